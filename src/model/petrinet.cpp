@@ -1,0 +1,300 @@
+#include "petrinet.h"
+
+#include <bitset>
+#include <cmath>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+constexpr int kMaxID = 32767;
+// A chain walk gives up after this many bend points, so a damaged cyclic chain cannot hang it.
+constexpr int kMaxChainSteps = 101;
+
+// The object a bend point's chain continues with: the target of its first link.
+CPNObject* ChainNext(const CPNObject* object)
+{
+    return object->Arcs().empty() ? nullptr : object->Arcs().front().target;
+}
+
+} // namespace
+
+CPNPetriNet::CPNPetriNet() : m_cursor(m_objects.end()) {}
+
+CPNPetriNet::~CPNPetriNet() = default;
+
+const CRuntimeClass& CPNPetriNet::RuntimeClass()
+{
+    static const CRuntimeClass cls{"CPNPetriNet", 1,
+                                   []() -> std::unique_ptr<CObject> { return std::make_unique<CPNPetriNet>(); }};
+    return cls;
+}
+
+bool CPNPetriNet::Add(std::unique_ptr<CPNObject> object)
+{
+    m_objects.push_front(std::move(object));
+    ++m_count;
+    return true;
+}
+
+bool CPNPetriNet::AddPlace(int id, int x, int y)
+{
+    return id != -1 && Add(std::make_unique<CPNPlace>(id, x, y));
+}
+
+bool CPNPetriNet::AddTransition(int id, int x, int y)
+{
+    return id != -1 && Add(std::make_unique<CPNTransition>(id, x, y));
+}
+
+bool CPNPetriNet::AddBendPoint(int id, int x, int y, bool withLabel)
+{
+    return id != -1 && Add(std::make_unique<CPNNode>(id, x, y, withLabel, true));
+}
+
+bool CPNPetriNet::AddObject(std::unique_ptr<CPNObject> object)
+{
+    if (!object)
+        return false;
+    m_objects.push_front(std::move(object));
+    return true;
+}
+
+int CPNPetriNet::NextFreeID() const
+{
+    if (m_objects.empty())
+        return 1;
+    std::bitset<kMaxID + 1> used;
+    for (const auto& object : m_objects) {
+        if (object->GetID() >= 1 && object->GetID() <= kMaxID)
+            used.set(static_cast<std::size_t>(object->GetID()));
+    }
+    const int head = m_objects.front()->GetID();
+    int candidate = head;
+    for (int step = 0; step < kMaxID; ++step) {
+        candidate = candidate >= kMaxID || candidate < 1 ? 1 : candidate + 1;
+        if (candidate == head)
+            return -1;
+        if (!used.test(static_cast<std::size_t>(candidate)))
+            return candidate;
+    }
+    return -1;
+}
+
+bool CPNPetriNet::First()
+{
+    m_cursor = m_objects.begin();
+    return m_cursor != m_objects.end();
+}
+
+bool CPNPetriNet::Next()
+{
+    if (m_cursor == m_objects.end())
+        return false;
+    auto next = std::next(m_cursor);
+    if (next == m_objects.end())
+        return false;
+    m_cursor = next;
+    return true;
+}
+
+CPNObject* CPNPetriNet::GetCurrent() const
+{
+    if (m_objects.empty())
+        return nullptr;
+    // A cursor that was never placed reads as the head, as the list's own cursor starts there.
+    return m_cursor == m_objects.end() ? m_objects.front().get() : m_cursor->get();
+}
+
+bool CPNPetriNet::FindByID(int id)
+{
+    for (auto it = m_objects.begin(); it != m_objects.end(); ++it) {
+        if ((*it)->GetID() == id) {
+            m_cursor = it;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CPNPetriNet::FindObject(const CPNObject* object)
+{
+    if (!object)
+        return false;
+    for (auto it = m_objects.begin(); it != m_objects.end(); ++it) {
+        if (it->get() == object) {
+            m_cursor = it;
+            return true;
+        }
+    }
+    return false;
+}
+
+CPNObject* CPNPetriNet::HitTest(int px, int py) const
+{
+    for (const auto& object : m_objects) {
+        const std::int64_t x = object->GetX();
+        const std::int64_t y = object->GetY();
+        if (object->GetType() == PN_TRANSITION) {
+            if (x <= px && px <= x + object->GetWidth() && y <= py && py <= y + object->GetHeight())
+                return object.get();
+        } else if (object->GetType() == PN_PLACE) {
+            const double dx = static_cast<double>(px - x);
+            const double dy = static_cast<double>(py - y);
+            if (object->GetRadius() > std::sqrt(dx * dx + dy * dy))
+                return object.get();
+        }
+    }
+    for (const auto& object : m_objects) {
+        if (object->GetType() != PN_NODE)
+            continue;
+        const std::int64_t x = object->GetX();
+        const std::int64_t y = object->GetY();
+        if (x - 10 < px && px < x + 10 && y - 10 < py && py < y + 10)
+            return object.get();
+    }
+    return nullptr;
+}
+
+std::unique_ptr<CPNObject> CPNPetriNet::RemoveObject(const CPNObject* object)
+{
+    for (auto it = m_objects.begin(); it != m_objects.end(); ++it) {
+        if (it->get() == object) {
+            std::unique_ptr<CPNObject> removed = std::move(*it);
+            if (m_cursor == it)
+                m_cursor = m_objects.end();
+            m_objects.erase(it);
+            --m_count;
+            return removed;
+        }
+    }
+    return nullptr;
+}
+
+bool CPNPetriNet::DeleteObject(CPNObject* object)
+{
+    if (!object)
+        return true;
+
+    // What goes is decided first and removed afterwards, so the walks never see a half-changed net.
+    std::unordered_set<const CPNObject*> doomed{object};
+
+    // The chains that leave the object: every bend point up to the chain's end.
+    for (const CPNArc& arc : object->Arcs()) {
+        const CPNObject* current = arc.target;
+        for (int removed = 0; current && current->GetType() == PN_NODE && removed < kMaxChainSteps; ++removed) {
+            doomed.insert(current);
+            current = ChainNext(current);
+        }
+    }
+
+    // The chains that end at the object: each bend point from which the chain leads to it.
+    for (const auto& source : m_objects) {
+        for (const CPNArc& arc : source->Arcs()) {
+            const CPNObject* start = arc.target;
+            if (!start || start->GetType() != PN_NODE)
+                continue;
+            const CPNObject* current = start;
+            for (int step = 0; current && current != object && step < kMaxChainSteps; ++step)
+                current = ChainNext(current);
+            if (current == object)
+                doomed.insert(start);
+        }
+    }
+
+    // Every link into what goes is cut, the sources' links into the chains among them; a link
+    // left behind would point at a destroyed object.
+    for (const auto& survivor : m_objects) {
+        if (doomed.count(survivor.get()))
+            continue;
+        std::vector<const CPNObject*> cut;
+        for (const CPNArc& arc : survivor->Arcs()) {
+            if (doomed.count(arc.target))
+                cut.push_back(arc.target);
+        }
+        for (const CPNObject* target : cut)
+            survivor->RemoveArc(target);
+    }
+
+    for (const CPNObject* gone : doomed)
+        RemoveObject(gone);
+    return true;
+}
+
+void CPNPetriNet::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        // The number of objects actually written, so the file always reads back whole.
+        ar << static_cast<std::int32_t>(m_objects.size());
+        for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it) {
+            ar << static_cast<std::int32_t>((*it)->GetType());
+            ar.WriteObject(it->get());
+        }
+        for (const auto& object : m_objects) {
+            for (const CPNArc& arc : object->Arcs())
+                ar << static_cast<std::int32_t>(object->GetID()) << static_cast<std::int32_t>(arc.target->GetID())
+                   << static_cast<std::int32_t>(arc.weight);
+        }
+        ar << std::int32_t(-1) << std::int32_t(-1) << std::int32_t(-1);
+        return;
+    }
+
+    std::int32_t count = 0;
+    ar >> count;
+    for (std::int32_t i = 0; i < count; ++i) {
+        std::int32_t type = 0;
+        ar >> type;
+        std::unique_ptr<CPNObject> object;
+        switch (type) {
+        case PN_PLACE:
+            object = ar.ReadOwned<CPNPlace>();
+            break;
+        case PN_TRANSITION:
+            object = ar.ReadOwned<CPNTransition>();
+            break;
+        case PN_NODE:
+            object = ar.ReadOwned<CPNNode>();
+            break;
+        default:
+            throw ArchiveError(ArchiveError::Cause::Generic, "unknown net object type " + std::to_string(type));
+        }
+        AddObject(std::move(object));
+    }
+    m_count = count;
+
+    for (;;) {
+        std::int32_t sourceID = 0;
+        std::int32_t targetID = 0;
+        std::int32_t weight = 0;
+        ar >> sourceID >> targetID >> weight;
+        if (sourceID == -1 || targetID == -1 || weight == -1)
+            break;
+        if (!FindByID(targetID))
+            continue;
+        CPNObject* target = GetCurrent();
+        if (!FindByID(sourceID))
+            continue;
+        CPNObject* source = GetCurrent();
+        source->AddArc(target);
+        source->FirstArc();
+        source->SetArcWeight(weight);
+    }
+    m_cursor = m_objects.end();
+}
+
+std::unique_ptr<CPNPetriNet> CPNPetriNet::Clone() const
+{
+    CArchive out(NetClasses());
+    out.WriteObject(this);
+    CArchive in(out.Bytes(), NetClasses());
+    return in.ReadOwned<CPNPetriNet>();
+}
+
+const ClassRegistry& NetClasses()
+{
+    static const ClassRegistry registry{&CPNPetriNet::RuntimeClass(), &CPNPlace::RuntimeClass(),
+                                        &CPNTransition::RuntimeClass(), &CPNNode::RuntimeClass(),
+                                        &CPNLabel::RuntimeClass()};
+    return registry;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+// A test: an ordered list of questions, newest first, with its number, the login it was made
+// for, the open flag and a time limit. Questions are shared so that the server's generated
+// tests can refer to the questions of its pool without owning them alone.
+
+#include "model/archive.h"
+#include "question.h"
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+
+struct TestTotals {
+    int earned = 0;
+    int pending = 0; // worth of the questions left to the teacher (points -1)
+    int maximum = 0;
+};
+
+class CPNTest : public CObject
+{
+public:
+    using QuestionList = std::list<std::shared_ptr<CPNQuestion>>;
+
+    CPNTest();
+    ~CPNTest() override;
+
+    static const CRuntimeClass& RuntimeClass();
+    const CRuntimeClass& GetRuntimeClass() const override { return RuntimeClass(); }
+    void Serialize(CArchive& ar) override;
+
+    // Puts the question at the front; false for null.
+    bool AddQuestion(std::shared_ptr<CPNQuestion> question);
+    // Unlinks the first question with this id; the cursor must be set again afterwards.
+    bool RemoveQuestion(int id);
+    // The smallest number from 0 up that no question has as its id.
+    int NextQuestionID() const;
+    bool SelectByID(int id);
+    bool SelectByListIndex(int index);
+    bool First();
+    bool Next();
+    CPNQuestion* GetCurrent() const;
+    std::shared_ptr<CPNQuestion> GetCurrentShared() const;
+    bool IsEmpty() const { return m_questions.empty(); }
+    int GetCount() const { return m_count; }
+    // The questions front to back, for walks that must leave the cursor alone.
+    const QuestionList& Questions() const { return m_questions; }
+
+    int GetID() const { return m_id; }
+    void SetID(int id) { m_id = id; }
+    const std::u16string& GetOwner() const { return m_owner; }
+    void SetOwner(std::u16string owner) { m_owner = std::move(owner); }
+    bool IsOpen() const { return m_open; }
+    void SetOpen(bool open) { m_open = open; }
+    std::int64_t GetTimeLimit() const { return m_timeLimit; }
+    void SetTimeLimit(std::int64_t seconds) { m_timeLimit = seconds; }
+    bool IsCheckLocked() const { return m_checkLocked; }
+    void SetCheckLocked(bool locked) { m_checkLocked = locked; }
+
+    TestTotals Totals() const;
+
+private:
+    int m_id = 0;
+    bool m_checkLocked = false;
+    std::u16string m_owner;
+    bool m_open = true;
+    std::int64_t m_timeLimit = 0;
+    int m_count = 0;
+    QuestionList m_questions;
+    QuestionList::iterator m_cursor;
+};
+
+// "CELKOVÝ POČET BODOV: 10 z 20", or with pending questions "CELKOVÝ POČET BODOV: 10-15 z 20 *".
+std::u16string FormatTotals(const TestTotals& totals);
