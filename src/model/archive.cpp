@@ -413,11 +413,11 @@ const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* expected, std::uin
         if (schema != cls->schema)
             throw ArchiveError(ArchiveError::Cause::BadSchema,
                                "class " + name + " with schema " + std::to_string(schema));
-        m_loaded.push_back(LoadedEntry{cls, nullptr, nullptr});
+        m_loaded.push_back(LoadedEntry{cls, false, nullptr});
         NextIndex(); // fails once too many entries are recorded
     } else {
         const std::uint32_t index = fullTag & ~kBigClassTag;
-        if (index == 0 || index >= m_loaded.size() || !m_loaded[index].cls)
+        if (index == 0 || index >= m_loaded.size() || m_loaded[index].isObject)
             throw ArchiveError(ArchiveError::Cause::BadIndex, "class back-reference " + std::to_string(index));
         cls = m_loaded[index].cls;
     }
@@ -439,10 +439,10 @@ const CRuntimeClass* CArchive::ReadObjectTag(const CRuntimeClass* expected, Load
         return cls;
     if (objectIndex == 0)
         return nullptr;
-    if (objectIndex >= m_loaded.size() || !m_loaded[objectIndex].object)
+    if (objectIndex >= m_loaded.size() || !m_loaded[objectIndex].isObject)
         throw ArchiveError(ArchiveError::Cause::BadIndex, "object back-reference " + std::to_string(objectIndex));
     LoadedEntry& entry = m_loaded[objectIndex];
-    if (expected && &entry.object->GetRuntimeClass() != expected)
+    if (expected && entry.cls != expected)
         throw ArchiveError(ArchiveError::Cause::BadClass, "back-reference to an object of another class");
     *backReference = &entry;
     return nullptr;
@@ -458,7 +458,7 @@ std::unique_ptr<CObject> CArchive::ReadOwnedObject(const CRuntimeClass& expected
         return nullptr;
     std::unique_ptr<CObject> object = cls->createObject();
     NextIndex();
-    m_loaded.push_back(LoadedEntry{nullptr, object.get(), nullptr});
+    m_loaded.push_back(LoadedEntry{cls, true, nullptr});
     object->Serialize(*this);
     return object;
 }
@@ -476,7 +476,7 @@ std::shared_ptr<CObject> CArchive::ReadSharedObject(const CRuntimeClass* expecte
         return nullptr;
     std::shared_ptr<CObject> object = cls->createObject();
     NextIndex();
-    m_loaded.push_back(LoadedEntry{nullptr, object.get(), object});
+    m_loaded.push_back(LoadedEntry{cls, true, object});
     object->Serialize(*this);
     return object;
 }

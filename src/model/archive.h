@@ -146,9 +146,11 @@ public:
 
 private:
     struct LoadedEntry {
-        const CRuntimeClass* cls = nullptr; // set for a class record
-        CObject* object = nullptr;          // set for an object
-        std::shared_ptr<CObject> shared;    // set when the object may be referred to again
+        const CRuntimeClass* cls = nullptr; // the class recorded, or the class of the object
+        bool isObject = false;
+        // Set when the object may be referred to again; an owned object is never looked at
+        // after it is handed out, since its owner may already have destroyed it.
+        std::shared_ptr<CObject> shared;
     };
 
     void Put(const void* data, std::size_t size);

@@ -1,0 +1,38 @@
+#pragma once
+
+// Runs a command-line tool of the project and captures what it printed and its exit status.
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+struct CommandResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+inline std::string ReadWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline CommandResult RunCommand(const std::string& command)
+{
+    const std::string outPath = testing::TempDir() + "command.out";
+    const std::string errPath = testing::TempDir() + "command.err";
+    const int raw = std::system((command + " >" + outPath + " 2>" + errPath + " </dev/null").c_str());
+    CommandResult result;
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    result.out = ReadWholeFile(outPath);
+    result.err = ReadWholeFile(errPath);
+    return result;
+}
