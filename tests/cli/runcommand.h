@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -27,8 +28,10 @@ inline std::string ReadWholeFile(const std::string& path)
 
 inline CommandResult RunCommand(const std::string& command)
 {
-    const std::string outPath = testing::TempDir() + "command.out";
-    const std::string errPath = testing::TempDir() + "command.err";
+    // CTest runs test cases in parallel: each process captures into files of its own.
+    const std::string base = testing::TempDir() + "command." + std::to_string(getpid());
+    const std::string outPath = base + ".out";
+    const std::string errPath = base + ".err";
     const int raw = std::system((command + " >" + outPath + " 2>" + errPath + " </dev/null").c_str());
     CommandResult result;
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
