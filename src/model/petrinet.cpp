@@ -20,7 +20,7 @@ CPNObject* ChainNext(const CPNObject* object)
 
 } // namespace
 
-CPNPetriNet::CPNPetriNet() : m_cursor(m_objects.end()) {}
+CPNPetriNet::CPNPetriNet() = default;
 
 CPNPetriNet::~CPNPetriNet() = default;
 
@@ -33,7 +33,7 @@ const CRuntimeClass& CPNPetriNet::RuntimeClass()
 
 bool CPNPetriNet::Add(std::unique_ptr<CPNObject> object)
 {
-    m_objects.push_front(std::move(object));
+    m_objects.PushFront(std::move(object));
     ++m_count;
     return true;
 }
@@ -57,20 +57,20 @@ bool CPNPetriNet::AddObject(std::unique_ptr<CPNObject> object)
 {
     if (!object)
         return false;
-    m_objects.push_front(std::move(object));
+    m_objects.PushFront(std::move(object));
     return true;
 }
 
 int CPNPetriNet::NextFreeID() const
 {
-    if (m_objects.empty())
+    if (IsEmpty())
         return 1;
     std::bitset<kMaxID + 1> used;
-    for (const auto& object : m_objects) {
+    for (const auto& object : Objects()) {
         if (object->GetID() >= 1 && object->GetID() <= kMaxID)
             used.set(static_cast<std::size_t>(object->GetID()));
     }
-    const int head = m_objects.front()->GetID();
+    const int head = Objects().front()->GetID();
     int candidate = head;
     for (int step = 0; step < kMaxID; ++step) {
         candidate = candidate >= kMaxID || candidate < 1 ? 1 : candidate + 1;
@@ -84,56 +84,33 @@ int CPNPetriNet::NextFreeID() const
 
 bool CPNPetriNet::First()
 {
-    m_cursor = m_objects.begin();
-    return m_cursor != m_objects.end();
+    return m_objects.First();
 }
 
 bool CPNPetriNet::Next()
 {
-    if (m_cursor == m_objects.end())
-        return false;
-    auto next = std::next(m_cursor);
-    if (next == m_objects.end())
-        return false;
-    m_cursor = next;
-    return true;
+    return m_objects.Next();
 }
 
 CPNObject* CPNPetriNet::GetCurrent() const
 {
-    if (m_objects.empty())
-        return nullptr;
-    // A cursor that was never placed reads as the head, as the list's own cursor starts there.
-    return m_cursor == m_objects.end() ? m_objects.front().get() : m_cursor->get();
+    const auto* entry = m_objects.Current();
+    return entry ? entry->get() : nullptr;
 }
 
 bool CPNPetriNet::FindByID(int id)
 {
-    for (auto it = m_objects.begin(); it != m_objects.end(); ++it) {
-        if ((*it)->GetID() == id) {
-            m_cursor = it;
-            return true;
-        }
-    }
-    return false;
+    return m_objects.Find([id](const auto& object) { return object->GetID() == id; });
 }
 
 bool CPNPetriNet::FindObject(const CPNObject* object)
 {
-    if (!object)
-        return false;
-    for (auto it = m_objects.begin(); it != m_objects.end(); ++it) {
-        if (it->get() == object) {
-            m_cursor = it;
-            return true;
-        }
-    }
-    return false;
+    return object && m_objects.Find([object](const auto& entry) { return entry.get() == object; });
 }
 
 CPNObject* CPNPetriNet::HitTest(int px, int py) const
 {
-    for (const auto& object : m_objects) {
+    for (const auto& object : Objects()) {
         const std::int64_t x = object->GetX();
         const std::int64_t y = object->GetY();
         if (object->GetType() == PN_TRANSITION) {
@@ -146,7 +123,7 @@ CPNObject* CPNPetriNet::HitTest(int px, int py) const
                 return object.get();
         }
     }
-    for (const auto& object : m_objects) {
+    for (const auto& object : Objects()) {
         if (object->GetType() != PN_NODE)
             continue;
         const std::int64_t x = object->GetX();
@@ -159,17 +136,11 @@ CPNObject* CPNPetriNet::HitTest(int px, int py) const
 
 std::unique_ptr<CPNObject> CPNPetriNet::RemoveObject(const CPNObject* object)
 {
-    for (auto it = m_objects.begin(); it != m_objects.end(); ++it) {
-        if (it->get() == object) {
-            std::unique_ptr<CPNObject> removed = std::move(*it);
-            if (m_cursor == it)
-                m_cursor = m_objects.end();
-            m_objects.erase(it);
-            --m_count;
-            return removed;
-        }
-    }
-    return nullptr;
+    std::unique_ptr<CPNObject> removed =
+        m_objects.RemoveFirst([object](const auto& entry) { return entry.get() == object; });
+    if (removed)
+        --m_count;
+    return removed;
 }
 
 bool CPNPetriNet::DeleteObject(CPNObject* object)
@@ -190,7 +161,7 @@ bool CPNPetriNet::DeleteObject(CPNObject* object)
     }
 
     // The chains that end at the object: each bend point from which the chain leads to it.
-    for (const auto& source : m_objects) {
+    for (const auto& source : Objects()) {
         for (const CPNArc& arc : source->Arcs()) {
             const CPNObject* start = arc.target;
             if (!start || start->GetType() != PN_NODE)
@@ -205,7 +176,7 @@ bool CPNPetriNet::DeleteObject(CPNObject* object)
 
     // Every link into what goes is cut, the sources' links into the chains among them; a link
     // left behind would point at a destroyed object.
-    for (const auto& survivor : m_objects) {
+    for (const auto& survivor : Objects()) {
         if (doomed.count(survivor.get()))
             continue;
         std::vector<const CPNObject*> cut;
@@ -226,12 +197,12 @@ void CPNPetriNet::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         // The number of objects actually written, so the file always reads back whole.
-        ar << static_cast<std::int32_t>(m_objects.size());
-        for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it) {
+        ar << static_cast<std::int32_t>(Objects().size());
+        for (auto it = Objects().rbegin(); it != Objects().rend(); ++it) {
             ar << static_cast<std::int32_t>((*it)->GetType());
             ar.WriteObject(it->get());
         }
-        for (const auto& object : m_objects) {
+        for (const auto& object : Objects()) {
             for (const CPNArc& arc : object->Arcs())
                 ar << static_cast<std::int32_t>(object->GetID()) << static_cast<std::int32_t>(arc.target->GetID())
                    << static_cast<std::int32_t>(arc.weight);
@@ -280,7 +251,7 @@ void CPNPetriNet::Serialize(CArchive& ar)
         source->FirstArc();
         source->SetArcWeight(weight);
     }
-    m_cursor = m_objects.end();
+    m_objects.Unplace();
 }
 
 std::unique_ptr<CPNPetriNet> CPNPetriNet::Clone() const

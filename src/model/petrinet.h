@@ -4,6 +4,7 @@
 // a built-in cursor; it hands out ids, finds the object under a point, deletes objects with the
 // bend points of their arcs, and stores the whole net with its arcs.
 
+#include "cursorlist.h"
 #include "netobjects.h"
 
 #include <list>
@@ -41,10 +42,10 @@ public:
     CPNObject* GetCurrent() const;
     bool FindByID(int id);
     bool FindObject(const CPNObject* object);
-    bool IsEmpty() const { return m_objects.empty(); }
+    bool IsEmpty() const { return m_objects.IsEmpty(); }
     int GetCount() const { return m_count; }
     // The objects, newest first, for walks that must leave the cursor alone.
-    const ObjectList& Objects() const { return m_objects; }
+    const ObjectList& Objects() const { return m_objects.Items(); }
 
     // Places and transitions first (newest wins), then bend points; labels are never hit.
     CPNObject* HitTest(int px, int py) const;
@@ -57,8 +58,7 @@ public:
 private:
     bool Add(std::unique_ptr<CPNObject> object);
 
-    ObjectList m_objects;
-    ObjectList::iterator m_cursor;
+    CursorList<std::unique_ptr<CPNObject>> m_objects;
     int m_count = 0;
 };
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-CPNTest::CPNTest() : m_cursor(m_questions.end()) {}
+CPNTest::CPNTest() = default;
 
 CPNTest::~CPNTest() = default;
 
@@ -19,8 +19,8 @@ void CPNTest::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         ar << m_owner << static_cast<std::int32_t>(m_id) << m_open << m_timeLimit
-           << static_cast<std::int32_t>(m_questions.size());
-        for (const auto& question : m_questions)
+           << static_cast<std::int32_t>(Questions().size());
+        for (const auto& question : Questions())
             ar.WriteObject(question.get());
         return;
     }
@@ -38,22 +38,18 @@ bool CPNTest::AddQuestion(std::shared_ptr<CPNQuestion> question)
 {
     if (!question)
         return false;
-    m_questions.push_front(std::move(question));
+    m_questions.PushFront(std::move(question));
     ++m_count;
     return true;
 }
 
 bool CPNTest::RemoveQuestion(int id)
 {
-    for (auto it = m_questions.begin(); it != m_questions.end(); ++it) {
-        if ((*it)->GetID() == id) {
-            m_questions.erase(it);
-            --m_count;
-            m_cursor = m_questions.end();
-            return true;
-        }
-    }
-    return false;
+    if (!m_questions.RemoveFirst([id](const auto& question) { return question->GetID() == id; }))
+        return false;
+    --m_count;
+    m_questions.Unplace();
+    return true;
 }
 
 int CPNTest::NextQuestionID() const
@@ -61,7 +57,7 @@ int CPNTest::NextQuestionID() const
     int candidate = 0;
     for (bool taken = true; taken;) {
         taken = false;
-        for (const auto& question : m_questions) {
+        for (const auto& question : Questions()) {
             if (question->GetID() == candidate) {
                 ++candidate;
                 taken = true;
@@ -74,48 +70,28 @@ int CPNTest::NextQuestionID() const
 
 bool CPNTest::SelectByID(int id)
 {
-    for (auto it = m_questions.begin(); it != m_questions.end(); ++it) {
-        if ((*it)->GetID() == id) {
-            m_cursor = it;
-            return true;
-        }
-    }
-    return false;
+    return m_questions.Find([id](const auto& question) { return question->GetID() == id; });
 }
 
 bool CPNTest::SelectByListIndex(int index)
 {
-    for (auto it = m_questions.begin(); it != m_questions.end(); ++it) {
-        if ((*it)->GetListIndex() == index) {
-            m_cursor = it;
-            return true;
-        }
-    }
-    return false;
+    return m_questions.Find([index](const auto& question) { return question->GetListIndex() == index; });
 }
 
 bool CPNTest::First()
 {
-    m_cursor = m_questions.begin();
-    return m_cursor != m_questions.end();
+    return m_questions.First();
 }
 
 bool CPNTest::Next()
 {
-    if (m_cursor == m_questions.end())
-        return false;
-    auto next = std::next(m_cursor);
-    if (next == m_questions.end())
-        return false;
-    m_cursor = next;
-    return true;
+    return m_questions.Next();
 }
 
 std::shared_ptr<CPNQuestion> CPNTest::GetCurrentShared() const
 {
-    if (m_questions.empty())
-        return nullptr;
-    return m_cursor == m_questions.end() ? m_questions.front() : *m_cursor;
+    const auto* entry = m_questions.Current();
+    return entry ? *entry : nullptr;
 }
 
 CPNQuestion* CPNTest::GetCurrent() const
@@ -126,7 +102,7 @@ CPNQuestion* CPNTest::GetCurrent() const
 TestTotals CPNTest::Totals() const
 {
     TestTotals totals;
-    for (const auto& question : m_questions) {
+    for (const auto& question : Questions()) {
         totals.maximum += question->GetMaxPoints();
         if (question->GetPoints() == -1)
             totals.pending += question->GetMaxPoints();

@@ -5,6 +5,7 @@
 // tests can refer to the questions of its pool without owning them alone.
 
 #include "model/archive.h"
+#include "model/cursorlist.h"
 #include "question.h"
 
 #include <cstdint>
@@ -42,10 +43,10 @@ public:
     bool Next();
     CPNQuestion* GetCurrent() const;
     std::shared_ptr<CPNQuestion> GetCurrentShared() const;
-    bool IsEmpty() const { return m_questions.empty(); }
+    bool IsEmpty() const { return m_questions.IsEmpty(); }
     int GetCount() const { return m_count; }
     // The questions front to back, for walks that must leave the cursor alone.
-    const QuestionList& Questions() const { return m_questions; }
+    const QuestionList& Questions() const { return m_questions.Items(); }
 
     int GetID() const { return m_id; }
     void SetID(int id) { m_id = id; }
@@ -67,8 +68,7 @@ private:
     bool m_open = true;
     std::int64_t m_timeLimit = 0;
     int m_count = 0;
-    QuestionList m_questions;
-    QuestionList::iterator m_cursor;
+    CursorList<std::shared_ptr<CPNQuestion>> m_questions;
 };
 
 // "CELKOVÝ POČET BODOV: 10 z 20", or with pending questions "CELKOVÝ POČET BODOV: 10-15 z 20 *".
