@@ -500,8 +500,9 @@ void CNetEditor::ToggleConnectionCheck()
 
 void CNetEditor::SetConnectionCheck(bool on)
 {
-    m_checkRequested = on;
-    m_checkActive = on;
+    const bool locked = m_test && m_test->IsCheckLocked();
+    m_checkRequested = on && !locked;
+    m_checkActive = m_checkRequested;
 }
 
 void CNetEditor::MarkSolutionCopy()

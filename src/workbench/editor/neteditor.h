@@ -62,7 +62,7 @@ public:
     bool CanToggleConnectionCheck() const;
     bool GetConnectionCheck() const { return m_checkRequested; }
     bool IsConnectionCheckActive() const { return m_checkRequested && m_checkActive; }
-    // A loaded document sets both flags from its stored byte.
+    // A loaded document sets both flags from its stored byte; a check-locked test keeps them off.
     void SetConnectionCheck(bool on);
     void MarkSolutionCopy();
 

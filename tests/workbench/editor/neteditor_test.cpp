@@ -432,6 +432,8 @@ TEST_F(NetEditorTest, ASolutionCopyLocksTheCheck)
     EXPECT_FALSE(editor.CanToggleConnectionCheck());
     editor.ToggleConnectionCheck();
     EXPECT_FALSE(editor.GetConnectionCheck());
+    editor.SetConnectionCheck(true); // reopening the copy
+    EXPECT_FALSE(editor.IsConnectionCheckActive());
 }
 
 TEST_F(NetEditorTest, ACrossDeletesAfterYes)
