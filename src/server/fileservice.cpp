@@ -11,10 +11,12 @@
 #include <array>
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <iostream>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <vector>
 
 #ifdef _WIN32
 #include <winsock2.h>
@@ -126,6 +128,7 @@ struct FileService::State
     mutable std::mutex mutex; // guards active and sockets
     std::condition_variable changed;
     int active = 0;
+    bool closing = false; // the service is being destroyed: connections end at once
     std::set<tcp::socket*> sockets;
     std::mutex outputMutex;
 };
@@ -346,12 +349,15 @@ private:
 void ConnectionThread(std::shared_ptr<State> state, tcp::socket socket)
 {
     Connection connection(state, std::move(socket));
+    bool closing = false;
     {
         const std::lock_guard lock(state->mutex);
         state->sockets.insert(&connection.Socket());
+        closing = state->closing;
     }
     try {
-        connection.Run();
+        if (!closing)
+            connection.Run();
     } catch (const std::exception& error) {
         state->Notify(std::string("connection ended: ") + error.what());
     }
@@ -413,6 +419,7 @@ FileService::~FileService()
 {
     StopServer();
     std::unique_lock lock(m_state->mutex);
+    m_state->closing = true;
     for (tcp::socket* socket : m_state->sockets) {
         asio::error_code ignored;
         socket->shutdown(tcp::socket::shutdown_both, ignored);

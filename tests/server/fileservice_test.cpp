@@ -407,6 +407,13 @@ TEST_F(FileServiceTest, StopClosesTheListenerButNotOpenConnections)
     EXPECT_EQ(client.Line(), kReady);
 }
 
+TEST_F(FileServiceTest, DestroyingTheServiceEndsOpenConnections)
+{
+    auto idle = Login("jan", "pw");
+    service.reset();
+    EXPECT_TRUE(idle->Closed());
+}
+
 TEST_F(FileServiceTest, StartReportsAPortInUse)
 {
     FileServiceOptions options;
