@@ -73,6 +73,7 @@ private:
     void NoteNewState(const std::int32_t* marking);
     void AddEdge(std::size_t source, int transition, std::size_t target);
     bool Reversible() const;
+    bool ReversibleWithoutLinks() const;
     Exploration Finish(ExplorationEnd end);
 
     int m_places;
@@ -82,8 +83,9 @@ private:
     std::vector<std::vector<int>> m_changed; // per transition, the places it changes
     std::vector<std::int32_t> m_capacity;
     std::vector<std::int32_t> m_initial;
-    std::vector<int> m_unlimited;       // places with capacity -1, where omega can appear
-    std::vector<std::int32_t> m_lowest; // per place, the lowest count any state holds
+    std::vector<int> m_unlimited;        // places with capacity -1, where omega can appear
+    std::vector<std::int32_t> m_lowest;  // per place, the lowest count any state holds
+    std::vector<std::int32_t> m_highest; // and the highest
 
     std::unique_ptr<StateStore> m_store;
     ChunkedVector<std::uint32_t> m_newestLink; // per state
@@ -98,6 +100,9 @@ private:
     bool m_deadlock = false;
     std::vector<bool> m_transitionUsed;
     bool m_linksOverflow = false;
+    // Without a place of unlimited capacity no marking is ever changed by a covered ancestor, so
+    // every edge leads from m to m + C[l]: predecessors can be computed instead of stored.
+    bool m_keepLinks = false;
     Exploration m_result;
 };
 
@@ -108,6 +113,7 @@ Explorer::Explorer(const CMatrix& incidence, const std::vector<int>& marking,
       m_changed(static_cast<std::size_t>(m_transitions)), m_capacity(marking.size(), -1),
       m_initial(marking.begin(), marking.end()),
       m_lowest(marking.size(), std::numeric_limits<std::int32_t>::max()),
+      m_highest(marking.size(), std::numeric_limits<std::int32_t>::min()),
       m_store(std::make_unique<StateStore>(m_places)), m_ancestor(marking.size()),
       m_transitionUsed(static_cast<std::size_t>(m_transitions), false)
 {
@@ -117,6 +123,7 @@ Explorer::Explorer(const CMatrix& incidence, const std::vector<int>& marking,
         if (m_capacity[static_cast<std::size_t>(t)] == -1)
             m_unlimited.push_back(t);
     }
+    m_keepLinks = !m_unlimited.empty();
     for (int l = 0; l < m_transitions; ++l) {
         for (int t = 0; t < m_places && t < incidence.GetRows(); ++t) {
             const int d = incidence.Get(t, l);
@@ -133,7 +140,8 @@ Explorer::Firing Explorer::Fire(const std::int32_t* from, int transition, bool a
 {
     const std::int32_t* delta =
         m_delta.data() + static_cast<std::size_t>(transition) * static_cast<std::size_t>(m_places);
-    std::copy(from, from + m_places, to);
+    for (int t = 0; t < m_places; ++t)
+        to[t] = from[t];
     auto fireOne = [&](int t) {
         if (from[t] == kOmega)
             return m_capacity[t] < -1 ? Firing::Disabled : Firing::Enabled;
@@ -222,8 +230,10 @@ void Explorer::NoteNewState(const std::int32_t* marking)
         if (count != 0 && count != 1)
             m_allZeroOrOne = false;
         m_lowest[static_cast<std::size_t>(t)] = std::min(m_lowest[static_cast<std::size_t>(t)], count);
+        m_highest[static_cast<std::size_t>(t)] = std::max(m_highest[static_cast<std::size_t>(t)], count);
     }
-    m_newestLink.push_back(kNoLink);
+    if (m_keepLinks)
+        m_newestLink.push_back(kNoLink);
 }
 
 // Only what the ancestor search and the backward search need is kept: self-loops and a second
@@ -235,7 +245,7 @@ void Explorer::AddEdge(std::size_t source, int transition, std::size_t target)
     if (m_options.recordEdges)
         m_result.edges.push_back(
             {static_cast<std::int32_t>(source), transition, static_cast<std::int32_t>(target)});
-    if (source == target)
+    if (!m_keepLinks || source == target)
         return;
     const std::uint32_t newest = m_newestLink[target];
     if (newest != kNoLink && m_links[newest].source == source)
@@ -250,6 +260,8 @@ void Explorer::AddEdge(std::size_t source, int transition, std::size_t target)
 
 bool Explorer::Reversible() const
 {
+    if (!m_keepLinks)
+        return ReversibleWithoutLinks();
     const std::size_t count = m_store->Count();
     std::vector<bool> reaches(count, false);
     std::vector<std::uint32_t> queue;
@@ -268,6 +280,69 @@ bool Explorer::Reversible() const
     return queue.size() == count;
 }
 
+// The backward search from the initial state, finding each state's predecessors as the markings
+// m - C[l] that are states and from which l fires into it. Omega stays omega along every edge.
+bool Explorer::ReversibleWithoutLinks() const
+{
+    const std::size_t count = m_store->Count();
+    const std::size_t places = static_cast<std::size_t>(m_places);
+    std::vector<bool> reaches(count, false);
+    std::vector<std::uint32_t> queue;
+    queue.reserve(count);
+    queue.push_back(0);
+    reaches[0] = true;
+    std::vector<std::int32_t> state(places);
+    std::vector<std::int32_t> befores(places * static_cast<std::size_t>(m_transitions));
+    std::vector<std::uint8_t> packed(m_store->ByteSize() * static_cast<std::size_t>(m_transitions));
+    std::vector<std::uint32_t> hashes(static_cast<std::size_t>(m_transitions));
+    std::vector<int> candidates;
+    std::vector<std::int32_t> after(places);
+    for (std::size_t i = 0; i < queue.size() && queue.size() < count; ++i) {
+        m_store->Decode(queue[i], state.data());
+        candidates.clear();
+        for (int transition = 0; transition < m_transitions; ++transition) {
+            const std::int32_t* delta = m_delta.data() + places * static_cast<std::size_t>(transition);
+            std::int32_t* before = befores.data() + places * static_cast<std::size_t>(transition);
+            std::copy(state.begin(), state.end(), before);
+            bool possible = true;
+            for (int t : m_changed[static_cast<std::size_t>(transition)]) {
+                if (state[static_cast<std::size_t>(t)] == kOmega)
+                    continue;
+                // No state holds a count outside the range the states have shown.
+                const std::int64_t c =
+                    static_cast<std::int64_t>(state[static_cast<std::size_t>(t)]) - delta[t];
+                if (c == kOmega || c < m_lowest[static_cast<std::size_t>(t)] ||
+                    c > m_highest[static_cast<std::size_t>(t)]) {
+                    possible = false;
+                    break;
+                }
+                before[t] = static_cast<std::int32_t>(c);
+            }
+            if (possible &&
+                m_store->Prepare(before,
+                                 packed.data() + m_store->ByteSize() * static_cast<std::size_t>(transition),
+                                 hashes[static_cast<std::size_t>(transition)]))
+                candidates.push_back(transition);
+        }
+        for (int transition : candidates) {
+            const std::int64_t source = m_store->FindPrepared(
+                packed.data() + m_store->ByteSize() * static_cast<std::size_t>(transition),
+                hashes[static_cast<std::size_t>(transition)]);
+            if (source < 0 || reaches[static_cast<std::size_t>(source)])
+                continue;
+            const std::int32_t* before = befores.data() + places * static_cast<std::size_t>(transition);
+            bool anyBlocking = false;
+            for (int t = 0; t < m_places && !anyBlocking; ++t)
+                anyBlocking = BlocksAll(t, before[t]);
+            if (Fire(before, transition, anyBlocking, after.data()) != Firing::Enabled || after != state)
+                continue;
+            reaches[static_cast<std::size_t>(source)] = true;
+            queue.push_back(static_cast<std::uint32_t>(source));
+        }
+    }
+    return queue.size() == count;
+}
+
 Exploration Explorer::Run()
 {
     if (m_options.maxStates == 0) {
@@ -276,32 +351,59 @@ Exploration Explorer::Run()
     m_store->Append(m_initial.data());
     NoteNewState(m_initial.data());
 
-    std::vector<std::int32_t> current(static_cast<std::size_t>(m_places));
-    std::vector<std::int32_t> next(static_cast<std::size_t>(m_places));
+    // Each state's successors are worked out and their look-ups prepared first, so that the
+    // table slots they need are on their way from memory while the look-ups run in order.
+    struct Successor
+    {
+        int transition;
+        bool prepared;
+        int width;
+        std::uint32_t hash;
+    };
+    const std::size_t places = static_cast<std::size_t>(m_places);
+    std::vector<std::int32_t> current(places);
+    std::vector<std::int32_t> nexts(places * static_cast<std::size_t>(m_transitions));
+    std::vector<std::uint8_t> packed(m_store->ByteSize() * static_cast<std::size_t>(m_transitions));
+    std::vector<Successor> successors;
+    successors.reserve(static_cast<std::size_t>(m_transitions));
     for (std::size_t state = 0; state < m_store->Count(); ++state) {
         m_store->Decode(state, current.data());
         bool anyBlocking = false;
         for (int t = 0; t < m_places && !anyBlocking; ++t)
             anyBlocking = BlocksAll(t, current[static_cast<std::size_t>(t)]);
-        bool anyEdge = false;
+        successors.clear();
         for (int transition = 0; transition < m_transitions; ++transition) {
-            const Firing firing = Fire(current.data(), transition, anyBlocking, next.data());
+            std::int32_t* next = nexts.data() + places * static_cast<std::size_t>(transition);
+            const Firing firing = Fire(current.data(), transition, anyBlocking, next);
             if (firing == Firing::Disabled)
                 continue;
-            if (firing == Firing::Overflow) {
+            if (firing == Firing::Overflow)
                 return Finish(ExplorationEnd::TokenOverflow);
-            }
-            std::int64_t target = m_store->Find(next.data());
-            if (target < 0 && AncestorMayBeCovered(next.data()))
-                target = SearchCoveredAncestor(state, next.data());
+            Successor successor{transition, false, m_store->Width(), 0};
+            successor.prepared = m_store->Prepare(
+                next, packed.data() + m_store->ByteSize() * static_cast<std::size_t>(transition),
+                successor.hash);
+            successors.push_back(successor);
+        }
+        const bool anyEdge = !successors.empty();
+        for (const Successor& successor : successors) {
+            std::int32_t* next = nexts.data() + places * static_cast<std::size_t>(successor.transition);
+            std::int64_t target = -1;
+            if (successor.width != m_store->Width())
+                target = m_store->Find(next);
+            else if (successor.prepared)
+                target = m_store->FindPrepared(
+                    packed.data() + m_store->ByteSize() * static_cast<std::size_t>(successor.transition),
+                    successor.hash);
+            if (target < 0 && AncestorMayBeCovered(next))
+                target = SearchCoveredAncestor(state, next);
             if (target < 0) {
                 if (m_store->Count() >= m_options.maxStates)
                     return Finish(ExplorationEnd::StateLimit);
-                target = static_cast<std::int64_t>(m_store->Append(next.data()));
-                NoteNewState(next.data());
+                target = static_cast<std::int64_t>(m_store->Append(next));
+                NoteNewState(next);
             }
-            AddEdge(state, transition, static_cast<std::size_t>(target));
-            anyEdge = true;
+            AddEdge(state, successor.transition, static_cast<std::size_t>(target));
         }
         if (!anyEdge)
             m_deadlock = true;
