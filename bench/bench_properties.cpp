@@ -29,10 +29,10 @@ NetMatrices Counters(int places, int capacity)
 
 // A ring of places, each transition moving one token on; tokens all start in place 0. Live and
 // reversible; C(tokens + places - 1, tokens) states.
-NetMatrices Ring(int places, int tokens)
+NetMatrices Ring(int places, int tokens, int capacity = 32767)
 {
     NetMatrices net{CMatrix(places, places), std::vector<int>(static_cast<std::size_t>(places), 0),
-                    std::vector<int>(static_cast<std::size_t>(places), 32767)};
+                    std::vector<int>(static_cast<std::size_t>(places), capacity)};
     for (int i = 0; i < places; ++i) {
         net.incidence.Set(i, i, -1);
         net.incidence.Set((i + 1) % places, i, 1);
@@ -63,6 +63,13 @@ void BM_FastRing18Places8Tokens(benchmark::State& state)
     RunFast(state, Ring(18, 8));
 }
 BENCHMARK(BM_FastRing18Places8Tokens)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// With no capacity limit the explorer must keep the edges for the covered-ancestor search.
+void BM_FastRing18Places8TokensUnlimited(benchmark::State& state)
+{
+    RunFast(state, Ring(18, 8, -1));
+}
+BENCHMARK(BM_FastRing18Places8TokensUnlimited)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_FastCounters20Places(benchmark::State& state)
 {

@@ -86,6 +86,7 @@ private:
     std::vector<int> m_unlimited;        // places with capacity -1, where omega can appear
     std::vector<std::int32_t> m_lowest;  // per place, the lowest count any state holds
     std::vector<std::int32_t> m_highest; // and the highest
+    std::int64_t m_lowestSum = std::numeric_limits<std::int64_t>::max(); // of the counts of a state
 
     std::unique_ptr<StateStore> m_store;
     ChunkedVector<std::uint32_t> m_newestLink; // per state
@@ -174,6 +175,14 @@ Explorer::Firing Explorer::Fire(const std::int32_t* from, int transition, bool a
 // lower; when no such place exists it would change nothing, so it is skipped.
 bool Explorer::AncestorMayBeCovered(const std::int32_t* marking) const
 {
+    // A marking not found among the states covers a state only strictly, and then its count sum
+    // (omega as -1, as the covering compares it) is above that state's: a net that keeps its
+    // tokens never gets here.
+    std::int64_t sum = 0;
+    for (int t = 0; t < m_places; ++t)
+        sum += marking[t];
+    if (sum <= m_lowestSum)
+        return false;
     for (int t : m_unlimited) {
         if (marking[t] > m_lowest[static_cast<std::size_t>(t)])
             return true;
@@ -223,6 +232,7 @@ std::int64_t Explorer::SearchCoveredAncestor(std::size_t state, std::int32_t* ma
 
 void Explorer::NoteNewState(const std::int32_t* marking)
 {
+    std::int64_t sum = 0;
     for (int t = 0; t < m_places; ++t) {
         const std::int32_t count = marking[t];
         if (count == kOmega)
@@ -231,7 +241,9 @@ void Explorer::NoteNewState(const std::int32_t* marking)
             m_allZeroOrOne = false;
         m_lowest[static_cast<std::size_t>(t)] = std::min(m_lowest[static_cast<std::size_t>(t)], count);
         m_highest[static_cast<std::size_t>(t)] = std::max(m_highest[static_cast<std::size_t>(t)], count);
+        sum += count;
     }
+    m_lowestSum = std::min(m_lowestSum, sum);
     if (m_keepLinks)
         m_newestLink.push_back(kNoLink);
 }
@@ -417,7 +429,9 @@ Exploration Explorer::Run()
                                                              [](bool used) { return used; });
     properties.bounded = !m_anyOmega;
     properties.safe = m_allZeroOrOne;
-    properties.reversible = Reversible();
+    // A deadlock other than the initial state cannot lead back to it; and the initial state is a
+    // deadlock only when it is the only state.
+    properties.reversible = m_deadlock ? m_store->Count() == 1 : Reversible();
     return Finish(ExplorationEnd::Complete);
 }
 
