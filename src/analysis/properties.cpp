@@ -101,9 +101,12 @@ private:
     bool m_deadlock = false;
     std::vector<bool> m_transitionUsed;
     bool m_linksOverflow = false;
-    // Without a place of unlimited capacity no marking is ever changed by a covered ancestor, so
-    // every edge leads from m to m + C[l]: predecessors can be computed instead of stored.
-    bool m_keepLinks = false;
+    // The ancestor search needs the stored links. Without a place of unlimited capacity no
+    // marking is ever changed by a covered ancestor, so every edge leads from m to m + C[l] and
+    // predecessors can be computed instead: the links are then kept only while they are few
+    // enough per state, since walking them is faster than computing.
+    bool m_linksRequired = false;
+    bool m_keepLinks = true;
     Exploration m_result;
 };
 
@@ -124,7 +127,7 @@ Explorer::Explorer(const CMatrix& incidence, const std::vector<int>& marking,
         if (m_capacity[static_cast<std::size_t>(t)] == -1)
             m_unlimited.push_back(t);
     }
-    m_keepLinks = !m_unlimited.empty();
+    m_linksRequired = !m_unlimited.empty();
     for (int l = 0; l < m_transitions; ++l) {
         for (int t = 0; t < m_places && t < incidence.GetRows(); ++t) {
             const int d = incidence.Get(t, l);
@@ -262,6 +265,12 @@ void Explorer::AddEdge(std::size_t source, int transition, std::size_t target)
     const std::uint32_t newest = m_newestLink[target];
     if (newest != kNoLink && m_links[newest].source == source)
         return;
+    if (!m_linksRequired && m_links.size() > m_options.maxLinksPerState * m_store->Count()) {
+        m_keepLinks = false;
+        m_links = {};
+        m_newestLink = {};
+        return;
+    }
     if (m_links.size() >= kNoLink) {
         m_linksOverflow = true;
         return;
@@ -420,8 +429,13 @@ Exploration Explorer::Run()
         if (!anyEdge)
             m_deadlock = true;
     }
-    if (m_linksOverflow)
+    if (m_linksOverflow && m_linksRequired)
         return Finish(ExplorationEnd::StateLimit);
+    if (m_linksOverflow) {
+        m_keepLinks = false;
+        m_links = {};
+        m_newestLink = {};
+    }
 
     NetProperties& properties = m_result.properties;
     properties.deadlockFree = !m_deadlock;

@@ -208,6 +208,8 @@ TEST(ExploreStateSpaceTest, AgreesWithThePlainMethodOnRandomNets)
         ExplorationOptions options;
         options.maxStates = kLimit;
         options.recordEdges = true;
+        // Every other net without stored links, so that predecessors are computed.
+        options.maxLinksPerState = round % 2 == 0 ? 0 : 12;
         const Exploration actual = ExploreStateSpace(incidence, marking, capacity, options);
 
         SCOPED_TRACE("round " + std::to_string(round));
