@@ -1,6 +1,7 @@
 // orvane-cli: the workbench's work from a shell.
 
 #include "dump.h"
+#include "link_commands.h"
 
 #include <cstdio>
 #include <string>
@@ -18,6 +19,10 @@ struct Command {
 constexpr Command kCommands[] = {
     {"dump", RunDump, "dump FILE [--as document|userdb|testdb] [--show-passwords]\n"
                       "      print an archive file of the system as JSON"},
+    {"fetch", RunFetch, "fetch NAME --server HOST [--port N] --login L [--dir D]\n"
+                        "      download a file of the server (password from ORVANE_PASSWORD or a prompt)"},
+    {"store", RunStore, "store NAME --server HOST [--port N] --login L [--dir D]\n"
+                        "      upload a file to the server (password from ORVANE_PASSWORD or a prompt)"},
 };
 
 void PrintUsage(std::FILE* out)
