@@ -1,9 +1,9 @@
 #include "server/ui/brellisdlg.h"
 
+#include "link/serverlink.h"
 #include "model/prompt.h"
 #include "model/textcodec.h"
 #include "server/ui/testgeneratordlg.h"
-#include "transfer/filetransfer.h"
 #include "uitest.h"
 
 #include <QApplication>
@@ -17,14 +17,9 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include <asio/connect.hpp>
-#include <asio/read_until.hpp>
-#include <asio/streambuf.hpp>
-
 #include <gtest/gtest.h>
 
-#include <sstream>
-#include <sys/socket.h>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -262,56 +257,15 @@ TEST_F(CBrellisDlgTest, ImportAndExportGoThroughTheStatusLines)
     EXPECT_TRUE(std::filesystem::exists(folder.Path() / "heslá.csv"));
 }
 
-// A workbench's download of one file: greeting, login, request, acknowledgement, data.
-class LoopbackClient
+// The whole road: a teacher on a fresh server makes two students, uploads his questions from the
+// workbench, generates the tests and a student fetches his own with the workbench's link.
+TEST_F(CBrellisDlgTest, AStudentFetchesHisGeneratedTestWithTheWorkbench)
 {
-public:
-    explicit LoopbackClient(std::uint16_t port) : m_socket(m_io)
-    {
-        m_socket.connect({asio::ip::make_address("127.0.0.1"), port});
-        // A server that stops answering must not hang the test run.
-        m_watchdog = std::thread([this] {
-            std::unique_lock lock(m_mutex);
-            if (!m_finished.wait_for(lock, std::chrono::seconds(10), [this] { return m_done; }))
-                ::shutdown(m_socket.native_handle(), SHUT_RDWR);
-        });
-    }
-    ~LoopbackClient()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_done = true;
-        }
-        m_finished.notify_all();
-        m_watchdog.join();
-    }
-
-    std::string Line()
-    {
-        asio::error_code error;
-        const std::size_t length = asio::read_until(m_socket, m_buffer, "\r\n", error);
-        if (error)
-            return "(" + error.message() + ")";
-        std::string line(asio::buffers_begin(m_buffer.data()), asio::buffers_begin(m_buffer.data()) + length);
-        m_buffer.consume(length);
-        return line;
-    }
-    void Send(std::string_view text) { ASSERT_TRUE(SendText(m_socket, text)); }
-    ReceiveOutcome Receive(std::ostream& out) { return ReceiveFile(m_socket, out); }
-
-private:
-    asio::io_context m_io;
-    asio::ip::tcp::socket m_socket;
-    asio::streambuf m_buffer;
-    std::mutex m_mutex;
-    std::condition_variable m_finished;
-    bool m_done = false;
-    std::thread m_watchdog;
-};
-
-TEST_F(CBrellisDlgTest, AStudentDownloadsHisGeneratedTestOverLoopback)
-{
-    Open(TeacherSession(folder.Path()));
+    auto teacher = std::make_unique<BrellisSession>(folder.Path(), BootstrapPassword::FromPlain(u"tajne"));
+    teacher->LoadDatabases();
+    ASSERT_TRUE(teacher->CheckLogin(u"Tolvu", u"tajne"));
+    ASSERT_TRUE(teacher->BeginSession(u"Tolvu", u"tajne").done);
+    Open(std::move(teacher));
     Find<QPushButton>("add1008")->click();
     Find<QPushButton>("add1008")->click();
     Select(Q(kPlaceholderLogin));
@@ -319,12 +273,21 @@ TEST_F(CBrellisDlgTest, AStudentDownloadsHisGeneratedTestOverLoopback)
     Select(Q(kPlaceholderLogin));
     Edit("login1013", QStringLiteral("boris"));
     Select(QStringLiteral("anna"));
-    const std::string password = Find<QLineEdit>("password1015")->text().toStdString();
+    const std::u16string password = Find<QLineEdit>("password1015")->text().toStdU16String();
     ASSERT_EQ(password.size(), 10u);
 
-    // The teacher's workbench stored its questions as "quesdb"; the generator draws from them.
-    WriteQuestionDatabase(folder.Path(),
-                          {{1, QUESTION_CHOOSE, 2}, {2, QUESTION_CHOOSE, 2}, {3, QUESTION_PAIRS, 5}});
+    Find<QPushButton>("start1004")->click();
+    ASSERT_TRUE(dialog->Service().IsRunning());
+    EXPECT_TRUE(Find<QLabel>("serviceState")->text().startsWith(QStringLiteral("Služba beží")));
+    const ServerEndpoint server{"127.0.0.1", dialog->Service().Port()};
+
+    TempFolder workbench;
+    const auto pool = MakePool({{1, QUESTION_CHOOSE, 2}, {2, QUESTION_CHOOSE, 2}, {3, QUESTION_PAIRS, 5}});
+    ASSERT_TRUE(WriteFileBytes((workbench.Path() / "quesdb").string(), WriteTestDocument(false, pool.get())));
+    const LinkResult upload =
+        TransferFile(LinkDirection::Upload, server, u"Tolvu", u"tajne", u"quesdb", workbench.Path());
+    ASSERT_TRUE(upload.ok) << upload.detail;
+
     bool generated = false;
     QTimer::singleShot(0, dialog.get(), [&] {
         auto* generator = dynamic_cast<CTestGenerator*>(QApplication::activeModalWidget());
@@ -341,33 +304,28 @@ TEST_F(CBrellisDlgTest, AStudentDownloadsHisGeneratedTestOverLoopback)
     ASSERT_TRUE(generated);
     EXPECT_EQ(Find<QComboBox>("tests1007")->count(), 1);
 
-    Find<QPushButton>("start1004")->click();
-    ASSERT_TRUE(dialog->Service().IsRunning());
-    EXPECT_TRUE(Find<QLabel>("serviceState")->text().startsWith(QStringLiteral("Služba beží")));
-
-    std::ostringstream received;
-    {
-        LoopbackClient client(dialog->Service().Port());
-        EXPECT_EQ(client.Line(), "#Server Ready.\r\n");
-        client.Send("AUTH anna " + password + "\r\n");
-        EXPECT_EQ(client.Line(), "#You are logged in!!!\r\n");
-        client.Send("FILE anna\r\n");
-        ASSERT_EQ(client.Line(), "#You are allowed to download.\r\n");
-        client.Send("#");
-        EXPECT_EQ(client.Receive(received), ReceiveOutcome::Saved);
-        client.Send("QUIT\r\n");
-    }
-    const std::string bytes = received.str();
-    const TestDocument document =
-        ReadTestDocument(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    const LinkResult fetch =
+        TransferFile(LinkDirection::Download, server, u"anna", password, u"anna", workbench.Path());
+    ASSERT_TRUE(fetch.ok) << fetch.detail;
+    const TestDocument document = ReadTestDocument(ReadFileBytes((workbench.Path() / "anna").string()));
     ASSERT_TRUE(document.test);
     EXPECT_EQ(document.test->GetOwner(), u"anna");
     EXPECT_EQ(document.test->GetTimeLimit(), 1200);
     EXPECT_EQ(document.test->Questions().size(), 3u);
+    // A student may not fetch another student's databases.
+    EXPECT_FALSE(
+        TransferFile(LinkDirection::Download, server, u"anna", password, u"userdb", workbench.Path()).ok);
 
     Find<QPushButton>("stop1005")->click();
     EXPECT_FALSE(dialog->Service().IsRunning());
     EXPECT_EQ(Find<QLabel>("serviceState")->text(), QStringLiteral("Služba je vypnutá."));
+    // The upload's notification reaches the status list through the event loop.
+    const auto notified = [&] { return !dialog->StatusLines().filter(QStringLiteral("quesdb")).isEmpty(); };
+    for (int round = 0; round < 200 && !notified(); ++round) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(notified()) << dialog->StatusLines().join(u'|').toStdString();
 }
 
 } // namespace
