@@ -375,10 +375,10 @@ void CBrellisDlg::ChangeName()
     const ChangeOutcome outcome =
         m_session.ChangeName(m_login->text().toStdU16String(), m_name->text().toStdU16String());
     Report(outcome);
-    if (!outcome.done)
-        m_name->setText(Text(m_session.ShowUser(m_shownLogin).name));
     if (outcome.done)
         RefreshUserList();
+    else
+        m_name->setText(Text(m_session.ShowUser(m_shownLogin).name));
 }
 
 void CBrellisDlg::ChangeTeacherFlag(bool teacher)

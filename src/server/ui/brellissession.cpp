@@ -106,17 +106,12 @@ ChangeOutcome BrellisSession::Refusal() const
     return ChangeOutcome::Refused(u"Zmena nebola prijatá.");
 }
 
-ChangeOutcome BrellisSession::SaveAfterChange()
-{
-    return SaveUsers();
-}
-
 ChangeOutcome BrellisSession::AddPlaceholderStudent()
 {
     if (!m_users.AddUser(std::u16string(kPlaceholderLogin), std::u16string(kPlaceholderName), m_actingLogin,
                          m_actingPassword))
         return Refusal();
-    return SaveAfterChange();
+    return SaveUsers();
 }
 
 ChangeOutcome BrellisSession::RemoveUser(std::u16string_view login)
@@ -129,7 +124,7 @@ ChangeOutcome BrellisSession::RemoveUser(std::u16string_view login)
         return Refusal();
     if (!m_users.RemoveUser(login, m_actingLogin, m_actingPassword))
         return ChangeOutcome::Refused(u"Používateľ " + std::u16string(login) + u" neexistuje.");
-    return SaveAfterChange();
+    return SaveUsers();
 }
 
 ChangeOutcome BrellisSession::RemoveAllStudents()
@@ -138,7 +133,7 @@ ChangeOutcome BrellisSession::RemoveAllStudents()
     if (!ActingIsTeacher())
         return Refusal();
     m_users.RemoveAllStudents(m_actingLogin, m_actingPassword);
-    return SaveAfterChange();
+    return SaveUsers();
 }
 
 UserView BrellisSession::ShowUser(std::u16string_view login)
@@ -162,7 +157,7 @@ ChangeOutcome BrellisSession::ChangeLogin(std::u16string_view oldLogin, std::u16
     const std::u16string shown = newLogin;
     if (!m_users.ChangeLogin(std::move(newLogin), m_actingLogin, m_actingPassword))
         return Refusal();
-    ChangeOutcome outcome = SaveAfterChange();
+    ChangeOutcome outcome = SaveUsers();
     m_users.FindUser(shown);
     if (outcome.done && !usable)
         outcome.reason = u"Prihlasovacie meno " + shown +
@@ -176,7 +171,7 @@ ChangeOutcome BrellisSession::ChangeName(std::u16string_view login, std::u16stri
         return ChangeOutcome::Refused(u"Používateľ " + std::u16string(login) + u" neexistuje.");
     if (!m_users.ChangeName(std::move(name), m_actingLogin, m_actingPassword))
         return Refusal();
-    return SaveAfterChange();
+    return SaveUsers();
 }
 
 ChangeOutcome BrellisSession::SetTeacherFlag(std::u16string_view login, bool teacher)
@@ -185,7 +180,7 @@ ChangeOutcome BrellisSession::SetTeacherFlag(std::u16string_view login, bool tea
         return ChangeOutcome::Refused(u"Používateľ " + std::u16string(login) + u" neexistuje.");
     if (!m_users.SetTeacherFlag(teacher, m_actingLogin, m_actingPassword))
         return Refusal();
-    return SaveAfterChange();
+    return SaveUsers();
 }
 
 ChangeOutcome BrellisSession::ChangePassword(std::u16string_view login, std::u16string password,
@@ -199,7 +194,7 @@ ChangeOutcome BrellisSession::ChangePassword(std::u16string_view login, std::u16
         return ChangeOutcome::Refused(u"Heslo a jeho potvrdenie sa líšia; heslo sa nezmenilo.");
     if (!m_users.ChangePassword(std::move(password), confirmation, m_actingLogin, m_actingPassword))
         return Refusal();
-    return SaveAfterChange();
+    return SaveUsers();
 }
 
 std::u16string BrellisSession::WorkedDate(const std::u16string& login) const

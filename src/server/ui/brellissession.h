@@ -116,7 +116,6 @@ public:
 
 private:
     ChangeOutcome Refusal() const;
-    ChangeOutcome SaveAfterChange();
     std::u16string WorkedDate(const std::u16string& login) const;
 
     std::filesystem::path m_folder;
