@@ -100,15 +100,15 @@ GenerateOutcome GeneratorForm::Generate(const GeneratorFields& fields)
     };
     GeneratorSettings settings;
     for (std::size_t row = 0; row < kGeneratorRows.size(); ++row) {
-        const GeneratorRow& spec = kGeneratorRows[row];
+        const GeneratorRow& kindRow = kGeneratorRows[row];
         long long requested = 0;
         long long points = 0;
-        if (spec.enabled && !ParseWholeNumber(fields.requested[row], 0, INT_MAX, 0, requested))
-            return invalid(spec.requestedId);
-        if (spec.enabled && !ParseWholeNumber(fields.points[row], SHRT_MIN, SHRT_MAX, 0, points))
-            return invalid(spec.pointsId);
-        settings.kinds[spec.kind] = {static_cast<int>(requested), static_cast<int>(points),
-                                     spec.enabled && fields.filter[row]};
+        if (kindRow.enabled && !ParseWholeNumber(fields.requested[row], 0, INT_MAX, 0, requested))
+            return invalid(kindRow.requestedId);
+        if (kindRow.enabled && !ParseWholeNumber(fields.points[row], SHRT_MIN, SHRT_MAX, 0, points))
+            return invalid(kindRow.pointsId);
+        settings.kinds[kindRow.kind] = {static_cast<int>(requested), static_cast<int>(points),
+                                        kindRow.enabled && fields.filter[row]};
     }
     long long minutes = 0;
     if (!ParseWholeNumber(fields.minutes, 0, INT_MAX, 0, minutes))

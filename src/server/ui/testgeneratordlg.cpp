@@ -44,26 +44,26 @@ CTestGenerator::CTestGenerator(BrellisSession& session, Prompt& prompt, std::uin
     }
 
     for (std::size_t row = 0; row < kGeneratorRows.size(); ++row) {
-        const GeneratorRow& spec = kGeneratorRows[row];
-        QGridLayout* grid = grids[spec.frame];
+        const GeneratorRow& kindRow = kGeneratorRows[row];
+        QGridLayout* grid = grids[kindRow.frame];
         QWidget* box = grid->parentWidget();
         const int line = grid->rowCount();
 
-        auto* caption = new QLabel(Text(spec.caption), box);
+        auto* caption = new QLabel(Text(kindRow.caption), box);
         m_requested[row] = new QLineEdit(QStringLiteral("0"), box);
-        m_requested[row]->setObjectName(Name("requested", spec.requestedId));
+        m_requested[row]->setObjectName(Name("requested", kindRow.requestedId));
         m_available[row] = new QLineEdit(QString::number(m_form.Available()[row]), box);
-        m_available[row]->setObjectName(Name("available", spec.availableId));
+        m_available[row]->setObjectName(Name("available", kindRow.availableId));
         m_available[row]->setReadOnly(true);
         m_points[row] = new QComboBox(box);
-        m_points[row]->setObjectName(Name("points", spec.pointsId));
+        m_points[row]->setObjectName(Name("points", kindRow.pointsId));
         m_points[row]->setEditable(true);
         for (const std::u16string& points : m_form.PointTexts(static_cast<int>(row)))
             m_points[row]->addItem(Text(points));
         m_points[row]->setCurrentIndex(-1);
         m_points[row]->setEditText(QString());
         m_filter[row] = new QCheckBox(box);
-        m_filter[row]->setObjectName(Name("filter", spec.filterId));
+        m_filter[row]->setObjectName(Name("filter", kindRow.filterId));
 
         grid->addWidget(caption, line, 0);
         grid->addWidget(m_requested[row], line, 1);
@@ -73,7 +73,7 @@ CTestGenerator::CTestGenerator(BrellisSession& session, Prompt& prompt, std::uin
         for (QWidget* widget : {static_cast<QWidget*>(caption), static_cast<QWidget*>(m_requested[row]),
                                 static_cast<QWidget*>(m_available[row]), static_cast<QWidget*>(m_points[row]),
                                 static_cast<QWidget*>(m_filter[row])})
-            widget->setEnabled(spec.enabled);
+            widget->setEnabled(kindRow.enabled);
 
         const int index = static_cast<int>(row);
         connect(m_points[row], &QComboBox::currentIndexChanged, this, [this, index] { Recount(index); });
