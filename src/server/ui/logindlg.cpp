@@ -59,3 +59,10 @@ std::u16string CLoginDlg::Password() const
 {
     return m_password->text().toStdU16String();
 }
+
+std::optional<ChangeOutcome> LogIn(BrellisSession& session, CLoginDlg& dialog)
+{
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return session.BeginSession(dialog.Login(), dialog.Password());
+}

@@ -5,9 +5,11 @@
 
 #include <QDialog>
 
+#include <optional>
 #include <string>
 
 class BrellisSession;
+struct ChangeOutcome;
 class QLineEdit;
 
 class CLoginDlg : public QDialog
@@ -26,3 +28,8 @@ private:
     QLineEdit* m_login;
     QLineEdit* m_password;
 };
+
+// The start of the window: runs the dialog modally and, when a login was accepted, begins the
+// session with it (the first run makes the default teacher). Nothing when the login is abandoned,
+// and the program then ends.
+std::optional<ChangeOutcome> LogIn(BrellisSession& session, CLoginDlg& dialog);

@@ -21,16 +21,16 @@ int main(int argc, char* argv[])
     session.LoadDatabases();
 
     CLoginDlg login(session);
-    if (login.exec() != QDialog::Accepted)
+    const std::optional<ChangeOutcome> begun = LogIn(session, login);
+    if (!begun)
         return 0;
-    const ChangeOutcome begun = session.BeginSession(login.Login(), login.Password());
 
     MessageBoxPrompt prompt;
     FileServiceOptions service;
     service.folder = folder;
     CBrellisDlg window(session, std::move(service), prompt);
-    if (!begun.reason.empty())
-        window.AddStatus(QString::fromStdU16String(begun.reason));
+    if (!begun->reason.empty())
+        window.AddStatus(QString::fromStdU16String(begun->reason));
 
     QSettings settings;
     window.restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray());

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,35 @@ TEST(CLoginDlgTest, ADamagedUserFileIsNotedBecauseNobodyCanLogIn)
     fields.login->setText(QStringLiteral("Tolvu"));
     fields.button->click();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+TEST(CLoginDlgTest, FirstStartMakesTheDefaultTeacherAndAnAbandonedLoginWritesNothing)
+{
+    TempFolder folder;
+    BrellisSession session(folder.Path(), BootstrapPassword());
+    session.LoadDatabases();
+    {
+        CLoginDlg dialog(session);
+        QTimer::singleShot(0, &dialog, [&dialog] { dialog.reject(); });
+        EXPECT_FALSE(LogIn(session, dialog).has_value());
+        EXPECT_FALSE(std::filesystem::exists(folder.Path() / "userdb"));
+    }
+    CLoginDlg dialog(session);
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        LoginDialogFields fields(dialog);
+        fields.login->setText(QStringLiteral("Tolvu"));
+        fields.button->click();
+    });
+    const std::optional<ChangeOutcome> begun = LogIn(session, dialog);
+    ASSERT_TRUE(begun.has_value());
+    EXPECT_TRUE(begun->done);
+
+    BrellisSession stored(folder.Path(), BootstrapPassword());
+    stored.LoadDatabases();
+    ASSERT_EQ(stored.UserLogins(), std::vector<std::u16string>{u"Tolvu"});
+    stored.Users().FindUser(u"Tolvu");
+    EXPECT_EQ(stored.Users().GetCurrent()->GetName(), u"Predvolené konto učiteľa");
+    EXPECT_TRUE(stored.Users().GetCurrent()->IsTeacher());
 }
 
 } // namespace
