@@ -1,0 +1,82 @@
+#pragma once
+
+// The server window: the users with their fields, the file service switch with its status
+// lines, the tests of the shown user with their questions, and the test generator. Every
+// action is one operation of the session; a refused change is told in the status lines.
+
+#include "brellissession.h"
+#include "server/fileservice.h"
+
+#include <QDialog>
+
+#include <memory>
+#include <string>
+
+class Prompt;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+
+class CBrellisDlg : public QDialog
+{
+public:
+    // The prompt asks "Vyčistiť"'s question and carries the generator's messages.
+    CBrellisDlg(BrellisSession& session, FileServiceOptions serviceOptions, Prompt& prompt,
+                QWidget* parent = nullptr);
+    ~CBrellisDlg() override;
+
+    // Saves the user database and fills the user list again.
+    void SaveAndRefreshUsers();
+    void ShowSelectedUser();
+    void StartService();
+    void StopService();
+    void ImportFrom(const QString& file);
+    void ExportTo(const QString& file);
+    // A line of the status list; also called from the service's threads through the event loop.
+    void AddStatus(const QString& line);
+
+    FileService& Service() { return *m_service; }
+    QStringList StatusLines() const;
+
+private:
+    void Report(const ChangeOutcome& outcome);
+    void RefreshUserList();
+    void ShowServiceState();
+    void ResetQuestionFields();
+    void ListQuestions();
+    void ShowQuestion();
+    void ShowTests();
+    void RenameUser();
+    void ChangeName();
+    void ChangeTeacherFlag(bool teacher);
+    void ChangePassword();
+    void AddUser();
+    void RemoveUser();
+    void RemoveAllStudents();
+    void GenerateTests();
+    void ChooseImportFile();
+    void ChooseExportFile();
+
+    BrellisSession& m_session;
+    Prompt& m_prompt;
+    std::unique_ptr<FileService> m_service;
+    std::u16string m_shownLogin;
+
+    QListWidget* m_userList;
+    QCheckBox* m_teacher;
+    QLineEdit* m_login;
+    QLineEdit* m_name;
+    QLineEdit* m_password;
+    QLineEdit* m_confirmation;
+    QComboBox* m_tests;
+    QListWidget* m_questions;
+    QLineEdit* m_questionLine;
+    QPlainTextEdit* m_questionText;
+    QPlainTextEdit* m_thirdText;
+    QLineEdit* m_points;
+    QLabel* m_serviceState;
+    QListWidget* m_status;
+};

@@ -1,0 +1,272 @@
+#include "brellissession.h"
+
+#include "model/textcodec.h"
+#include "server/servedfiles.h"
+#include "server/testgenerator.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <exception>
+#include <string>
+#include <system_error>
+
+namespace {
+
+std::string PathText(const std::filesystem::path& path)
+{
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
+std::u16string Number(long long value)
+{
+    return FromUtf8(std::to_string(value));
+}
+
+std::u16string FormatDate(std::filesystem::file_time_type when)
+{
+    const auto system = std::chrono::file_clock::to_sys(when);
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(
+        std::chrono::time_point_cast<std::chrono::system_clock::duration>(system));
+    std::tm local{};
+    if (!localtime_r(&seconds, &local))
+        return std::u16string(kFallbackWorkedDate);
+    return Number(local.tm_mday) + u"." + Number(local.tm_mon + 1) + u"." + Number(local.tm_year + 1900);
+}
+
+} // namespace
+
+bool IsUsableLogin(std::u16string_view login)
+{
+    return IsPlainFileName(login) && !IsProtectedName(login) && login.find(u' ') == std::u16string_view::npos;
+}
+
+BrellisSession::BrellisSession(std::filesystem::path folder, BootstrapPassword bootstrap)
+    : m_folder(std::move(folder)), m_pool(std::make_unique<CPNTest>())
+{
+    m_users.SetBootstrapPassword(std::move(bootstrap));
+}
+
+std::filesystem::path BrellisSession::FilePath(std::u16string_view name) const
+{
+    return m_folder / std::filesystem::u8path(ToUtf8(name));
+}
+
+void BrellisSession::LoadDatabases()
+{
+    m_userLoad = m_users.Load(PathText(FilePath(u"userdb")));
+    m_tests.Load(PathText(FilePath(u"testdb")));
+}
+
+bool BrellisSession::CheckLogin(std::u16string_view login, std::u16string_view password)
+{
+    if (m_users.IsEmpty())
+        return login == kBootstrapLogin && m_users.CheckTeacher(login, password);
+    return m_users.FindUser(login) && m_users.CheckPassword(password);
+}
+
+ChangeOutcome BrellisSession::BeginSession(std::u16string login, std::u16string password)
+{
+    m_actingLogin = std::move(login);
+    m_actingPassword = std::move(password);
+    if (!m_users.IsEmpty())
+        return ChangeOutcome::Done();
+    if (!m_users.AddUserWithPassword(m_actingLogin, std::u16string(kDefaultTeacherName), m_actingPassword,
+                                     m_actingPassword, true, m_actingLogin, m_actingPassword))
+        return Refusal();
+    return SaveUsers();
+}
+
+bool BrellisSession::ActingIsTeacher() const
+{
+    return m_users.CheckTeacher(m_actingLogin, m_actingPassword);
+}
+
+std::vector<std::u16string> BrellisSession::UserLogins() const
+{
+    std::vector<std::u16string> logins;
+    for (const auto& user : m_users.Users())
+        logins.push_back(user->GetLogin());
+    std::sort(logins.begin(), logins.end());
+    return logins;
+}
+
+ChangeOutcome BrellisSession::SaveUsers()
+{
+    if (m_users.Save(PathText(FilePath(u"userdb"))) == DatabaseSave::Failed)
+        return ChangeOutcome::Refused(u"Súbor userdb sa nepodarilo zapísať.");
+    return ChangeOutcome::Done();
+}
+
+ChangeOutcome BrellisSession::Refusal() const
+{
+    if (!ActingIsTeacher())
+        return ChangeOutcome::Refused(u"Zmenu môže urobiť iba učiteľ.");
+    return ChangeOutcome::Refused(u"Zmena nebola prijatá.");
+}
+
+ChangeOutcome BrellisSession::AddPlaceholderStudent()
+{
+    if (!m_users.AddUser(std::u16string(kPlaceholderLogin), std::u16string(kPlaceholderName), m_actingLogin,
+                         m_actingPassword))
+        return Refusal();
+    return SaveUsers();
+}
+
+ChangeOutcome BrellisSession::RemoveUser(std::u16string_view login)
+{
+    if (login.empty())
+        return ChangeOutcome::Refused(u"Nie je zvolený žiadny používateľ.");
+    if (login == m_actingLogin)
+        return ChangeOutcome::Refused(u"Konto, s ktorým ste prihlásený, nie je možné odstrániť.");
+    if (!ActingIsTeacher())
+        return Refusal();
+    if (!m_users.RemoveUser(login, m_actingLogin, m_actingPassword))
+        return ChangeOutcome::Refused(u"Používateľ " + std::u16string(login) + u" neexistuje.");
+    return SaveUsers();
+}
+
+ChangeOutcome BrellisSession::RemoveAllStudents()
+{
+    // The database answers true even when it refuses, so the rights are checked here.
+    if (!ActingIsTeacher())
+        return Refusal();
+    m_users.RemoveAllStudents(m_actingLogin, m_actingPassword);
+    return SaveUsers();
+}
+
+UserView BrellisSession::ShowUser(std::u16string_view login)
+{
+    UserView view;
+    view.login = std::u16string(login);
+    if (!m_users.FindUser(login))
+        return view;
+    view.found = true;
+    view.name = m_users.GetCurrent()->GetName();
+    view.teacher = m_users.GetTeacherFlag(m_actingLogin, m_actingPassword);
+    view.password = m_users.GetPassword(m_actingLogin, m_actingPassword);
+    return view;
+}
+
+ChangeOutcome BrellisSession::ChangeLogin(std::u16string_view oldLogin, std::u16string newLogin)
+{
+    if (!m_users.FindUser(oldLogin))
+        return ChangeOutcome::Refused(u"Používateľ " + std::u16string(oldLogin) + u" neexistuje.");
+    const bool usable = IsUsableLogin(newLogin);
+    const std::u16string shown = newLogin;
+    if (!m_users.ChangeLogin(std::move(newLogin), m_actingLogin, m_actingPassword))
+        return Refusal();
+    ChangeOutcome outcome = SaveUsers();
+    m_users.FindUser(shown);
+    if (outcome.done && !usable)
+        outcome.reason = u"Prihlasovacie meno " + shown +
+                         u" nemôže byť názvom súboru: vygenerovaný test mu nebude možné doručiť.";
+    return outcome;
+}
+
+ChangeOutcome BrellisSession::ChangeName(std::u16string_view login, std::u16string name)
+{
+    if (!m_users.FindUser(login))
+        return ChangeOutcome::Refused(u"Používateľ " + std::u16string(login) + u" neexistuje.");
+    if (!m_users.ChangeName(std::move(name), m_actingLogin, m_actingPassword))
+        return Refusal();
+    return SaveUsers();
+}
+
+ChangeOutcome BrellisSession::SetTeacherFlag(std::u16string_view login, bool teacher)
+{
+    if (!m_users.FindUser(login))
+        return ChangeOutcome::Refused(u"Používateľ " + std::u16string(login) + u" neexistuje.");
+    if (!m_users.SetTeacherFlag(teacher, m_actingLogin, m_actingPassword))
+        return Refusal();
+    return SaveUsers();
+}
+
+ChangeOutcome BrellisSession::ChangePassword(std::u16string_view login, std::u16string password,
+                                             std::u16string_view confirmation)
+{
+    if (!m_users.FindUser(login))
+        return ChangeOutcome::Refused(u"Používateľ " + std::u16string(login) + u" neexistuje.");
+    if (!ActingIsTeacher())
+        return Refusal();
+    if (password != confirmation)
+        return ChangeOutcome::Refused(u"Heslo a jeho potvrdenie sa líšia; heslo sa nezmenilo.");
+    if (!m_users.ChangePassword(std::move(password), confirmation, m_actingLogin, m_actingPassword))
+        return Refusal();
+    return SaveUsers();
+}
+
+std::u16string BrellisSession::WorkedDate(const std::u16string& login) const
+{
+    if (!IsUsableLogin(login))
+        return std::u16string(kFallbackWorkedDate);
+    std::error_code error;
+    const auto when = std::filesystem::last_write_time(FilePath(login), error);
+    if (error)
+        return std::u16string(kFallbackWorkedDate);
+    return FormatDate(when);
+}
+
+std::vector<TestLine> BrellisSession::TestLines(std::u16string_view login) const
+{
+    std::vector<TestLine> lines;
+    for (const auto& test : m_tests.Tests()) {
+        if (test->GetOwner() != login)
+            continue;
+        std::u16string text = u"ID:" + Number(test->GetID()) + u"    ";
+        text += test->IsOpen() ? u"NA VYPRACOVANIE" : u"VYPRACOVANÝ " + WorkedDate(test->GetOwner());
+        lines.push_back({test->GetID(), std::move(text)});
+    }
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const TestLine& a, const TestLine& b) { return a.text < b.text; });
+    return lines;
+}
+
+CPNTest* BrellisSession::FindTest(std::u16string_view login, int id) const
+{
+    for (const auto& test : m_tests.Tests()) {
+        if (test->GetOwner() == login && test->GetID() == id)
+            return test.get();
+    }
+    return nullptr;
+}
+
+std::vector<std::u16string> BrellisSession::QuestionLines(std::u16string_view login, int testId) const
+{
+    std::vector<std::u16string> lines;
+    if (const CPNTest* test = FindTest(login, testId)) {
+        for (const auto& question : test->Questions())
+            lines.push_back(Number(question->GetID()) + u": " + question->GetTitle());
+    }
+    return lines;
+}
+
+QuestionView BrellisSession::NoQuestion()
+{
+    return {u"Nie je zvolená žiadna otázka", u"...", 0};
+}
+
+QuestionView BrellisSession::ShowQuestion(std::u16string_view login, int testId, int index) const
+{
+    const CPNTest* test = FindTest(login, testId);
+    if (!test || index < 0 || index >= static_cast<int>(test->Questions().size()))
+        return NoQuestion();
+    const CPNQuestion& question = **std::next(test->Questions().begin(), index);
+    return {Number(question.GetID()) + u": " + question.GetTitle(), question.GetText(),
+            question.GetMaxPoints()};
+}
+
+ChangeOutcome BrellisSession::LoadQuestionPool()
+{
+    const std::filesystem::path file = FilePath(u"quesdb");
+    std::error_code error;
+    if (!std::filesystem::exists(file, error))
+        return ChangeOutcome::Done();
+    try {
+        m_pool = ::LoadQuestionPool(PathText(file));
+    } catch (const std::exception&) {
+        return ChangeOutcome::Refused(u"Súbor quesdb sa nepodarilo načítať; otázky zostávajú bez zmeny.");
+    }
+    return ChangeOutcome::Done();
+}

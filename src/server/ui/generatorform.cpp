@@ -1,0 +1,151 @@
+#include "generatorform.h"
+
+#include "model/textcodec.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <string>
+
+namespace {
+
+std::u16string Number(long long value)
+{
+    return FromUtf8(std::to_string(value));
+}
+
+std::u16string JoinLogins(const std::vector<std::u16string>& logins)
+{
+    std::u16string text;
+    for (const auto& login : logins)
+        text += (text.empty() ? u"" : u", ") + login;
+    return text;
+}
+
+} // namespace
+
+bool ParseWholeNumber(std::u16string_view text, long long low, long long high, long long emptyValue,
+                      long long& value)
+{
+    const auto isBlank = [](char16_t c) { return c == u' ' || c == u'\t'; };
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    if (text.empty()) {
+        value = emptyValue;
+        return true;
+    }
+    std::string ascii;
+    for (const char16_t c : text) {
+        if (c > 0x7F)
+            return false;
+        ascii.push_back(static_cast<char>(c));
+    }
+    if (ascii.front() == '+')
+        ascii.erase(0, 1);
+    long long parsed = 0;
+    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), parsed);
+    if (error != std::errc() || end != ascii.data() + ascii.size() || parsed < low || parsed > high)
+        return false;
+    value = parsed;
+    return true;
+}
+
+GeneratorForm::GeneratorForm(BrellisSession& session, std::uint32_t seed)
+    : m_session(session), m_generator(session.Users(), session.Tests(), session.Pool(), seed)
+{
+    for (std::size_t row = 0; row < kGeneratorRows.size(); ++row)
+        m_available[row] = m_generator.AvailableCount(kGeneratorRows[row].kind);
+}
+
+std::vector<std::u16string> GeneratorForm::PointTexts(int row) const
+{
+    std::vector<std::u16string> texts;
+    for (const std::int16_t points : m_generator.PointValues(kGeneratorRows.at(row).kind))
+        texts.push_back(Number(points));
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+int GeneratorForm::Recount(int row, bool filter, std::u16string_view pointsText)
+{
+    if (!filter)
+        return m_available.at(row);
+    long long points = 0;
+    // Points that are no number match no question.
+    if (!ParseWholeNumber(pointsText, SHRT_MIN, SHRT_MAX, 0, points))
+        m_available.at(row) = 0;
+    else
+        m_available.at(row) =
+            m_generator.FilteredCount(kGeneratorRows.at(row).kind, static_cast<int>(points));
+    return m_available.at(row);
+}
+
+GenerateOutcome GeneratorForm::Generate(const GeneratorFields& fields)
+{
+    GenerateOutcome outcome;
+    CPNUserDB& users = m_session.Users();
+    const std::u16string& login = m_session.ActingLogin();
+    if (!users.FindUser(login) || !users.CheckTeacher(login, m_session.ActingPassword())) {
+        outcome.summary = u"Testy môže generovať iba učiteľ.";
+        return outcome;
+    }
+
+    const auto invalid = [&outcome](int controlId) {
+        outcome.action = GenerateOutcome::Action::Stay;
+        outcome.message = u"Zadajte celé číslo.";
+        outcome.invalidControlId = controlId;
+        return outcome;
+    };
+    GeneratorSettings settings;
+    for (std::size_t row = 0; row < kGeneratorRows.size(); ++row) {
+        const GeneratorRow& kindRow = kGeneratorRows[row];
+        long long requested = 0;
+        long long points = 0;
+        if (kindRow.enabled && !ParseWholeNumber(fields.requested[row], 0, INT_MAX, 0, requested))
+            return invalid(kindRow.requestedId);
+        if (kindRow.enabled && !ParseWholeNumber(fields.points[row], SHRT_MIN, SHRT_MAX, 0, points))
+            return invalid(kindRow.pointsId);
+        settings.kinds[kindRow.kind] = {static_cast<int>(requested), static_cast<int>(points),
+                                        kindRow.enabled && fields.filter[row]};
+    }
+    long long minutes = 0;
+    if (!ParseWholeNumber(fields.minutes, 0, INT_MAX, 0, minutes))
+        return invalid(kTestTimeId);
+    settings.minutes = static_cast<int>(minutes);
+
+    for (std::size_t row = 0; row < kGeneratorRows.size(); ++row) {
+        if (settings.kinds[kGeneratorRows[row].kind].requested > m_available[row]) {
+            outcome.action = GenerateOutcome::Action::Stay;
+            outcome.message = TestGenerator::ShortageMessage(kGeneratorRows[row].kind);
+            return outcome;
+        }
+    }
+    if (users.IsEmpty())
+        return outcome;
+
+    GenerationResult result = m_generator.Generate(settings, login, m_session.ActingPassword());
+    if (result.status == GenerationResult::Status::Shortage) {
+        outcome.action = GenerateOutcome::Action::Stay;
+        outcome.message = result.message;
+        return outcome;
+    }
+    if (result.status == GenerationResult::Status::NotTeacher) {
+        outcome.summary = u"Testy môže generovať iba učiteľ.";
+        return outcome;
+    }
+
+    outcome.tests = result.tests;
+    outcome.summary = u"Vygenerované testy: " + Number(static_cast<long long>(result.tests.size())) + u".";
+    const std::u8string testdb = m_session.FilePath(u"testdb").u8string();
+    if (!m_session.Tests().Save(std::string(testdb.begin(), testdb.end())))
+        outcome.summary += u" Súbor testdb sa nepodarilo zapísať.";
+    const DeliveryReport delivery = DeliverTests(m_session.Folder(), result.tests);
+    if (!delivery.skipped.empty())
+        outcome.summary +=
+            u" Bez súboru (prihlasovacie meno nie je názov súboru): " + JoinLogins(delivery.skipped) + u".";
+    if (!delivery.failed.empty())
+        outcome.summary += u" Súbor sa nepodarilo zapísať: " + JoinLogins(delivery.failed) + u".";
+    return outcome;
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+// The test generator dialog without its widgets: the rows of kinds with their control numbers,
+// the counts and point values the dialog opens with, the recount of a kind, and "Generuj" from
+// the texts of the fields to the new tests, kept in "testdb" and written for every student.
+
+#include "brellissession.h"
+#include "server/testgenerator.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct GeneratorRow
+{
+    int kind;
+    std::u16string_view caption;
+    int requestedId;
+    int availableId;
+    int pointsId;
+    int filterId;
+    int frame; // index into kGeneratorFrames
+    bool enabled;
+};
+
+inline constexpr std::array<std::u16string_view, 3> kGeneratorFrames = {
+    u"Textové otázky", u"Otázky na dokončenie PN", u"Otázky na kreslenie PN"};
+
+inline constexpr std::array<GeneratorRow, 8> kGeneratorRows = {{
+    {QUESTION_CHOOSE, u"Vyber správne odpovede:", 1013, 1016, 1007, 1021, 0, true},
+    {QUESTION_PAIRS, u"Spoj súvisiace:", 1014, 1017, 1008, 1022, 0, true},
+    // Generated tests hold no written answers: the row is off and asks for none.
+    {QUESTION_WRITE_ANSWER, u"Dopíš odpoveď:", 1015, 1018, 1009, 1023, 0, false},
+    {QUESTION_COMPLETE_NET, u"Dokonči PN:", 1019, 1028, 1010, 1025, 1, true},
+    {QUESTION_COMPLETE_NET_REQ, u"Dokonči PN podľa požiadaniek:", 1020, 1029, 1011, 1026, 1, true},
+    {QUESTION_DRAW_NET, u"Nakresli PN:", 1024, 1030, 1012, 1027, 2, true},
+    {QUESTION_DRAW_NET_REQ, u"Nakresli PN podľa požiadaviek:", 1031, 1034, 1032, 1033, 2, true},
+    {QUESTION_DRAW_NET_UNGRADED, u"Nakresli PN (bez opravy):", 1035, 1003, 1036, 1037, 2, true},
+}};
+
+inline constexpr int kTestTimeId = 1004;
+
+// What the fields of the dialog hold, row by row in the order of kGeneratorRows.
+struct GeneratorFields
+{
+    std::array<std::u16string, 8> requested;
+    std::array<std::u16string, 8> points;
+    std::array<bool, 8> filter{};
+    std::u16string minutes;
+};
+
+struct GenerateOutcome
+{
+    enum class Action
+    {
+        Close, // the dialog closes with IDOK
+        Stay,  // the dialog stays open; message says why
+    };
+    Action action = Action::Close;
+    std::u16string message;      // a message box for the operator, empty for none
+    int invalidControlId = 0;    // the field that holds no number, 0 for none
+    std::u16string summary;      // for the main window's status line
+    std::vector<CPNTest*> tests; // the new tests
+};
+
+// Reads a whole number as the dialog's fields hold it: blanks around it are allowed, an empty
+// text reads as the empty value. False for anything else or a number outside [low, high].
+bool ParseWholeNumber(std::u16string_view text, long long low, long long high, long long emptyValue,
+                      long long& value);
+
+class GeneratorForm
+{
+public:
+    GeneratorForm(BrellisSession& session, std::uint32_t seed);
+
+    // The counts shown for each row; all rows start with their kind's number of pool questions.
+    const std::array<int, 8>& Available() const { return m_available; }
+    // The distinct point values of the row's kind as texts, sorted as text.
+    std::vector<std::u16string> PointTexts(int row) const;
+
+    // After a selection in the row's points field or a click on its filter box: with the box
+    // ticked the count becomes the number of questions worth the points shown.
+    int Recount(int row, bool filter, std::u16string_view pointsText);
+
+    GenerateOutcome Generate(const GeneratorFields& fields);
+
+private:
+    BrellisSession& m_session;
+    TestGenerator m_generator;
+    std::array<int, 8> m_available{};
+};

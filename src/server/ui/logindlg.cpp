@@ -1,0 +1,68 @@
+#include "logindlg.h"
+
+#include "brellissession.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CLoginDlg::CLoginDlg(BrellisSession& session, QWidget* parent)
+    : QDialog(parent), m_session(session), m_login(new QLineEdit(this)), m_password(new QLineEdit(this))
+{
+    setWindowTitle(QStringLiteral("Brellis"));
+    m_login->setObjectName(QStringLiteral("login1003"));
+    m_password->setObjectName(QStringLiteral("password1004"));
+    m_password->setEchoMode(QLineEdit::Password);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Prihlasovacie meno:"), m_login);
+    form->addRow(QStringLiteral("Heslo:"), m_password);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    // With a user database file that does not load nobody can log in, not even with the
+    // bootstrap login; the operator has to know why.
+    const DatabaseLoad load = session.UserDatabaseLoad();
+    if (load == DatabaseLoad::Damaged || load == DatabaseLoad::Unreadable) {
+        auto* note =
+            new QLabel(QStringLiteral("Súbor userdb sa nepodarilo načítať; obnovte ho zo zálohy."), this);
+        note->setObjectName(QStringLiteral("loadNote"));
+        note->setWordWrap(true);
+        layout->addWidget(note);
+    }
+    auto* login = new QPushButton(QStringLiteral("Prihlásiť"), this);
+    login->setObjectName(QStringLiteral("loginButton"));
+    login->setDefault(true);
+    layout->addWidget(login, 0, Qt::AlignRight);
+    connect(login, &QPushButton::clicked, this, [this] { TryLogin(); });
+}
+
+void CLoginDlg::TryLogin()
+{
+    if (m_session.CheckLogin(Login(), Password())) {
+        accept();
+        return;
+    }
+    m_login->clear();
+    m_password->clear();
+    m_login->setFocus();
+}
+
+std::u16string CLoginDlg::Login() const
+{
+    return m_login->text().toStdU16String();
+}
+
+std::u16string CLoginDlg::Password() const
+{
+    return m_password->text().toStdU16String();
+}
+
+std::optional<ChangeOutcome> LogIn(BrellisSession& session, CLoginDlg& dialog)
+{
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return session.BeginSession(dialog.Login(), dialog.Password());
+}

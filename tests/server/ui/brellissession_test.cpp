@@ -1,0 +1,210 @@
+#include "server/ui/brellissession.h"
+
+#include "uitest.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace {
+
+std::unique_ptr<BrellisSession> Reopen(const std::filesystem::path& folder)
+{
+    auto session = std::make_unique<BrellisSession>(folder, BootstrapPassword());
+    session->LoadDatabases();
+    return session;
+}
+
+std::unique_ptr<CPNTest> TestFor(const std::u16string& owner, int id, bool open,
+                                 const std::vector<PoolQuestion>& questions = {})
+{
+    auto test = MakePool(questions);
+    test->SetOwner(owner);
+    test->SetID(id);
+    test->SetOpen(open);
+    return test;
+}
+
+TEST(BrellisSessionTest, FirstStartTakesOnlyTheBootstrapLoginAndMakesTheDefaultTeacher)
+{
+    TempFolder folder;
+    BrellisSession session(folder.Path(), BootstrapPassword::FromPlain(u"štart"));
+    session.LoadDatabases();
+    EXPECT_FALSE(session.CheckLogin(u"Tolvu", u""));
+    EXPECT_FALSE(session.CheckLogin(u"admin", u"štart"));
+    ASSERT_TRUE(session.CheckLogin(u"Tolvu", u"štart"));
+    ASSERT_TRUE(session.BeginSession(u"Tolvu", u"štart").done);
+
+    auto reopened = Reopen(folder.Path());
+    ASSERT_EQ(reopened->Users().GetCount(), 1);
+    ASSERT_TRUE(reopened->Users().FindUser(u"Tolvu"));
+    EXPECT_EQ(reopened->Users().GetCurrent()->GetName(), kDefaultTeacherName);
+    EXPECT_TRUE(reopened->Users().GetCurrent()->IsTeacher());
+    EXPECT_TRUE(reopened->CheckLogin(u"Tolvu", u"štart"));
+    EXPECT_FALSE(reopened->CheckLogin(u"Tolvu", u"iné"));
+}
+
+TEST(BrellisSessionTest, AnExistingUserFileClosesTheBootstrapLoginEvenWhenItDoesNotLoad)
+{
+    TempFolder folder;
+    ASSERT_TRUE(WriteFileBytes((folder.Path() / "userdb").string(), std::vector<std::uint8_t>{1, 2, 3}));
+    auto session = Reopen(folder.Path());
+    EXPECT_EQ(session->UserDatabaseLoad(), DatabaseLoad::Damaged);
+    EXPECT_FALSE(session->CheckLogin(u"Tolvu", u""));
+}
+
+TEST(BrellisSessionTest, StudentsLogInButEveryChangeIsRefusedAndSecretsStayHidden)
+{
+    TempFolder folder;
+    {
+        auto teacher = TeacherSession(folder.Path());
+        AddStudent(*teacher, u"jana", u"heslo1");
+    }
+    auto session = Reopen(folder.Path());
+    EXPECT_FALSE(session->CheckLogin(u"jana", u"zlé"));
+    ASSERT_TRUE(session->CheckLogin(u"jana", u"heslo1"));
+    ASSERT_TRUE(session->BeginSession(u"jana", u"heslo1").done);
+
+    const UserView tolvu = session->ShowUser(u"Tolvu");
+    EXPECT_TRUE(tolvu.found);
+    EXPECT_TRUE(tolvu.password.empty());
+    EXPECT_FALSE(tolvu.teacher);
+
+    for (const ChangeOutcome& outcome :
+         {session->AddPlaceholderStudent(), session->RemoveUser(u"Tolvu"), session->ChangeName(u"jana", u"X"),
+          session->ChangeLogin(u"jana", u"eva"), session->SetTeacherFlag(u"jana", true),
+          session->ChangePassword(u"jana", u"a", u"a"), session->RemoveAllStudents()}) {
+        EXPECT_FALSE(outcome.done);
+        EXPECT_EQ(outcome.reason, u"Zmenu môže urobiť iba učiteľ.");
+    }
+    auto stored = Reopen(folder.Path());
+    EXPECT_EQ(stored->UserLogins(), (std::vector<std::u16string>{u"Tolvu", u"jana"}));
+    ASSERT_TRUE(stored->Users().FindUser(u"jana"));
+    EXPECT_FALSE(stored->Users().GetCurrent()->IsTeacher());
+}
+
+TEST(BrellisSessionTest, TwoPlaceholdersAreAddedAndARenameTakesTheNewestOne)
+{
+    TempFolder folder;
+    auto session = TeacherSession(folder.Path());
+    ASSERT_TRUE(session->AddPlaceholderStudent().done);
+    ASSERT_TRUE(session->AddPlaceholderStudent().done);
+    EXPECT_EQ(session->UserLogins(), (std::vector<std::u16string>{u"Tolvu", std::u16string(kPlaceholderLogin),
+                                                                  std::u16string(kPlaceholderLogin)}));
+    const CPNUser* newest = session->Users().Users().front().get();
+    ASSERT_TRUE(session->ChangeLogin(kPlaceholderLogin, u"peter").done);
+    EXPECT_EQ(newest->GetLogin(), u"peter");
+    EXPECT_EQ(session->ShowUser(u"peter").name, kPlaceholderName);
+    EXPECT_EQ(session->ShowUser(u"peter").password.size(), 10u);
+
+    auto stored = Reopen(folder.Path());
+    EXPECT_EQ(stored->UserLogins(),
+              (std::vector<std::u16string>{u"Tolvu", u"peter", std::u16string(kPlaceholderLogin)}));
+}
+
+TEST(BrellisSessionTest, ARenameToALoginThatCannotNameAFileIsMadeWithAWarning)
+{
+    TempFolder folder;
+    auto session = TeacherSession(folder.Path());
+    AddStudent(*session, u"jana", u"h");
+    const ChangeOutcome outcome = session->ChangeLogin(u"jana", u"jana novak");
+    EXPECT_TRUE(outcome.done);
+    EXPECT_NE(outcome.reason.find(u"nebude možné doručiť"), std::u16string::npos);
+}
+
+TEST(BrellisSessionTest, TheOwnAccountAndAnEmptyFieldCannotBeRemoved)
+{
+    TempFolder folder;
+    auto session = TeacherSession(folder.Path());
+    EXPECT_FALSE(session->RemoveUser(u"Tolvu").done);
+    EXPECT_FALSE(session->RemoveUser(u"").done);
+    EXPECT_FALSE(session->RemoveUser(u"nikto").done);
+    AddStudent(*session, u"jana", u"h");
+    EXPECT_TRUE(session->RemoveUser(u"jana").done);
+    EXPECT_EQ(Reopen(folder.Path())->UserLogins(), std::vector<std::u16string>{u"Tolvu"});
+}
+
+TEST(BrellisSessionTest, RemovingAllStudentsKeepsTheTeachers)
+{
+    TempFolder folder;
+    auto session = TeacherSession(folder.Path());
+    AddStudent(*session, u"jana", u"h");
+    AddStudent(*session, u"eva", u"h");
+    ASSERT_TRUE(session->SetTeacherFlag(u"eva", true).done);
+    ASSERT_TRUE(session->RemoveAllStudents().done);
+    EXPECT_EQ(Reopen(folder.Path())->UserLogins(), (std::vector<std::u16string>{u"Tolvu", u"eva"}));
+}
+
+TEST(BrellisSessionTest, APasswordChangesOnlyWithAMatchingConfirmation)
+{
+    TempFolder folder;
+    auto session = TeacherSession(folder.Path());
+    AddStudent(*session, u"jana", u"stare");
+    const ChangeOutcome mismatch = session->ChangePassword(u"jana", u"nove", u"nové");
+    EXPECT_FALSE(mismatch.done);
+    EXPECT_FALSE(mismatch.reason.empty());
+    EXPECT_EQ(session->ShowUser(u"jana").password, u"stare");
+    ASSERT_TRUE(session->ChangePassword(u"jana", u"nove", u"nove").done);
+    EXPECT_TRUE(Reopen(folder.Path())->CheckLogin(u"jana", u"nove"));
+}
+
+TEST(BrellisSessionTest, TestLinesAreSortedAsTextAndLeadToTheirQuestions)
+{
+    TempFolder folder;
+    auto session = TeacherSession(folder.Path());
+    session->Tests().AddTest(TestFor(u"jana", 2, true, {{5, QUESTION_CHOOSE, 1}}));
+    session->Tests().AddTest(TestFor(u"eva", 7, true));
+    session->Tests().AddTest(TestFor(u"jana", 10, true, {{3, QUESTION_PAIRS, 4}, {8, QUESTION_DRAW_NET, 6}}));
+
+    const std::vector<TestLine> lines = session->TestLines(u"jana");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].text, u"ID:10    NA VYPRACOVANIE");
+    EXPECT_EQ(lines[1].text, u"ID:2    NA VYPRACOVANIE");
+
+    // A test holds its questions newest first.
+    EXPECT_EQ(session->QuestionLines(u"jana", 10),
+              (std::vector<std::u16string>{u"8: Otázka I", u"3: Otázka D"}));
+    EXPECT_EQ(session->QuestionLines(u"jana", 2), std::vector<std::u16string>{u"5: Otázka F"});
+    EXPECT_TRUE(session->QuestionLines(u"jana", 7).empty());
+
+    const QuestionView first = session->ShowQuestion(u"jana", 10, 0);
+    EXPECT_EQ(first.line, u"8: Otázka I");
+    EXPECT_EQ(first.points, 6);
+    const QuestionView none = session->ShowQuestion(u"jana", 10, 2);
+    EXPECT_EQ(none.line, u"Nie je zvolená žiadna otázka");
+    EXPECT_EQ(none.text, u"...");
+}
+
+TEST(BrellisSessionTest, AWorkedTestShowsTheDateOfTheStudentsFile)
+{
+    TempFolder folder;
+    auto session = TeacherSession(folder.Path());
+    session->Tests().AddTest(TestFor(u"jana", 1, false));
+    session->Tests().AddTest(TestFor(u"eva", 2, false));
+    ASSERT_TRUE(WriteFileBytes((folder.Path() / "jana").string(), std::vector<std::uint8_t>{0}));
+    const std::chrono::system_clock::time_point noon =
+        std::chrono::sys_days{std::chrono::year{2024} / 3 / 15} + std::chrono::hours{12};
+    std::filesystem::last_write_time(folder.Path() / "jana",
+                                     std::filesystem::file_time_type::clock::from_sys(noon));
+
+    EXPECT_EQ(session->TestLines(u"jana")[0].text, u"ID:1    VYPRACOVANÝ 15.3.2024");
+    EXPECT_EQ(session->TestLines(u"eva")[0].text, u"ID:2    VYPRACOVANÝ 1.1.2009");
+}
+
+TEST(BrellisSessionTest, TheQuestionPoolComesFromTheQuestionDatabase)
+{
+    TempFolder folder;
+    auto session = TeacherSession(folder.Path());
+    EXPECT_TRUE(session->LoadQuestionPool().done);
+    EXPECT_TRUE(session->Pool().IsEmpty());
+
+    WriteQuestionDatabase(folder.Path(), {{1, QUESTION_CHOOSE, 2}, {2, QUESTION_PAIRS, 3}});
+    ASSERT_TRUE(session->LoadQuestionPool().done);
+    EXPECT_EQ(session->Pool().Questions().size(), 2u);
+
+    ASSERT_TRUE(WriteFileBytes((folder.Path() / "quesdb").string(), std::vector<std::uint8_t>{0, 0xFF}));
+    EXPECT_FALSE(session->LoadQuestionPool().done);
+    EXPECT_EQ(session->Pool().Questions().size(), 2u);
+}
+
+} // namespace

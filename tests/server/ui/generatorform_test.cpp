@@ -1,0 +1,154 @@
+#include "server/ui/generatorform.h"
+
+#include "model/textcodec.h"
+#include "uitest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kChooseRow = 0;
+constexpr int kPairsRow = 1;
+constexpr int kWriteRow = 2;
+constexpr int kDrawUngradedRow = 7;
+
+class GeneratorFormTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        session = TeacherSession(folder.Path());
+        AddStudent(*session, u"jana", u"h1");
+        AddStudent(*session, u"eva", u"h2");
+        AddToPool(session->Pool(), {{1, QUESTION_CHOOSE, 2},
+                                    {2, QUESTION_CHOOSE, 3},
+                                    {3, QUESTION_CHOOSE, 2},
+                                    {4, QUESTION_PAIRS, 5},
+                                    {5, QUESTION_FREE_DRAWING, 1},
+                                    {6, QUESTION_WRITE_ANSWER, 1},
+                                    {7, QUESTION_DRAW_NET_UNGRADED, 10}});
+    }
+
+    static GeneratorFields Empty()
+    {
+        GeneratorFields fields;
+        fields.requested.fill(u"0");
+        return fields;
+    }
+
+    TempFolder folder;
+    std::unique_ptr<BrellisSession> session;
+};
+
+TEST_F(GeneratorFormTest, OpensWithTheCountsAndDistinctPointsOfEveryKind)
+{
+    GeneratorForm form(*session, 1);
+    EXPECT_EQ(form.Available(), (std::array<int, 8>{3, 1, 1, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(form.PointTexts(kChooseRow), (std::vector<std::u16string>{u"2", u"3"}));
+    EXPECT_EQ(form.PointTexts(kDrawUngradedRow), std::vector<std::u16string>{u"10"});
+}
+
+TEST_F(GeneratorFormTest, TheFilterBoxCountsOnlyQuestionsWorthThePointsShown)
+{
+    GeneratorForm form(*session, 1);
+    EXPECT_EQ(form.Recount(kChooseRow, false, u"2"), 3);
+    EXPECT_EQ(form.Recount(kChooseRow, true, u"2"), 2);
+    EXPECT_EQ(form.Recount(kChooseRow, true, u"3"), 1);
+    EXPECT_EQ(form.Recount(kChooseRow, true, u"x"), 0);
+    // A cleared box leaves the last count standing.
+    EXPECT_EQ(form.Recount(kChooseRow, false, u""), 0);
+}
+
+TEST_F(GeneratorFormTest, AShortageIsToldForTheFirstKindAndNothingIsGenerated)
+{
+    GeneratorForm form(*session, 1);
+    GeneratorFields fields = Empty();
+    fields.requested[kChooseRow] = u"4";
+    fields.requested[kPairsRow] = u"2";
+    const GenerateOutcome outcome = form.Generate(fields);
+    EXPECT_EQ(outcome.action, GenerateOutcome::Action::Stay);
+    EXPECT_EQ(outcome.message, u"Požadovaný počet otázok 'Vyber správne odpovede' je väčší ako celkový počet "
+                               u"týchto otázok. Test nie je možné zostaviť.");
+    EXPECT_TRUE(session->Tests().IsEmpty());
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "jana"));
+}
+
+TEST_F(GeneratorFormTest, AFieldWithoutANumberKeepsTheDialogOpenOnThatField)
+{
+    const struct
+    {
+        int row;
+        bool points;
+        std::u16string text;
+        int control;
+    } rows[] = {
+        {kChooseRow, false, u"dva", 1013}, {kPairsRow, false, u"-1", 1014},  {kChooseRow, true, u"2,5", 1007},
+        {kPairsRow, true, u"40000", 1008}, {-1, false, u"1e3", kTestTimeId},
+    };
+    for (const auto& row : rows) {
+        GeneratorForm form(*session, 1);
+        GeneratorFields fields = Empty();
+        if (row.row < 0)
+            fields.minutes = row.text;
+        else if (row.points)
+            fields.points[row.row] = row.text;
+        else
+            fields.requested[row.row] = row.text;
+        const GenerateOutcome outcome = form.Generate(fields);
+        EXPECT_EQ(outcome.action, GenerateOutcome::Action::Stay) << row.control;
+        EXPECT_EQ(outcome.invalidControlId, row.control);
+        EXPECT_EQ(outcome.message, u"Zadajte celé číslo.");
+    }
+    EXPECT_TRUE(session->Tests().IsEmpty());
+}
+
+TEST_F(GeneratorFormTest, GeneratedTestsAreKeptInTheTestDatabaseAndWrittenForEveryStudent)
+{
+    GeneratorForm form(*session, 7);
+    GeneratorFields fields = Empty();
+    fields.requested[kChooseRow] = u"2";
+    fields.points[kChooseRow] = u"2";
+    fields.filter[kChooseRow] = true;
+    fields.requested[kDrawUngradedRow] = u" 1 ";
+    fields.points[kDrawUngradedRow] = u"4";
+    // The disabled row asks for nothing whatever its field holds.
+    fields.requested[kWriteRow] = u"nič";
+    fields.minutes = u"45";
+    const GenerateOutcome outcome = form.Generate(fields);
+    ASSERT_EQ(outcome.action, GenerateOutcome::Action::Close);
+    ASSERT_EQ(outcome.tests.size(), 2u);
+
+    for (const CPNTest* test : outcome.tests) {
+        EXPECT_EQ(test->GetTimeLimit(), 2700);
+        EXPECT_TRUE(test->IsOpen());
+        ASSERT_EQ(test->Questions().size(), 3u);
+        for (const auto& question : test->Questions())
+            EXPECT_EQ(question->GetMaxPoints(), question->GetKind() == QUESTION_CHOOSE ? 2 : 4);
+
+        const TestDocument document = ReadTestDocument(
+            ReadFileBytes((folder.Path() / std::filesystem::u8path(ToUtf8(test->GetOwner()))).string()));
+        ASSERT_TRUE(document.test);
+        EXPECT_EQ(document.test->GetOwner(), test->GetOwner());
+        EXPECT_EQ(document.test->GetID(), test->GetID());
+        EXPECT_EQ(document.test->Questions().size(), 3u);
+    }
+    CPNTestDB stored;
+    ASSERT_EQ(stored.Load((folder.Path() / "testdb").string()), DatabaseLoad::Loaded);
+    EXPECT_EQ(stored.Tests().size(), 2u);
+}
+
+TEST_F(GeneratorFormTest, AStudentAtTheWindowClosesItWithoutGenerating)
+{
+    BrellisSession student(folder.Path(), BootstrapPassword());
+    student.LoadDatabases();
+    ASSERT_TRUE(student.CheckLogin(u"jana", u"h1"));
+    student.BeginSession(u"jana", u"h1");
+    GeneratorForm form(student, 1);
+    const GenerateOutcome outcome = form.Generate(Empty());
+    EXPECT_EQ(outcome.action, GenerateOutcome::Action::Close);
+    EXPECT_TRUE(outcome.tests.empty());
+    EXPECT_TRUE(student.Tests().IsEmpty());
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "testdb"));
+}
+
+} // namespace

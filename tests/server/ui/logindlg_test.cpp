@@ -1,0 +1,102 @@
+#include "server/ui/logindlg.h"
+
+#include "uitest.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct LoginDialogFields
+{
+    explicit LoginDialogFields(CLoginDlg& dialog)
+        : login(dialog.findChild<QLineEdit*>(QStringLiteral("login1003"))),
+          password(dialog.findChild<QLineEdit*>(QStringLiteral("password1004"))),
+          button(dialog.findChild<QPushButton*>(QStringLiteral("loginButton")))
+    {
+    }
+    QLineEdit* login;
+    QLineEdit* password;
+    QPushButton* button;
+};
+
+TEST(CLoginDlgTest, AWrongPairEmptiesBothFieldsAndARightOneAccepts)
+{
+    TempFolder folder;
+    {
+        auto teacher = TeacherSession(folder.Path());
+        AddStudent(*teacher, u"jana", u"heslo");
+    }
+    BrellisSession session(folder.Path(), BootstrapPassword());
+    session.LoadDatabases();
+
+    CLoginDlg dialog(session);
+    LoginDialogFields fields(dialog);
+    ASSERT_TRUE(fields.login && fields.password && fields.button);
+    EXPECT_EQ(fields.password->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(fields.button->text(), QStringLiteral("Prihlásiť"));
+    EXPECT_TRUE(fields.login->text().isEmpty());
+
+    fields.login->setText(QStringLiteral("jana"));
+    fields.password->setText(QStringLiteral("Heslo"));
+    fields.button->click();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_TRUE(fields.login->text().isEmpty());
+    EXPECT_TRUE(fields.password->text().isEmpty());
+
+    fields.login->setText(QStringLiteral("jana"));
+    fields.password->setText(QStringLiteral("heslo"));
+    fields.button->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Login(), u"jana");
+    EXPECT_EQ(dialog.Password(), u"heslo");
+}
+
+TEST(CLoginDlgTest, ADamagedUserFileIsNotedBecauseNobodyCanLogIn)
+{
+    TempFolder folder;
+    ASSERT_TRUE(WriteFileBytes((folder.Path() / "userdb").string(), std::vector<std::uint8_t>{7}));
+    BrellisSession session(folder.Path(), BootstrapPassword());
+    session.LoadDatabases();
+    CLoginDlg dialog(session);
+    EXPECT_NE(dialog.findChild<QLabel*>(QStringLiteral("loadNote")), nullptr);
+    LoginDialogFields fields(dialog);
+    fields.login->setText(QStringLiteral("Tolvu"));
+    fields.button->click();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+TEST(CLoginDlgTest, FirstStartMakesTheDefaultTeacherAndAnAbandonedLoginWritesNothing)
+{
+    TempFolder folder;
+    BrellisSession session(folder.Path(), BootstrapPassword());
+    session.LoadDatabases();
+    {
+        CLoginDlg dialog(session);
+        QTimer::singleShot(0, &dialog, [&dialog] { dialog.reject(); });
+        EXPECT_FALSE(LogIn(session, dialog).has_value());
+        EXPECT_FALSE(std::filesystem::exists(folder.Path() / "userdb"));
+    }
+    CLoginDlg dialog(session);
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        LoginDialogFields fields(dialog);
+        fields.login->setText(QStringLiteral("Tolvu"));
+        fields.button->click();
+    });
+    const std::optional<ChangeOutcome> begun = LogIn(session, dialog);
+    ASSERT_TRUE(begun.has_value());
+    EXPECT_TRUE(begun->done);
+
+    BrellisSession stored(folder.Path(), BootstrapPassword());
+    stored.LoadDatabases();
+    ASSERT_EQ(stored.UserLogins(), std::vector<std::u16string>{u"Tolvu"});
+    stored.Users().FindUser(u"Tolvu");
+    EXPECT_EQ(stored.Users().GetCurrent()->GetName(), u"Predvolené konto učiteľa");
+    EXPECT_TRUE(stored.Users().GetCurrent()->IsTeacher());
+}
+
+} // namespace
