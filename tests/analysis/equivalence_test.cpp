@@ -24,22 +24,22 @@ CMatrix Make(const literal::Matrix& rows, int cols)
 
 // A cycle place 0 -> transition 0 -> place 1 -> ... -> place n-1 -> transition n-1 -> place 0,
 // its places and transitions renumbered by the given orders.
-NetSpec Cycle(int n, const std::vector<int>& placeOrder, const std::vector<int>& transitionOrder,
+NetShape Cycle(int n, const std::vector<int>& placeOrder, const std::vector<int>& transitionOrder,
               std::vector<int> tokens = {})
 {
-    NetSpec spec;
-    spec.places.resize(static_cast<std::size_t>(n));
-    spec.transitions = n;
+    NetShape shape;
+    shape.places.resize(static_cast<std::size_t>(n));
+    shape.transitions = n;
     tokens.resize(static_cast<std::size_t>(n), 0);
     for (int i = 0; i < n; ++i) {
-        spec.places[static_cast<std::size_t>(placeOrder[static_cast<std::size_t>(i)])].tokens =
+        shape.places[static_cast<std::size_t>(placeOrder[static_cast<std::size_t>(i)])].tokens =
             tokens[static_cast<std::size_t>(i)];
-        spec.arcs.push_back(
+        shape.arcs.push_back(
             {true, placeOrder[static_cast<std::size_t>(i)], transitionOrder[static_cast<std::size_t>(i)]});
-        spec.arcs.push_back({false, placeOrder[static_cast<std::size_t>((i + 1) % n)],
+        shape.arcs.push_back({false, placeOrder[static_cast<std::size_t>((i + 1) % n)],
                              transitionOrder[static_cast<std::size_t>(i)]});
     }
-    return spec;
+    return shape;
 }
 
 std::vector<int> Identity(int n)
@@ -56,7 +56,7 @@ std::vector<int> Reversed(int n)
     return order;
 }
 
-NetSpec ChainNet(int weightIn, int weightOut, int tokens, int capacity)
+NetShape ChainNet(int weightIn, int weightOut, int tokens, int capacity)
 {
     return {{{tokens, capacity}, {0}, {}},
             2,
@@ -64,7 +64,7 @@ NetSpec ChainNet(int weightIn, int weightOut, int tokens, int capacity)
 }
 
 // The same chain drawn in another order: places and transitions added the other way round.
-NetSpec ChainNetRedrawn(int weightIn, int weightOut, int tokens, int capacity)
+NetShape ChainNetRedrawn(int weightIn, int weightOut, int tokens, int capacity)
 {
     return {{{}, {0}, {tokens, capacity}},
             2,
@@ -76,8 +76,8 @@ TEST(CompareNetsTest, Table)
     struct Case
     {
         const char* name;
-        NetSpec solution;
-        NetSpec student;
+        NetShape solution;
+        NetShape student;
         int points; // of 10
     };
     const Case cases[] = {
@@ -134,8 +134,8 @@ TEST(MatchIncidenceMatricesTest, TenEqualSumTransitionsAreDecidedAtOnce)
     const CMatrix a = BuildIncidenceMatrix(*BuildNet(Cycle(10, Identity(10), Identity(10))));
     const CMatrix b = BuildIncidenceMatrix(*BuildNet(Cycle(10, shuffled, Reversed(10))));
     // Two cycles of five: the same sizes, sums and rows, but another net.
-    NetSpec twoCycles = Cycle(5, Identity(5), Identity(5));
-    for (NetSpec::Arc arc : Cycle(5, Identity(5), Identity(5)).arcs) {
+    NetShape twoCycles = Cycle(5, Identity(5), Identity(5));
+    for (NetShape::Arc arc : Cycle(5, Identity(5), Identity(5)).arcs) {
         twoCycles.places.emplace_back();
         arc.place += 5;
         arc.transition += 5;

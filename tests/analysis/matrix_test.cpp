@@ -110,7 +110,7 @@ TEST(IncidenceMatrixTest, NetsGiveTheirMatrices)
     struct Case
     {
         const char* name;
-        NetSpec net;
+        NetShape net;
         std::vector<std::vector<int>> incidence;
     };
     const Case cases[] = {
@@ -171,8 +171,8 @@ TEST(IncidenceMatrixTest, ChainsThatReachNoTransitionAreIgnored)
 
 TEST(IncidenceMatrixTest, VectorsAndSimulationMatrix)
 {
-    NetSpec spec{{{1, 5}, {0, 7}}, 1, {{true, 0, 0, 1}, {false, 1, 0, 1}}};
-    const auto net = BuildNet(spec);
+    NetShape shape{{{1, 5}, {0, 7}}, 1, {{true, 0, 0, 1}, {false, 1, 0, 1}}};
+    const auto net = BuildNet(shape);
     CMatrix marking;
     CMatrix capacity;
     BuildMarkingVector(*net, marking);

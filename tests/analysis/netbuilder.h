@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-struct NetSpec
+struct NetShape
 {
     struct Place
     {
@@ -43,24 +43,24 @@ inline std::unique_ptr<CPNPlace> MakeRawPlace(int id, int tokens, int capacity)
     return in.ReadOwned<CPNPlace>();
 }
 
-inline std::unique_ptr<CPNPetriNet> BuildNet(const NetSpec& spec)
+inline std::unique_ptr<CPNPetriNet> BuildNet(const NetShape& shape)
 {
     auto net = std::make_unique<CPNPetriNet>();
     int nextId = 1;
-    std::vector<CPNObject*> transitions(static_cast<std::size_t>(spec.transitions));
-    std::vector<CPNObject*> places(spec.places.size());
-    for (int k = spec.transitions - 1; k >= 0; --k) {
+    std::vector<CPNObject*> transitions(static_cast<std::size_t>(shape.transitions));
+    std::vector<CPNObject*> places(shape.places.size());
+    for (int k = shape.transitions - 1; k >= 0; --k) {
         net->AddTransition(nextId++, 200 + 30 * k, 300);
         net->First();
         transitions[static_cast<std::size_t>(k)] = net->GetCurrent();
     }
-    for (int i = static_cast<int>(spec.places.size()) - 1; i >= 0; --i) {
-        const NetSpec::Place& p = spec.places[static_cast<std::size_t>(i)];
+    for (int i = static_cast<int>(shape.places.size()) - 1; i >= 0; --i) {
+        const NetShape::Place& p = shape.places[static_cast<std::size_t>(i)];
         net->AddObject(MakeRawPlace(nextId++, p.tokens, p.capacity));
         net->First();
         places[static_cast<std::size_t>(i)] = net->GetCurrent();
     }
-    for (const NetSpec::Arc& arc : spec.arcs) {
+    for (const NetShape::Arc& arc : shape.arcs) {
         CPNObject* from = arc.fromPlace ? places[static_cast<std::size_t>(arc.place)]
                                         : transitions[static_cast<std::size_t>(arc.transition)];
         CPNObject* to = arc.fromPlace ? transitions[static_cast<std::size_t>(arc.transition)]

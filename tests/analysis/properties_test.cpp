@@ -35,7 +35,7 @@ std::vector<std::vector<int>> States(const Exploration& x)
 struct PropertyCase
 {
     const char* name;
-    NetSpec net;
+    NetShape net;
     std::vector<std::vector<int>> states;
     NetProperties properties; // bounded, safe, live, deadlock-free, reversible
 };
@@ -175,21 +175,21 @@ TEST(ExploreStateSpaceTest, AgreesWithThePlainMethodOnRandomNets)
     int unboundedSeen = 0;
     int limitSeen = 0;
     for (int round = 0; round < 400; ++round) {
-        NetSpec spec;
+        NetShape shape;
         const int places = pick(1, 4);
-        spec.transitions = pick(1, 4);
+        shape.transitions = pick(1, 4);
         for (int i = 0; i < places; ++i) {
             const int kind = pick(0, 9);
             const int capacity = kind < 3 ? -1 : (kind < 9 ? pick(1, 3) : pick(130, 140));
             // Now and then a count a damaged file could hold: omega, or below it.
             const int odd = pick(0, 39);
-            spec.places.push_back({odd == 0 ? kOmega : (odd == 1 ? -2 : pick(0, 2)), capacity});
+            shape.places.push_back({odd == 0 ? kOmega : (odd == 1 ? -2 : pick(0, 2)), capacity});
         }
-        const int arcs = pick(1, 3 * spec.transitions);
+        const int arcs = pick(1, 3 * shape.transitions);
         for (int a = 0; a < arcs; ++a)
-            spec.arcs.push_back({pick(0, 1) == 0, pick(0, places - 1), pick(0, spec.transitions - 1),
+            shape.arcs.push_back({pick(0, 1) == 0, pick(0, places - 1), pick(0, shape.transitions - 1),
                                  pick(1, 2), pick(0, 5) == 0 ? 1 : 0});
-        const auto net = BuildNet(spec);
+        const auto net = BuildNet(shape);
 
         const CMatrix incidence = BuildIncidenceMatrix(*net);
         CMatrix markingVector;
@@ -199,9 +199,9 @@ TEST(ExploreStateSpaceTest, AgreesWithThePlainMethodOnRandomNets)
         const std::vector<int> marking(markingVector.Data().begin(), markingVector.Data().end());
         const std::vector<int> capacity(capacityVector.Data().begin(), capacityVector.Data().end());
         literal::Matrix c(static_cast<std::size_t>(places),
-                          std::vector<int>(static_cast<std::size_t>(spec.transitions)));
+                          std::vector<int>(static_cast<std::size_t>(shape.transitions)));
         for (int i = 0; i < places; ++i)
-            for (int k = 0; k < spec.transitions; ++k)
+            for (int k = 0; k < shape.transitions; ++k)
                 c[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)] = incidence.Get(i, k);
 
         const literal::Exploration expected = literal::Explore(c, marking, capacity, kLimit);

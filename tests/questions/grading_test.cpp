@@ -29,7 +29,7 @@ std::unique_ptr<CPNQuestion> Pairs(std::vector<int> key, std::vector<int> answer
     return q;
 }
 
-NetSpec TwoPlaceCycle(int tokens)
+NetShape TwoPlaceCycle(int tokens)
 {
     return {{{tokens}, {0}}, 2, {{true, 0, 0}, {false, 1, 0}, {true, 1, 1}, {false, 0, 1}}};
 }
