@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -184,6 +185,24 @@ TEST_F(MainFrameTest, PanesAreDockedWhereTheyBelongAndListedInTheViewMenu)
         EXPECT_TRUE(dock->features().testFlag(QDockWidget::DockWidgetClosable));
         EXPECT_TRUE(panes.contains(QString::fromUtf8(row.caption))) << row.caption;
     }
+}
+
+TEST_F(MainFrameTest, LookMenuAndStandardToolbar)
+{
+    const QMenu* looks = TopMenu("Zo&braziť")->actions().at(2)->menu();
+    EXPECT_EQ(Entries(looks), (QStringList{"Windows &2000", "Office &XP", "&Windows XP", "Office 200&3",
+                                           "Visual Studio.NET 200&5", ">Office 200&7"}));
+    EXPECT_EQ(Entries(looks->actions().at(5)->menu()),
+              (QStringList{"&Blue Style", "B&lack Style", "&Silver Style", "&Aqua Style"}));
+
+    auto* toolbar = frame->findChild<QToolBar*>(QStringLiteral("Standard"));
+    ASSERT_NE(toolbar, nullptr);
+    EXPECT_EQ(toolbar->windowTitle(), QStringLiteral("Standard"));
+    QList<int> ids;
+    for (QAction* action : toolbar->actions())
+        ids << (action->isSeparator() ? 0 : action->data().toInt());
+    EXPECT_EQ(ids, (QList<int>{57600, 57601, 57603, 0, 32795, 57635, 57634, 57637, 0, 32793, 0, 57607, 57664,
+                               57669}));
 }
 
 TEST_F(MainFrameTest, LookIsARadioChoiceStoredAsApplicationLook)
