@@ -2,6 +2,7 @@
 
 #include "testapplication.h"
 #include "workbench/applicationlook.h"
+#include "workbench/orvaneapp.h"
 #include "workbench/orvaneview.h"
 #include "workbench/propertiespane.h"
 #include "workbench/questionlistpane.h"
@@ -327,6 +328,20 @@ TEST_F(MainFrameTest, DroppedFileIsOpened)
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("dropped.Ovnt - Orvane"));
     ASSERT_NE(frame->View()->CurrentNet(), nullptr);
     EXPECT_EQ(frame->View()->CurrentNet()->GetCount(), 1);
+}
+
+TEST_F(MainFrameTest, CommandLineOpensTheNamedDocument)
+{
+    EXPECT_TRUE(ProcessShellCommand(*frame, {QStringLiteral("orvane")}));
+    EXPECT_EQ(frame->View()->GetTest(), nullptr);
+    EXPECT_FALSE(frame->Document().IsModified());
+
+    ASSERT_TRUE(frame->OnFileNew());
+    ASSERT_TRUE(frame->SaveDocumentAs(File("arg.Ovnt")));
+    ASSERT_TRUE(frame->OnNewTest());
+    EXPECT_TRUE(ProcessShellCommand(*frame, {QStringLiteral("orvane"), File("arg.Ovnt")}));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("arg.Ovnt - Orvane"));
+    EXPECT_EQ(frame->QuestionList()->RowText(0), QStringLiteral("0: Voľné kreslenie"));
 }
 
 TEST_F(MainFrameTest, ClosingRemembersThePanes)
