@@ -30,6 +30,8 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int RecentFileCount = 4;
