@@ -1,6 +1,7 @@
 // orvane-cli: the workbench's work from a shell.
 
 #include "dump.h"
+#include "grade.h"
 
 #include <cstdio>
 #include <string>
@@ -9,15 +10,20 @@
 
 namespace {
 
-struct Command {
+struct Command
+{
     std::string_view name;
     int (*run)(const std::vector<std::string>& args);
     std::string_view usage;
 };
 
 constexpr Command kCommands[] = {
-    {"dump", RunDump, "dump FILE [--as document|userdb|testdb] [--show-passwords]\n"
-                      "      print an archive file of the system as JSON"},
+    {"dump", RunDump,
+     "dump FILE [--as document|userdb|testdb] [--show-passwords]\n"
+     "      print an archive file of the system as JSON"},
+    {"grade", RunGrade,
+     "grade IN [--out OUT] [--json] [--long-search yes|no] [--max-states N]\n"
+     "      grade a test document as submitting it does and print the results"},
 };
 
 void PrintUsage(std::FILE* out)

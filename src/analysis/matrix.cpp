@@ -1,0 +1,371 @@
+#include "matrix.h"
+
+#include "model/petrinet.h"
+#include "model/prompt.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+CMatrix::CMatrix(int rows, int cols)
+    : m_rows(std::max(rows, 0)), m_cols(std::max(cols, 0)),
+      m_data(static_cast<std::size_t>(m_rows) * static_cast<std::size_t>(m_cols), 0)
+{
+}
+
+bool CMatrix::Set(int row, int col, int value)
+{
+    if (row < 0 || col < 0 || row >= m_rows || col >= m_cols)
+        return false;
+    m_data[Index(row, col)] = value;
+    return true;
+}
+
+bool CMatrix::Eye(Prompt* prompt)
+{
+    if (m_rows != m_cols) {
+        if (prompt)
+            prompt->Tell(u"Can not make Eye matrix. Rows and cols are different.");
+        return false;
+    }
+    std::fill(m_data.begin(), m_data.end(), 0);
+    for (int i = 0; i < m_rows; ++i)
+        m_data[Index(i, i)] = 1;
+    return true;
+}
+
+CMatrix CMatrix::GetRow(int row) const
+{
+    CMatrix result(1, m_cols);
+    for (int j = 0; j < m_cols; ++j)
+        result.m_data[static_cast<std::size_t>(j)] = Get(row, j);
+    return result;
+}
+
+CMatrix CMatrix::GetCol(int col) const
+{
+    CMatrix result(m_rows, 1);
+    for (int i = 0; i < m_rows; ++i)
+        result.m_data[static_cast<std::size_t>(i)] = Get(i, col);
+    return result;
+}
+
+bool CMatrix::AppendRows(const CMatrix& other)
+{
+    CMatrix result(m_rows + other.m_rows, std::max(m_cols, other.m_cols));
+    for (int i = 0; i < m_rows; ++i)
+        for (int j = 0; j < m_cols; ++j)
+            result.Set(i, j, Get(i, j));
+    for (int i = 0; i < other.m_rows; ++i)
+        for (int j = 0; j < other.m_cols; ++j)
+            result.Set(m_rows + i, j, other.Get(i, j));
+    *this = std::move(result);
+    return true;
+}
+
+bool CMatrix::AppendCols(const CMatrix& other)
+{
+    CMatrix result(std::max(m_rows, other.m_rows), m_cols + other.m_cols);
+    for (int i = 0; i < m_rows; ++i)
+        for (int j = 0; j < m_cols; ++j)
+            result.Set(i, j, Get(i, j));
+    for (int i = 0; i < other.m_rows; ++i)
+        for (int j = 0; j < other.m_cols; ++j)
+            result.Set(i, m_cols + j, other.Get(i, j));
+    *this = std::move(result);
+    return true;
+}
+
+bool CMatrix::RemoveRow(int row)
+{
+    if (row < 0 || row >= m_rows)
+        return false;
+    const auto first = m_data.begin() + static_cast<std::ptrdiff_t>(Index(row, 0));
+    m_data.erase(first, first + m_cols);
+    --m_rows;
+    return true;
+}
+
+CMatrix CMatrix::Transpose() const
+{
+    CMatrix result(m_cols, m_rows);
+    for (int i = 0; i < m_rows; ++i)
+        for (int j = 0; j < m_cols; ++j)
+            result.Set(j, i, Get(i, j));
+    return result;
+}
+
+std::string CMatrix::ToString() const
+{
+    std::string text;
+    for (int i = 0; i < m_rows; ++i) {
+        if (i > 0)
+            text += "\r\n";
+        for (int j = 0; j < m_cols; ++j) {
+            if (j > 0)
+                text += ' ';
+            text += std::to_string(Get(i, j));
+        }
+    }
+    return text;
+}
+
+bool operator==(const CMatrix& a, const CMatrix& b)
+{
+    return a.GetRows() == b.GetRows() && a.GetCols() == b.GetCols() && a.Data() == b.Data();
+}
+
+namespace {
+
+template <class Op> CMatrix Elementwise(const CMatrix& a, Op op)
+{
+    CMatrix result(a.GetRows(), a.GetCols());
+    for (int i = 0; i < a.GetRows(); ++i)
+        for (int j = 0; j < a.GetCols(); ++j)
+            result.Set(i, j, op(i, j, a.Get(i, j)));
+    return result;
+}
+
+// The four orders share one shape: no element on the wrong side, and for the strict ones at
+// least one element strictly on the right side.
+template <class Element> bool Compare(const CMatrix& a, Element other, int sign, bool strict)
+{
+    bool strictSeen = false;
+    for (int i = 0; i < a.GetRows(); ++i) {
+        for (int j = 0; j < a.GetCols(); ++j) {
+            const long long difference = (static_cast<long long>(a.Get(i, j)) - other(i, j)) * sign;
+            if (difference > 0)
+                return false;
+            if (difference < 0)
+                strictSeen = true;
+        }
+    }
+    return !strict || strictSeen;
+}
+
+bool SameSize(const CMatrix& a, const CMatrix& b)
+{
+    return a.GetRows() == b.GetRows() && a.GetCols() == b.GetCols();
+}
+
+} // namespace
+
+CMatrix operator+(const CMatrix& a, int x)
+{
+    return Elementwise(a, [x](int, int, int v) { return v + x; });
+}
+
+CMatrix operator*(const CMatrix& a, int x)
+{
+    return Elementwise(a, [x](int, int, int v) { return v * x; });
+}
+
+CMatrix operator+(const CMatrix& a, const CMatrix& b)
+{
+    return Elementwise(a, [&b](int i, int j, int v) { return v + b.Get(i, j); });
+}
+
+CMatrix operator*(const CMatrix& a, const CMatrix& b)
+{
+    CMatrix result(a.GetRows(), b.GetCols());
+    for (int i = 0; i < a.GetRows(); ++i) {
+        for (int j = 0; j < b.GetCols(); ++j) {
+            int sum = 0;
+            for (int k = 0; k < a.GetCols(); ++k)
+                sum += a.Get(i, k) * b.Get(k, j);
+            result.Set(i, j, sum);
+        }
+    }
+    return result;
+}
+
+bool operator<(const CMatrix& a, int x)
+{
+    return Compare(
+        a, [x](int, int) { return x; }, 1, true);
+}
+
+bool operator<=(const CMatrix& a, int x)
+{
+    return Compare(
+        a, [x](int, int) { return x; }, 1, false);
+}
+
+bool operator>(const CMatrix& a, int x)
+{
+    return Compare(
+        a, [x](int, int) { return x; }, -1, true);
+}
+
+bool operator>=(const CMatrix& a, int x)
+{
+    return Compare(
+        a, [x](int, int) { return x; }, -1, false);
+}
+
+bool operator<(const CMatrix& a, const CMatrix& b)
+{
+    return SameSize(a, b) && Compare(
+                                 a, [&b](int i, int j) { return b.Get(i, j); }, 1, true);
+}
+
+bool operator<=(const CMatrix& a, const CMatrix& b)
+{
+    return SameSize(a, b) && Compare(
+                                 a, [&b](int i, int j) { return b.Get(i, j); }, 1, false);
+}
+
+bool operator>(const CMatrix& a, const CMatrix& b)
+{
+    return SameSize(a, b) && Compare(
+                                 a, [&b](int i, int j) { return b.Get(i, j); }, -1, true);
+}
+
+bool operator>=(const CMatrix& a, const CMatrix& b)
+{
+    return SameSize(a, b) && Compare(
+                                 a, [&b](int i, int j) { return b.Get(i, j); }, -1, false);
+}
+
+namespace {
+
+// A chain longer than this is taken to go round in circles through bend points.
+constexpr int kMaxChainSteps = 1002;
+
+// Follows an arc chain from the object a link points at, through bend points (each continuing
+// along its newest link), to the first object that is not a bend point; null when that object is
+// not of the wanted type or the chain ends or runs too long.
+const CPNObject* FollowChain(const CPNObject* object, int wantedType)
+{
+    for (int step = 0; object && step < kMaxChainSteps; ++step) {
+        if (object->GetType() == wantedType)
+            return object;
+        if (object->GetType() != PN_NODE || object->Arcs().empty())
+            return nullptr;
+        object = object->Arcs().front().target;
+    }
+    return nullptr;
+}
+
+struct NetIndex
+{
+    std::unordered_map<const CPNObject*, int> rowOf;
+    std::unordered_map<const CPNObject*, int> columnOf;
+    std::vector<const CPNObject*> places;
+    std::vector<const CPNObject*> transitions;
+};
+
+NetIndex IndexNet(const CPNPetriNet& net)
+{
+    NetIndex index;
+    for (const auto& object : net.Objects()) {
+        if (object->GetType() == PN_PLACE) {
+            index.rowOf.emplace(object.get(), static_cast<int>(index.places.size()));
+            index.places.push_back(object.get());
+        } else if (object->GetType() == PN_TRANSITION) {
+            index.columnOf.emplace(object.get(), static_cast<int>(index.transitions.size()));
+            index.transitions.push_back(object.get());
+        }
+    }
+    return index;
+}
+
+PrePostMatrices BuildPrePost(const NetIndex& index, int places, int transitions)
+{
+    PrePostMatrices result{CMatrix(places, transitions), CMatrix(places, transitions)};
+    for (std::size_t i = 0; i < index.places.size(); ++i) {
+        for (const CPNArc& arc : index.places[i]->Arcs()) {
+            const auto found = index.columnOf.find(FollowChain(arc.target, PN_TRANSITION));
+            if (found != index.columnOf.end())
+                result.pre.Set(static_cast<int>(i), found->second, arc.weight);
+        }
+    }
+    for (std::size_t k = 0; k < index.transitions.size(); ++k) {
+        for (const CPNArc& arc : index.transitions[k]->Arcs()) {
+            const auto found = index.rowOf.find(FollowChain(arc.target, PN_PLACE));
+            if (found == index.rowOf.end() || found->second >= places || static_cast<int>(k) >= transitions)
+                continue;
+            const int row = found->second;
+            result.post.Set(row, static_cast<int>(k), result.post.Get(row, static_cast<int>(k)) + arc.weight);
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+NetCounts CountPlacesAndTransitions(const CPNPetriNet& net)
+{
+    NetCounts counts;
+    for (const auto& object : net.Objects()) {
+        if (object->GetType() == PN_PLACE)
+            ++counts.places;
+        else if (object->GetType() == PN_TRANSITION)
+            ++counts.transitions;
+    }
+    return counts;
+}
+
+PrePostMatrices BuildPrePostMatrices(const CPNPetriNet& net)
+{
+    const NetIndex index = IndexNet(net);
+    return BuildPrePost(index, static_cast<int>(index.places.size()),
+                        static_cast<int>(index.transitions.size()));
+}
+
+void BuildIncidenceMatrix(const CPNPetriNet& net, CMatrix& matrix, int places, int transitions)
+{
+    const PrePostMatrices prePost = BuildPrePost(IndexNet(net), places, transitions);
+    matrix = CMatrix(places, transitions);
+    for (int i = 0; i < matrix.GetRows(); ++i)
+        for (int k = 0; k < matrix.GetCols(); ++k)
+            matrix.Set(i, k, prePost.post.Get(i, k) - prePost.pre.Get(i, k));
+}
+
+CMatrix BuildIncidenceMatrix(const CPNPetriNet& net)
+{
+    const NetCounts counts = CountPlacesAndTransitions(net);
+    CMatrix matrix;
+    BuildIncidenceMatrix(net, matrix, counts.places, counts.transitions);
+    return matrix;
+}
+
+namespace {
+
+template <class Value> void BuildPlaceVector(const CPNPetriNet& net, CMatrix& matrix, Value value)
+{
+    matrix = CMatrix(1, CountPlacesAndTransitions(net).places);
+    int column = 0;
+    for (const auto& object : net.Objects()) {
+        if (object->GetType() == PN_PLACE)
+            matrix.Set(0, column++, value(*object));
+    }
+}
+
+} // namespace
+
+void BuildMarkingVector(const CPNPetriNet& net, CMatrix& matrix)
+{
+    BuildPlaceVector(net, matrix, [](const CPNObject& place) { return place.GetTokens(); });
+}
+
+void BuildCapacityVector(const CPNPetriNet& net, CMatrix& matrix)
+{
+    BuildPlaceVector(net, matrix, [](const CPNObject& place) { return place.GetCapacity(); });
+}
+
+std::optional<CMatrix> BuildSimulationMatrix(const CPNPetriNet& net)
+{
+    if (net.IsEmpty())
+        return std::nullopt;
+    const NetIndex index = IndexNet(net);
+    const CMatrix incidence = BuildIncidenceMatrix(net);
+    CMatrix matrix(incidence.GetRows() + 1, incidence.GetCols() + 1);
+    for (std::size_t k = 0; k < index.transitions.size(); ++k)
+        matrix.Set(0, static_cast<int>(k) + 1, index.transitions[k]->GetID());
+    for (std::size_t i = 0; i < index.places.size(); ++i)
+        matrix.Set(static_cast<int>(i) + 1, 0, index.places[i]->GetID());
+    for (int i = 0; i < incidence.GetRows(); ++i)
+        for (int k = 0; k < incidence.GetCols(); ++k)
+            matrix.Set(i + 1, k + 1, incidence.Get(i, k));
+    return matrix;
+}

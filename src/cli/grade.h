@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// orvane-cli grade IN [--out OUT] [--json] [--long-search yes|no] [--max-states N]
+int RunGrade(const std::vector<std::string>& args);
