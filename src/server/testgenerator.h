@@ -1,0 +1,95 @@
+#pragma once
+
+// The test generator: one new test for every student, with questions picked at random from the
+// question pool by kind, count and points. The server window's dialog and brellis-cli both
+// drive it; neither the dialog's fields nor its messages boxes live here.
+
+#include "questions/test.h"
+#include "testdb.h"
+#include "userdb.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+// The kinds a test may be made of, in the order of the generator's rows.
+inline constexpr std::array<int, 8> kGeneratedKinds = {
+    QUESTION_CHOOSE,           QUESTION_PAIRS,    QUESTION_WRITE_ANSWER, QUESTION_COMPLETE_NET,
+    QUESTION_COMPLETE_NET_REQ, QUESTION_DRAW_NET, QUESTION_DRAW_NET_REQ, QUESTION_DRAW_NET_UNGRADED,
+};
+
+// What the teacher asks of one kind.
+struct KindRequest
+{
+    int requested = 0;
+    int points = 0;      // the value of the points field, 0 when it shows none
+    bool filter = false; // "Triediť": pick only questions worth exactly these points
+};
+
+struct GeneratorSettings
+{
+    int minutes = 0;
+    std::map<int, KindRequest> kinds; // kinds left out ask for nothing
+};
+
+struct GenerationResult
+{
+    enum class Status
+    {
+        Generated,
+        NotTeacher, // the acting credentials are not a teacher's: nothing is done, nothing shown
+        Shortage,   // message holds the kind's text
+    };
+    Status status = Status::Generated;
+    std::u16string message;
+    std::vector<CPNTest*> tests; // the new tests, owned by the test database
+};
+
+class TestGenerator
+{
+public:
+    // The pool stays the owner of its questions; the new tests share them.
+    TestGenerator(CPNUserDB& users, CPNTestDB& tests, CPNTest& pool, std::uint32_t seed);
+
+    // Questions of the kind in the pool.
+    int AvailableCount(int kind) const;
+    // Questions of the kind worth exactly these points (the count with the filter box ticked).
+    int FilteredCount(int kind, int points) const;
+    // The distinct maximum points of the kind's questions, in pool order.
+    std::vector<std::int16_t> PointValues(int kind) const;
+
+    GenerationResult Generate(const GeneratorSettings& settings, std::u16string_view actingLogin,
+                              std::u16string_view actingPassword);
+
+    static std::u16string ShortageMessage(int kind);
+
+private:
+    bool Acceptable(const CPNQuestion& question, const KindRequest& request) const;
+    // The questions of the kind that one test may hold together: acceptable, with distinct ids.
+    int AcceptableDistinct(int kind, const KindRequest& request) const;
+
+    CPNUserDB& m_users;
+    CPNTestDB& m_tests;
+    CPNTest& m_pool;
+    std::mt19937 m_random;
+};
+
+// Loads the question pool from a test document (flag byte, then a test) or from a bare test
+// archive. Throws ArchiveError or std::runtime_error when the file holds neither.
+std::unique_ptr<CPNTest> LoadQuestionPool(const std::string& fileName);
+
+struct DeliveryReport
+{
+    std::vector<std::u16string> written;
+    std::vector<std::u16string> skipped; // logins that are no plain file name or name a database
+    std::vector<std::u16string> failed;  // files that could not be written
+};
+
+// Writes each test as a test document named by its owner's login in the folder, where the
+// workbench fetches it.
+DeliveryReport DeliverTests(const std::filesystem::path& folder, const std::vector<CPNTest*>& tests);

@@ -1,0 +1,98 @@
+#pragma once
+
+// The server's users, newest first, with a cursor. Every change takes the credentials of the
+// person acting and is refused unless they are a teacher's.
+
+#include "bootstrap.h"
+#include "model/archive.h"
+#include "user.h"
+
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// The login that may act as a teacher while there is no user database file.
+inline constexpr std::u16string_view kBootstrapLogin = u"Tolvu";
+
+// Ten characters drawn uniformly from the 62 letters and digits of the password alphabet by the
+// operating system's secure random source.
+std::u16string GeneratePassword();
+
+enum class DatabaseLoad
+{
+    Loaded,
+    Missing,    // no such file
+    Unreadable, // the file exists but cannot be opened or read
+    Damaged,    // the file is not a whole archive of the database
+};
+
+enum class DatabaseSave
+{
+    Written,
+    Empty, // an empty user database is never written: the file keeps what it held
+    Failed,
+};
+
+class CPNUserDB : public CObject
+{
+public:
+    using UserList = std::list<std::unique_ptr<CPNUser>>;
+
+    CPNUserDB();
+    ~CPNUserDB() override;
+
+    static const CRuntimeClass& RuntimeClass();
+    const CRuntimeClass& GetRuntimeClass() const override { return RuntimeClass(); }
+    void Serialize(CArchive& ar) override;
+
+    bool IsEmpty() const { return m_users.empty(); }
+    int GetCount() const { return static_cast<int>(m_users.size()); }
+    bool First();
+    bool Next();
+    CPNUser* GetCurrent() const;
+    // Front to back, for walks that must leave the cursor alone.
+    const UserList& Users() const { return m_users; }
+
+    bool FindUser(std::u16string_view login);
+    bool CheckPassword(std::u16string_view password) const;
+    bool CheckTeacher(std::u16string_view login, std::u16string_view password) const;
+    std::u16string GetPassword(std::u16string_view actingLogin, std::u16string_view actingPassword) const;
+    bool GetTeacherFlag(std::u16string_view actingLogin, std::u16string_view actingPassword) const;
+
+    bool AddUser(std::u16string login, std::u16string name, std::u16string_view actingLogin,
+                 std::u16string_view actingPassword);
+    bool AddUserWithPassword(std::u16string login, std::u16string name, std::u16string password,
+                             std::u16string_view confirmation, bool teacher, std::u16string_view actingLogin,
+                             std::u16string_view actingPassword);
+    bool RemoveUser(std::u16string_view login, std::u16string_view actingLogin,
+                    std::u16string_view actingPassword);
+    bool RemoveAllStudents(std::u16string_view actingLogin, std::u16string_view actingPassword);
+    bool ChangeLogin(std::u16string login, std::u16string_view actingLogin,
+                     std::u16string_view actingPassword);
+    bool ChangeName(std::u16string name, std::u16string_view actingLogin, std::u16string_view actingPassword);
+    bool SetTeacherFlag(bool teacher, std::u16string_view actingLogin, std::u16string_view actingPassword);
+    bool ChangePassword(std::u16string password, std::u16string_view confirmation,
+                        std::u16string_view actingLogin, std::u16string_view actingPassword);
+
+    // Problems are written as lines on the standard output. A file that exists but does not
+    // load leaves the list as it was and closes the bootstrap login for good.
+    DatabaseLoad Load(const std::string& fileName);
+    // Written through a temporary file renamed over the old one.
+    DatabaseSave Save(const std::string& fileName) const;
+
+    void SetBootstrapPassword(BootstrapPassword password) { m_bootstrapPassword = std::move(password); }
+    // True until a Load finds that a user database file exists.
+    bool IsBootstrapOpen() const { return m_bootstrapOpen; }
+
+private:
+    void Store(CArchive& ar) const;
+    // The user under the cursor when the acting credentials are a teacher's, else null.
+    CPNUser* CurrentForTeacher(std::u16string_view actingLogin, std::u16string_view actingPassword) const;
+    const CPNUser* FindConst(std::u16string_view login) const;
+
+    UserList m_users;
+    UserList::iterator m_cursor;
+    BootstrapPassword m_bootstrapPassword;
+    bool m_bootstrapOpen = true;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+// Moving one file over a connection of the file service, in both directions. No length travels:
+// the data is followed directly by the sender's status line, and the receiver stops at the end
+// marker "#File" that begins it. The error marker "!File" early in the stream means the sender
+// had no file to give.
+
+#include <asio/ip/tcp.hpp>
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+inline constexpr std::string_view kEndMarker = "#File";
+inline constexpr std::string_view kErrorMarker = "!File";
+
+enum class SendOutcome
+{
+    Sent,
+    CannotOpen, // nothing was sent
+    SocketError,
+};
+
+// Sends the file in pieces of 1024 bytes, stopping after the first shorter read.
+SendOutcome SendFile(asio::ip::tcp::socket& socket, const std::filesystem::path& file);
+
+enum class ReceiveOutcome
+{
+    Saved,       // the end marker arrived; what came before it is written
+    NotFound,    // the error marker came in the first or second block
+    SocketError, // the receive failed
+    Closed,      // the peer closed the connection before the end marker
+    WriteError,  // the output could not take the data
+};
+
+// The text the programs show for an outcome ("File has been saved", ...).
+std::string_view ReceiveOutcomeText(ReceiveOutcome outcome);
+
+// Receives blocks of up to 128 bytes into the output until the end marker, which is found also
+// when it is split across two blocks.
+ReceiveOutcome ReceiveFile(asio::ip::tcp::socket& socket, std::ostream& out);
+
+// Receives into a temporary file beside the target that replaces the target only when the end
+// marker arrives; on every other outcome the target is left as it was.
+ReceiveOutcome ReceiveFileAs(asio::ip::tcp::socket& socket, const std::filesystem::path& target);
+
+// One send of the whole text; false when the connection failed.
+bool SendText(asio::ip::tcp::socket& socket, std::string_view text);
