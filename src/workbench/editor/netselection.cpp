@@ -1,0 +1,135 @@
+#include "netselection.h"
+
+namespace {
+
+// A damaged, cyclic chain must not hang a walk along it.
+constexpr int kMaxChainSteps = 1000;
+
+CPNObject* FirstTarget(const CPNObject* object)
+{
+    return object->Arcs().empty() ? nullptr : object->Arcs().front().target;
+}
+
+bool IsSelectedBendPoint(const CPNObject* object)
+{
+    return object && object->GetType() == PN_NODE && object->GetState() == PN_STATE_SELECTED;
+}
+
+// The reference point is a transition's centre and any other object's position.
+bool InBox(const CPNObject& object, const PageBox& box)
+{
+    long long rx = object.GetX();
+    long long ry = object.GetY();
+    if (object.GetType() == PN_TRANSITION) {
+        rx += object.GetWidth() / 2;
+        ry += object.GetHeight() / 2;
+    }
+    return box.x1 <= rx && rx <= box.x2 && box.y1 <= ry && ry <= box.y2;
+}
+
+// Selecting an object also selects the arcs that leave it and those that enter it.
+void SelectArcsAt(CPNPetriNet& net, const CPNObject& object)
+{
+    for (const CPNArc& arc : object.Arcs())
+        SelectArcChain(net, arc.target);
+    for (const auto& other : net.Objects()) {
+        const CPNObject* next = FirstTarget(other.get());
+        if (next && FirstTarget(next) == &object)
+            SelectArcChain(net, other.get());
+    }
+}
+
+CPNObject* FirstInBox(const CPNPetriNet& net, const PageBox& box, int unlessState)
+{
+    for (const auto& object : net.Objects()) {
+        if (InBox(*object, box) && object->GetState() != unlessState)
+            return object.get();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void DeselectAll(CPNPetriNet& net)
+{
+    for (const auto& object : net.Objects())
+        object->SetState(PN_STATE_CLEARED);
+}
+
+void SelectArcChain(CPNPetriNet& net, CPNObject* b)
+{
+    CPNObject* current = b;
+    for (int step = 0; current && current->GetType() == PN_NODE && step < kMaxChainSteps; ++step) {
+        current->SetState(PN_STATE_SELECTED);
+        current = FirstTarget(current);
+    }
+    // Newer bend points come first in the net, so this one pass reaches back to the chain's start.
+    for (const auto& object : net.Objects()) {
+        if (object->GetType() == PN_NODE && IsSelectedBendPoint(FirstTarget(object.get())))
+            object->SetState(PN_STATE_SELECTED);
+    }
+}
+
+bool SetObjectsInBox(CPNPetriNet& net, int state, const PageBox& box, Prompt& prompt)
+{
+    if (state == PN_STATE_ACTIVE) {
+        bool asked = false;
+        bool deleted = false;
+        // Deleting an object takes the bend points of its arcs along, so each deletion starts
+        // the search again on what is left.
+        while (CPNObject* object = FirstInBox(net, box, /*unlessState=*/-1)) {
+            if (!asked) {
+                asked = true;
+                if (!prompt.AskYesNo(kConfirmDeleteMessage))
+                    return false;
+            }
+            net.DeleteObject(object);
+            deleted = true;
+        }
+        return deleted;
+    }
+
+    while (CPNObject* object = FirstInBox(net, box, state)) {
+        if (state == PN_STATE_SELECTED)
+            SelectArcsAt(net, *object);
+        else
+            DeselectAll(net);
+        object->SetState(state);
+    }
+    return false;
+}
+
+void SetSelectedArcWeight(CPNPetriNet& net, int w)
+{
+    const CPNObject* remembered = nullptr;
+    for (const auto& object : net.Objects()) {
+        if (object->GetType() == PN_NODE && object->GetArcCount() > 0) {
+            const bool selected = object->GetState() == PN_STATE_SELECTED;
+            if (selected || IsSelectedBendPoint(FirstTarget(object.get()))) {
+                object->FirstArc();
+                object->SetArcWeight(w);
+            }
+            if (selected)
+                remembered = object.get();
+            continue;
+        }
+        // The source of the chain holds the chain's first link, into the bend point seen last.
+        if (!remembered)
+            continue;
+        for (bool more = object->FirstArc(); more; more = object->NextArc()) {
+            if (object->GetArcTarget() == remembered)
+                object->SetArcWeight(w);
+        }
+    }
+}
+
+bool Contains(const CPNPetriNet& net, const CPNObject* object)
+{
+    if (!object)
+        return false;
+    for (const auto& candidate : net.Objects()) {
+        if (candidate.get() == object)
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,632 @@
+#include "workbench/editor/neteditor.h"
+
+#include "netfixture.h"
+#include "strokes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+struct QuestionPoint
+{
+    CPNQuestion* question;
+    int x;
+    int y;
+    bool operator==(const QuestionPoint&) const = default;
+};
+
+// Records what the editor asks of the view and the frame, and plays the view's modes.
+class RecordingHost : public EditorHost
+{
+public:
+    void ShowProperties(CPNObject* object) override { shown.push_back(object); }
+    void ClearProperties() override { ++cleared; }
+    void Redraw() override { ++redraws; }
+    void StartGestureTimer() override { ++timersStarted; }
+    void StopGestureTimer() override { ++timersStopped; }
+    void QuestionClick(CPNQuestion& question, int x, int y) override { clicks.push_back({&question, x, y}); }
+    void QuestionDoubleClick(CPNQuestion& question, int x, int y) override
+    {
+        doubleClicks.push_back({&question, x, y});
+    }
+    void PairPress(CPNQuestion& question, int x, int y) override { pairPresses.push_back({&question, x, y}); }
+    bool PairRelease(CPNQuestion&, int, int) override { return acceptPairRelease; }
+    bool IsEditMode() const override { return editMode; }
+    bool IsShowSolution() const override { return showSolution; }
+    bool IsResultPageShown() const override { return resultPage; }
+    bool IsSimulationOn() const override { return simulation; }
+    void FireClicked(CPNTransition& transition) override { fired.push_back(&transition); }
+    void RebuildSimulation() override { ++simulationRebuilds; }
+    void StopSimulation() override { simulation = false; }
+
+    std::vector<CPNObject*> shown;
+    int cleared = 0;
+    int redraws = 0;
+    int timersStarted = 0;
+    int timersStopped = 0;
+    std::vector<QuestionPoint> clicks;
+    std::vector<QuestionPoint> doubleClicks;
+    std::vector<QuestionPoint> pairPresses;
+    std::vector<CPNTransition*> fired;
+    int simulationRebuilds = 0;
+    bool acceptPairRelease = false;
+    bool editMode = false;
+    bool showSolution = false;
+    bool resultPage = false;
+    bool simulation = false;
+};
+
+class NetEditorTest : public testing::Test
+{
+protected:
+    NetEditorTest()
+    {
+        auto question = std::make_shared<CPNQuestion>(0);
+        question->SetNet(std::make_unique<CPNPetriNet>());
+        test.AddQuestion(question);
+        test.First();
+        editor.SetTest(&test);
+    }
+
+    CPNPetriNet& Net() { return *test.GetCurrent()->GetNet(); }
+
+    // Press at the first point, move through the others and release at the last.
+    void Draw(const Stroke& points)
+    {
+        editor.ButtonDown(points.front().x, points.front().y);
+        for (std::size_t i = 1; i < points.size(); ++i)
+            editor.MouseMove(points[i].x, points[i].y);
+        editor.ButtonUp(points.back().x, points.back().y);
+    }
+
+    // A drawn gesture, evaluated when the pause after it runs out.
+    void Gesture(const Stroke& points)
+    {
+        Draw(points);
+        ASSERT_TRUE(editor.IsGesturePending());
+        editor.OnGestureTimer();
+    }
+
+    void Click(int x, int y)
+    {
+        editor.ButtonDown(x, y);
+        editor.ButtonUp(x, y);
+    }
+
+    void Drag(int fromX, int fromY, int toX, int toY)
+    {
+        editor.ButtonDown(fromX, fromY);
+        editor.MouseMove((fromX + toX) / 2, (fromY + toY) / 2);
+        editor.MouseMove(toX, toY);
+        editor.ButtonUp(toX, toY);
+    }
+
+    // A place at (100, 100) and an upright transition at (300, 80), drawn by gestures.
+    void DrawPlaceAndTransition()
+    {
+        Gesture(CircleStroke(100, 100, 30, 40));
+        Gesture(LineStroke(300, 80, 301, 140, 30));
+        ASSERT_EQ(Net().Objects().size(), 2u);
+        transition = Net().Objects().front().get();
+        place = std::next(Net().Objects().begin())->get();
+    }
+
+    // From the place's centre up out of it and back.
+    static Stroke Loop() { return EllipseStroke(100, 70, 10, -30, 20); }
+
+    void UseQuestion(std::unique_ptr<CPNQuestion> question)
+    {
+        editor.ForgetObjects();
+        test.AddQuestion(std::shared_ptr<CPNQuestion>(std::move(question)));
+        test.First();
+    }
+
+    CPNTest test;
+    RecordingHost host;
+    ScriptedPrompt prompt;
+    CNetEditor editor{host, prompt};
+    CPNObject* place = nullptr;
+    CPNObject* transition = nullptr;
+};
+
+TEST_F(NetEditorTest, GesturesMakePlacesAndTransitions)
+{
+    Gesture(CircleStroke(200, 150, 30, 40));
+    ASSERT_EQ(Net().Objects().size(), 1u);
+    const CPNObject* newPlace = Net().Objects().front().get();
+    EXPECT_EQ(newPlace->GetType(), PN_PLACE);
+    EXPECT_EQ(newPlace->GetX(), 200);
+    EXPECT_EQ(newPlace->GetY(), 150);
+    EXPECT_TRUE(editor.IsStrokeHidden());
+    EXPECT_FALSE(editor.IsGesturePending());
+
+    Gesture(LineStroke(400, 100, 402, 180, 30));
+    const CPNObject* upright = Net().Objects().front().get();
+    EXPECT_EQ(upright->GetType(), PN_TRANSITION);
+    EXPECT_EQ(upright->GetID(), 2);
+    EXPECT_EQ(upright->GetX(), 400);
+    EXPECT_EQ(upright->GetY(), 100);
+    EXPECT_EQ(upright->GetWidth(), 10);
+    EXPECT_EQ(upright->GetHeight(), 40);
+
+    Gesture(LineStroke(500, 300, 600, 302, 30));
+    const CPNObject* lying = Net().Objects().front().get();
+    EXPECT_EQ(lying->GetType(), PN_TRANSITION);
+    EXPECT_EQ(lying->GetX(), 500);
+    EXPECT_EQ(lying->GetY(), 300);
+    EXPECT_EQ(lying->GetWidth(), 40);
+    EXPECT_EQ(lying->GetHeight(), 10);
+    EXPECT_EQ(host.timersStarted, 3);
+}
+
+TEST_F(NetEditorTest, ARecordedStrokeIsKeptForTheRenderer)
+{
+    const Stroke points = LineStroke(100, 100, 100, 200, 10);
+    editor.ButtonDown(100, 100);
+    for (std::size_t i = 1; i < points.size(); ++i)
+        editor.MouseMove(points[i].x, points[i].y);
+    EXPECT_FALSE(editor.IsStrokeHidden());
+    EXPECT_EQ(editor.Stroke().Last(), 10);
+    EXPECT_EQ(editor.Stroke()[10], (StrokePoint{100, 200}));
+    EXPECT_EQ(editor.Stroke()[11], kStrokeUnused);
+    editor.ButtonUp(105, 205);
+    EXPECT_EQ(editor.Stroke()[10], (StrokePoint{105, 205}));
+}
+
+TEST_F(NetEditorTest, APressDuringThePauseJoinsTheNextStroke)
+{
+    Draw(LineStroke(100, 100, 300, 300, 30));
+    ASSERT_TRUE(editor.IsGesturePending());
+    editor.ButtonDown(300, 100);
+    EXPECT_FALSE(editor.IsGesturePending());
+    EXPECT_EQ(host.timersStopped, 1);
+    EXPECT_EQ(editor.Stroke().Last(), 32);
+    EXPECT_EQ(editor.Stroke()[31], kStrokeSeparator);
+}
+
+TEST_F(NetEditorTest, StrokesAreCutAtTheBufferEnd)
+{
+    editor.ButtonDown(100, 100);
+    for (int i = 0; i < 1500; ++i)
+        editor.MouseMove(100, 100 + i % 300);
+    EXPECT_EQ(editor.Stroke().Last(), 999);
+    editor.ButtonUp(100, 100);
+    // A full gesture takes no further stroke.
+    editor.ButtonDown(200, 200);
+    EXPECT_EQ(editor.Stroke().Last(), 999);
+    EXPECT_TRUE(editor.IsGesturePending());
+}
+
+TEST_F(NetEditorTest, AStrokeFromPlaceToTransitionMakesALabelledArc)
+{
+    DrawPlaceAndTransition();
+    const Stroke stroke = LineStroke(100, 100, 305, 100, 20);
+    Draw(stroke);
+    EXPECT_FALSE(editor.IsGesturePending());
+    EXPECT_TRUE(editor.IsStrokeHidden());
+
+    ASSERT_EQ(Net().Objects().size(), 3u);
+    const CPNObject* bend = Net().Objects().front().get();
+    EXPECT_EQ(bend->GetType(), PN_NODE);
+    EXPECT_EQ(bend->GetX(), stroke[10].x);
+    EXPECT_EQ(bend->GetY(), stroke[10].y);
+    ASSERT_NE(bend->GetLabel(), nullptr);
+    ASSERT_EQ(place->Arcs().size(), 1u);
+    EXPECT_EQ(place->Arcs().front().target, bend);
+    ASSERT_EQ(bend->Arcs().size(), 1u);
+    EXPECT_EQ(bend->Arcs().front().target, transition);
+    EXPECT_EQ(ChainWeights(place), (std::vector<int>{1, 1}));
+    EXPECT_TRUE(transition->Arcs().empty());
+}
+
+TEST_F(NetEditorTest, ALongStrokeBendsAtEveryFifthPoint)
+{
+    DrawPlaceAndTransition();
+    const Stroke stroke = LineStroke(100, 100, 305, 100, 60);
+    Draw(stroke);
+    std::vector<int> xs;
+    int labelled = 0;
+    for (const CPNObject* current = place->Arcs().front().target; current != transition;
+         current = current->Arcs().front().target) {
+        xs.push_back(current->GetX());
+        if (current->GetLabel())
+            labelled = current->GetX();
+    }
+    EXPECT_EQ(xs, (std::vector<int>{stroke[15].x, stroke[20].x, stroke[25].x, stroke[30].x, stroke[35].x,
+                                    stroke[40].x}));
+    EXPECT_EQ(labelled, stroke[30].x);
+}
+
+TEST_F(NetEditorTest, AStrokeEndingOnTheEmptyPageChangesNothing)
+{
+    DrawPlaceAndTransition();
+    Draw(LineStroke(100, 100, 200, 300, 20));
+    EXPECT_EQ(Net().Objects().size(), 2u);
+    EXPECT_EQ(place->GetX(), 100);
+    EXPECT_FALSE(editor.IsGesturePending());
+}
+
+TEST_F(NetEditorTest, AStrokeBackToTheSameObjectMakesALoopUnlessChecked)
+{
+    DrawPlaceAndTransition();
+    Draw(Loop()); // leaves the place at its top and comes back
+    EXPECT_EQ(Net().Objects().size(), 3u);
+    ASSERT_EQ(place->Arcs().size(), 1u);
+    EXPECT_EQ(place->Arcs().front().target->Arcs().front().target, place);
+}
+
+TEST_F(NetEditorTest, ClickSelectsAndShowsProperties)
+{
+    DrawPlaceAndTransition();
+    Click(100, 100);
+    EXPECT_EQ(place->GetState(), PN_STATE_SELECTED);
+    EXPECT_EQ(editor.GetSelectedObject(), place);
+    ASSERT_FALSE(host.shown.empty());
+    EXPECT_EQ(host.shown.back(), place);
+    EXPECT_TRUE(host.clicks.empty());
+
+    // Selecting another object deselects the first.
+    Click(305, 100);
+    EXPECT_EQ(transition->GetState(), PN_STATE_SELECTED);
+    EXPECT_EQ(place->GetState(), PN_STATE_CLEARED);
+
+    // A click on the empty page clears the selection and goes to the question page.
+    const int clearedBefore = host.cleared;
+    Click(600, 600);
+    EXPECT_EQ(transition->GetState(), PN_STATE_CLEARED);
+    EXPECT_EQ(host.cleared, clearedBefore + 1);
+    EXPECT_EQ(editor.GetSelectedObject(), nullptr);
+    ASSERT_EQ(host.clicks.size(), 1u);
+    EXPECT_EQ(host.clicks.back(), (QuestionPoint{test.GetCurrent(), 600, 600}));
+    EXPECT_FALSE(editor.IsGesturePending());
+}
+
+TEST_F(NetEditorTest, ClickOnABendPointSelectsTheArcAndTakesAWeight)
+{
+    DrawPlaceAndTransition();
+    Draw(LineStroke(100, 100, 305, 100, 60));
+    const CPNObject* middle = place->Arcs().front().target->Arcs().front().target;
+    Click(middle->GetX(), middle->GetY());
+    for (const auto& object : Net().Objects()) {
+        if (object->GetType() == PN_NODE) {
+            EXPECT_EQ(object->GetState(), PN_STATE_SELECTED);
+        }
+    }
+    editor.SetSelectedArcWeight(4);
+    EXPECT_EQ(ChainWeights(place), std::vector<int>(7, 4));
+}
+
+TEST_F(NetEditorTest, OnlyASelectedObjectIsDragged)
+{
+    DrawPlaceAndTransition();
+    // Unselected: the press starts a stroke, and the release on the empty page does nothing.
+    Drag(100, 100, 200, 300);
+    EXPECT_EQ(place->GetX(), 100);
+    EXPECT_EQ(place->GetY(), 100);
+
+    // Selected: it follows the mouse, keeping the offset of the press point.
+    Click(100, 100);
+    editor.ButtonDown(105, 95);
+    EXPECT_EQ(place->GetState(), PN_STATE_ACTIVE);
+    EXPECT_TRUE(editor.IsDragging());
+    editor.MouseMove(150, 150);
+    editor.MouseMove(205, 295);
+    EXPECT_EQ(place->GetX(), 200);
+    EXPECT_EQ(place->GetY(), 300);
+    editor.ButtonUp(205, 295);
+    EXPECT_FALSE(editor.IsDragging());
+    EXPECT_EQ(place->GetState(), PN_STATE_SELECTED);
+    EXPECT_EQ(Net().Objects().size(), 2u);
+}
+
+TEST_F(NetEditorTest, ADoubleClickDragsAnyObject)
+{
+    DrawPlaceAndTransition();
+    editor.DoubleClick(302, 90);
+    EXPECT_EQ(transition->GetState(), PN_STATE_ACTIVE);
+    EXPECT_EQ(host.shown.back(), transition);
+    editor.MouseMove(402, 190);
+    editor.ButtonUp(402, 190);
+    EXPECT_EQ(transition->GetX(), 400);
+    EXPECT_EQ(transition->GetY(), 180);
+    EXPECT_EQ(transition->GetState(), PN_STATE_SELECTED);
+
+    // On the empty page it goes to the question page.
+    editor.DoubleClick(700, 40);
+    ASSERT_EQ(host.doubleClicks.size(), 1u);
+    EXPECT_EQ(host.doubleClicks.back(), (QuestionPoint{test.GetCurrent(), 700, 40}));
+}
+
+TEST_F(NetEditorTest, TheCheckRefusesArcsBetweenObjectsOfOneKind)
+{
+    Gesture(CircleStroke(100, 100, 30, 40));
+    Gesture(CircleStroke(300, 100, 30, 40));
+    editor.ToggleConnectionCheck();
+    ASSERT_TRUE(editor.IsConnectionCheckActive());
+
+    Draw(LineStroke(100, 100, 300, 100, 20));
+    EXPECT_EQ(prompt.told, (std::vector<std::u16string>{kRefusedArcMessage}));
+    EXPECT_EQ(Net().Objects().size(), 2u);
+    EXPECT_TRUE(editor.IsIdle());
+
+    // A loop back to the same place is refused as well.
+    Draw(Loop());
+    EXPECT_EQ(prompt.told.size(), 2u);
+    EXPECT_EQ(Net().Objects().size(), 2u);
+}
+
+TEST_F(NetEditorTest, TheCheckRefusesArcsToABendPoint)
+{
+    DrawPlaceAndTransition();
+    Draw(LineStroke(100, 100, 305, 100, 20));
+    // The check is switched on with the document, as a loaded file does.
+    editor.SetConnectionCheck(true);
+    const CPNObject* bend = place->Arcs().front().target;
+    Gesture(CircleStroke(100, 300, 30, 40));
+    Draw(LineStroke(100, 300, bend->GetX(), bend->GetY(), 20));
+    EXPECT_EQ(prompt.told, (std::vector<std::u16string>{kRefusedArcMessage}));
+}
+
+TEST_F(NetEditorTest, UnderTheCheckARepeatedArcWeighsMore)
+{
+    DrawPlaceAndTransition();
+    editor.ToggleConnectionCheck();
+    Click(305, 100); // a selection, whose properties are shown again
+    Draw(LineStroke(100, 100, 305, 100, 60));
+    ASSERT_EQ(Net().Objects().size(), 8u);
+
+    const std::size_t shownBefore = host.shown.size();
+    Draw(LineStroke(95, 105, 302, 110, 20));
+    EXPECT_EQ(Net().Objects().size(), 8u);
+    EXPECT_EQ(ChainWeights(place), std::vector<int>(7, 2));
+    EXPECT_EQ(host.shown.size(), shownBefore + 1);
+    EXPECT_EQ(host.shown.back(), transition);
+
+    // At the largest weight a repeat changes nothing and makes no new arc.
+    for (CPNObject* current = place; current != transition; current = current->Arcs().front().target) {
+        current->FirstArc();
+        current->SetArcWeight(PN_MAX_WEIGHT);
+    }
+    Draw(LineStroke(95, 105, 302, 110, 20));
+    EXPECT_EQ(Net().Objects().size(), 8u);
+    EXPECT_EQ(ChainWeights(place), std::vector<int>(7, PN_MAX_WEIGHT));
+    EXPECT_TRUE(prompt.told.empty());
+}
+
+TEST_F(NetEditorTest, WithoutTheCheckARepeatedArcIsASecondArc)
+{
+    DrawPlaceAndTransition();
+    Draw(LineStroke(100, 100, 305, 100, 20));
+    Draw(LineStroke(95, 105, 302, 110, 20));
+    EXPECT_EQ(place->Arcs().size(), 2u);
+    EXPECT_EQ(Net().Objects().size(), 4u);
+}
+
+TEST_F(NetEditorTest, TheCheckStartsOnlyOnANetWithoutArcs)
+{
+    DrawPlaceAndTransition();
+    editor.ToggleConnectionCheck();
+    EXPECT_TRUE(editor.GetConnectionCheck());
+    EXPECT_TRUE(editor.IsConnectionCheckActive());
+    host.simulation = true;
+    editor.ToggleConnectionCheck();
+    EXPECT_FALSE(editor.IsConnectionCheckActive());
+    EXPECT_FALSE(host.simulation); // switching the check off ends the token game
+
+    Draw(LineStroke(100, 100, 305, 100, 20));
+    editor.ToggleConnectionCheck();
+    EXPECT_FALSE(editor.GetConnectionCheck());
+    EXPECT_FALSE(editor.IsConnectionCheckActive());
+    EXPECT_EQ(prompt.told, (std::vector<std::u16string>{kCheckNeedsNoArcsMessage}));
+}
+
+TEST_F(NetEditorTest, ASolutionCopyLocksTheCheck)
+{
+    editor.SetConnectionCheck(true);
+    editor.MarkSolutionCopy();
+    EXPECT_TRUE(test.IsCheckLocked());
+    EXPECT_FALSE(editor.GetConnectionCheck());
+    EXPECT_FALSE(editor.CanToggleConnectionCheck());
+    editor.ToggleConnectionCheck();
+    EXPECT_FALSE(editor.GetConnectionCheck());
+    editor.SetConnectionCheck(true); // reopening the copy
+    EXPECT_FALSE(editor.IsConnectionCheckActive());
+}
+
+TEST_F(NetEditorTest, ACrossDeletesAfterYes)
+{
+    DrawPlaceAndTransition();
+    Draw(LineStroke(100, 100, 305, 100, 20));
+    Gesture(CircleStroke(600, 600, 30, 40));
+    ASSERT_EQ(Net().Objects().size(), 4u);
+
+    prompt = ScriptedPrompt(true);
+    Draw(LineStroke(50, 50, 350, 150, 30));
+    editor.ButtonDown(350, 50); // the second stroke within the pause
+    for (const StrokePoint& p : LineStroke(350, 50, 50, 150, 30))
+        editor.MouseMove(p.x, p.y);
+    editor.ButtonUp(50, 150);
+    editor.OnGestureTimer();
+
+    EXPECT_EQ(prompt.asked, (std::vector<std::u16string>{kConfirmDeleteMessage}));
+    ASSERT_EQ(Net().Objects().size(), 1u);
+    EXPECT_EQ(Net().Objects().front()->GetX(), 600);
+    EXPECT_NE(Net().Objects().front()->GetState(), PN_STATE_SELECTED);
+}
+
+TEST_F(NetEditorTest, ACrossAnsweredNoKeepsEverythingAndClearsStates)
+{
+    DrawPlaceAndTransition();
+    Click(100, 100);
+    prompt = ScriptedPrompt(false);
+    Gesture(TwoStrokes(LineStroke(50, 50, 350, 150, 30), LineStroke(350, 50, 50, 150, 30)));
+    EXPECT_EQ(prompt.asked.size(), 1u);
+    EXPECT_EQ(Net().Objects().size(), 2u);
+    for (const auto& object : Net().Objects())
+        EXPECT_EQ(object->GetState(), PN_STATE_CLEARED);
+}
+
+TEST_F(NetEditorTest, DeletedObjectsAreForgotten)
+{
+    DrawPlaceAndTransition();
+    editor.ToggleConnectionCheck();
+    Click(100, 100);
+    ASSERT_EQ(editor.GetSelectedObject(), place);
+    prompt = ScriptedPrompt(true);
+    Gesture(TwoStrokes(LineStroke(50, 50, 150, 150, 30), LineStroke(150, 50, 50, 150, 30)));
+    ASSERT_EQ(Net().Objects().size(), 1u);
+    EXPECT_EQ(editor.GetSelectedObject(), nullptr);
+
+    // A repeated arc shows the selection again; the deleted place must not be shown.
+    Gesture(CircleStroke(100, 300, 30, 40));
+    const CPNObject* newPlace = Net().Objects().front().get();
+    Draw(LineStroke(100, 300, 305, 100, 20));
+    const std::size_t shownBefore = host.shown.size();
+    Draw(LineStroke(100, 300, 305, 100, 20));
+    EXPECT_EQ(ChainWeights(newPlace), (std::vector<int>{2, 2}));
+    EXPECT_EQ(host.shown.size(), shownBefore);
+    EXPECT_EQ(std::count(host.shown.begin() + static_cast<long>(shownBefore), host.shown.end(), place), 0);
+}
+
+TEST_F(NetEditorTest, APictureIsLockedOutsideEditMode)
+{
+    auto picture = std::make_unique<CPNPetriNet>();
+    CPNObject* pictured = AddPlaceAt(*picture, 100, 100);
+    UseQuestion(CPNQuestion::MakeChoose(1, u"Q", u"T", {u"a", u"b"}, {true, false}, std::move(picture)));
+    host.editMode = false;
+
+    Gesture(CircleStroke(300, 300, 30, 40));
+    Gesture(LineStroke(500, 100, 501, 180, 30));
+    EXPECT_EQ(Net().Objects().size(), 1u);
+
+    // Selecting and dragging still work.
+    Click(100, 100);
+    EXPECT_EQ(pictured->GetState(), PN_STATE_SELECTED);
+    Drag(100, 100, 140, 160);
+    EXPECT_EQ(pictured->GetX(), 140);
+
+    // In edit mode the teacher draws the picture.
+    host.editMode = true;
+    Gesture(CircleStroke(300, 300, 30, 40));
+    EXPECT_EQ(Net().Objects().size(), 2u);
+}
+
+TEST_F(NetEditorTest, TheStudentsCanvasIsLockedInEditModeWithTheSolutionHidden)
+{
+    UseQuestion(CPNQuestion::MakeDrawNet(1, u"Q", u"T", std::make_unique<CPNPetriNet>()));
+    host.editMode = true;
+    host.showSolution = false;
+    Gesture(CircleStroke(300, 300, 30, 40));
+    EXPECT_TRUE(test.GetCurrent()->GetNet()->IsEmpty());
+
+    host.showSolution = true;
+    Gesture(CircleStroke(300, 300, 30, 40));
+    EXPECT_TRUE(test.GetCurrent()->GetNet()->IsEmpty());
+    EXPECT_EQ(test.GetCurrent()->GetSolutionNet()->Objects().size(), 1u);
+}
+
+TEST_F(NetEditorTest, AQuestionWithoutTheShownNetTakesClicksButNoEdits)
+{
+    UseQuestion(CPNQuestion::MakeDefault(QUESTION_CHOOSE, 1));
+    host.editMode = true;
+    host.showSolution = true; // a choose question has no solution net
+    Gesture(CircleStroke(300, 300, 30, 40));
+    Click(35, 100);
+    EXPECT_EQ(host.clicks.size(), 1u);
+}
+
+TEST_F(NetEditorTest, AGradedTestPassesEveryReleaseToTheQuestionPage)
+{
+    DrawPlaceAndTransition();
+    test.SetOpen(false);
+    Click(100, 100);
+    Draw(CircleStroke(300, 300, 30, 40));
+    EXPECT_FALSE(editor.IsGesturePending());
+    EXPECT_EQ(Net().Objects().size(), 2u);
+    EXPECT_NE(place->GetState(), PN_STATE_SELECTED);
+    ASSERT_EQ(host.clicks.size(), 2u);
+    EXPECT_EQ(host.clicks.front(), (QuestionPoint{test.GetCurrent(), 100, 100}));
+}
+
+TEST_F(NetEditorTest, NothingHappensWhileTheResultsPageIsShown)
+{
+    host.resultPage = true;
+    Draw(CircleStroke(300, 300, 30, 40));
+    editor.DoubleClick(300, 300);
+    EXPECT_FALSE(editor.IsGesturePending());
+    EXPECT_TRUE(host.clicks.empty());
+    EXPECT_TRUE(host.doubleClicks.empty());
+}
+
+TEST_F(NetEditorTest, AReleaseIsIgnoredWhileADialogIsOpen)
+{
+    editor.SetIdle(false);
+    Click(300, 300);
+    EXPECT_TRUE(host.clicks.empty());
+    editor.SetIdle(true);
+    Click(300, 300);
+    EXPECT_EQ(host.clicks.size(), 1u);
+
+    // A press on an object whose release was ignored does not carry over to the next press.
+    DrawPlaceAndTransition();
+    editor.SetIdle(false);
+    Click(100, 100);
+    editor.SetIdle(true);
+    Click(600, 600);
+    EXPECT_EQ(host.clicks.size(), 2u);
+    EXPECT_NE(place->GetState(), PN_STATE_SELECTED);
+}
+
+TEST_F(NetEditorTest, InSimulationAClickOnTheTopSquareFires)
+{
+    DrawPlaceAndTransition();
+    host.simulation = true;
+    Click(305, 85);
+    ASSERT_EQ(host.fired.size(), 1u);
+    EXPECT_EQ(host.fired.front(), transition);
+    EXPECT_FALSE(editor.IsFiring());
+    const std::size_t shownBefore = host.shown.size();
+
+    // Below the top square the click selects as in editing.
+    Click(305, 110);
+    EXPECT_EQ(host.fired.size(), 1u);
+    EXPECT_EQ(host.shown.size(), shownBefore + 1);
+
+    // Gestures rebuild the token game's state.
+    Gesture(CircleStroke(500, 500, 30, 40));
+    EXPECT_GE(host.simulationRebuilds, 1);
+}
+
+TEST_F(NetEditorTest, PairsQuestionsConnectItemsByDragging)
+{
+    UseQuestion(CPNQuestion::MakeDefault(QUESTION_PAIRS, 1));
+    host.editMode = true;
+    host.acceptPairRelease = true;
+    Draw(LineStroke(290, 135, 350, 175, 20));
+    ASSERT_EQ(host.pairPresses.size(), 1u);
+    EXPECT_EQ(host.pairPresses.front(), (QuestionPoint{test.GetCurrent(), 290, 135}));
+    EXPECT_FALSE(editor.IsGesturePending());
+    EXPECT_TRUE(editor.IsIdle());
+}
+
+TEST_F(NetEditorTest, ANewTestForgetsTheOldOne)
+{
+    DrawPlaceAndTransition();
+    Click(100, 100);
+    Draw(LineStroke(100, 300, 300, 300, 30));
+    ASSERT_TRUE(editor.IsGesturePending());
+
+    CPNTest other;
+    editor.SetTest(&other);
+    EXPECT_FALSE(editor.IsGesturePending());
+    EXPECT_EQ(editor.Stroke().Last(), 0);
+    EXPECT_EQ(editor.GetSelectedObject(), nullptr);
+    editor.OnGestureTimer(); // a late expiry does nothing
+    editor.SetTest(&test);
+    EXPECT_EQ(Net().Objects().size(), 2u);
+}
+
+} // namespace
