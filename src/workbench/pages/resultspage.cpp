@@ -1,13 +1,7 @@
 #include "resultspage.h"
 
 #include "questionpage.h"
-
-std::u16string ResultPointsText(const CPNQuestion& question)
-{
-    if (question.GetPoints() == -1)
-        return u"? z " + NumberText(question.GetMaxPoints()) + u" *";
-    return NumberText(question.GetPoints()) + u" z " + NumberText(question.GetMaxPoints());
-}
+#include "questions/results.h"
 
 void DrawGradingPage(Canvas& canvas, int gradedCount)
 {
@@ -19,43 +13,40 @@ void DrawGradingPage(Canvas& canvas, int gradedCount)
 
 void DrawResultsPage(Canvas& canvas, const CPNTest& test)
 {
+    const ResultsPage page = BuildResultsPage(test);
     canvas.SetLineWidth(1);
     canvas.SetColor(PageColors::Black);
     int y = 48;
-    canvas.DrawText(30, y, u"VÝSLEDKY TESTU", PageFont::Large);
-    for (const auto& question : test.Questions()) {
+    canvas.DrawText(30, y, page.heading, PageFont::Large);
+    for (const ResultsRow& row : page.rows) {
         y += 20;
-        canvas.DrawText(30, y, QuestionRowCaption(question->GetID(), question->GetTitle()), PageFont::Normal);
-        canvas.DrawText(520, y, ResultPointsText(*question), PageFont::Bold);
+        canvas.DrawText(30, y, row.question, PageFont::Normal);
+        canvas.DrawText(520, y, row.points, PageFont::Bold);
     }
-    const TestTotals totals = test.Totals();
     y += 56;
-    canvas.DrawText(30, y, FormatTotals(totals), PageFont::Large);
-    if (totals.pending != 0) {
+    canvas.DrawText(30, y, page.total, PageFont::Large);
+    if (!page.note.empty()) {
         y += 20;
-        canvas.DrawText(30, y, u"* Niektoré otázky budú opravené a ohodnotené dodatočne.", PageFont::Bold);
+        canvas.DrawText(30, y, page.note, PageFont::Bold);
     }
     canvas.SetColor(PageColors::LightGrey);
     canvas.DrawRectOutline(20, 20, 620, y + 20);
     canvas.SetColor(PageColors::Black);
 }
 
-void Submission::GradeTest(CPNTest* test, const GradeOne& grade, const Repaint& repaint)
+void Submission::GradeTest(CPNTest* test, Prompt& prompt, const Repaint& repaint,
+                           const GradingOptions& options)
 {
     if (test == nullptr)
         return;
-    test->SetOpen(false);
     m_gradingPage = true;
     m_gradedCount = 0;
-    if (test->First()) {
-        do {
-            if (repaint)
-                repaint();
-            if (grade)
-                grade(*test->GetCurrent());
-            ++m_gradedCount;
-        } while (test->Next());
-    }
+    ::GradeTest(*test, prompt, options, [&](int graded) {
+        m_gradedCount = graded;
+        if (repaint)
+            repaint();
+    });
+    m_gradedCount = test->GetCount();
     m_gradingPage = false;
     m_resultsPage = true;
     if (repaint)

@@ -3,15 +3,12 @@
 // Submission of a test: closing it for answering, grading every question while the waiting page
 // is up, and the results page with each question's points and the totals.
 
+#include "model/prompt.h"
+#include "questions/grading.h"
 #include "questions/test.h"
 #include "workbench/canvas.h"
 
 #include <functional>
-#include <string>
-#include <vector>
-
-// "5 z 10", or "? z 5 *" for a question the teacher grades later.
-std::u16string ResultPointsText(const CPNQuestion& question);
 
 void DrawGradingPage(Canvas& canvas, int gradedCount);
 void DrawResultsPage(Canvas& canvas, const CPNTest& test);
@@ -19,13 +16,13 @@ void DrawResultsPage(Canvas& canvas, const CPNTest& test);
 class Submission
 {
 public:
-    using GradeOne = std::function<void(CPNQuestion&)>;
     using Repaint = std::function<void()>;
 
     // Closes the test for good and grades its questions in list order, asking for a repaint
-    // before each so that a window that gets to paint meanwhile shows the waiting page. The
-    // test's cursor ends on its last question. Nothing happens without a test.
-    void GradeTest(CPNTest* test, const GradeOne& grade, const Repaint& repaint);
+    // before each so that a window that gets to paint meanwhile (while a prompt is open) shows
+    // the waiting page. The test's cursor ends on its last question. Nothing happens without a
+    // test.
+    void GradeTest(CPNTest* test, Prompt& prompt, const Repaint& repaint, const GradingOptions& options = {});
 
     // A question picked in the question list brings the question pages back.
     void LeaveResults() { m_resultsPage = false; }

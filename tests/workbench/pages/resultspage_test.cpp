@@ -19,14 +19,20 @@ TEST(ResultsPageTest, PendingQuestionsShowAsARangeWithTheNote)
 {
     CPNTest test;
     test.AddQuestion(Question(QUESTION_DRAW_NET_UNGRADED, 1, 5));
-    test.AddQuestion(Question(QUESTION_CHOOSE, 0, 10));
-    test.GetCurrent()->SetTitle(u"Výber");
+    // Two correct options, one of them ticked: half of the 10 points.
+    auto choose = Question(QUESTION_CHOOSE, 0, 10);
+    choose->SetTitle(u"Výber");
+    choose->SetKeyTick(0, true);
+    choose->SetKeyTick(1, true);
+    choose->SetAnswerTick(0, true);
+    test.AddQuestion(choose);
 
     Submission submission;
+    ScriptedPrompt prompt;
     std::vector<int> countsSeen;
-    submission.GradeTest(
-        &test, [](CPNQuestion& q) { q.SetPoints(q.GetKind() == QUESTION_CHOOSE ? 5 : -1); },
-        [&] { countsSeen.push_back(submission.IsGradingPageOn() ? submission.GradedCount() : -1); });
+    submission.GradeTest(&test, prompt, [&] {
+        countsSeen.push_back(submission.IsGradingPageOn() ? submission.GradedCount() : -1);
+    });
     EXPECT_FALSE(test.IsOpen());
     EXPECT_EQ(countsSeen, (std::vector<int>{0, 1, -1}));
     EXPECT_TRUE(submission.IsResultsPageOn());
@@ -58,10 +64,14 @@ TEST(ResultsPageTest, PendingQuestionsShowAsARangeWithTheNote)
 TEST(ResultsPageTest, AllGradedShowsThePlainTotal)
 {
     CPNTest test;
-    test.AddQuestion(Question(QUESTION_DRAW_NET, 0, 4));
+    auto choose = Question(QUESTION_CHOOSE, 0, 4);
+    choose->SetKeyTick(2, true);
+    choose->SetAnswerTick(2, true);
+    test.AddQuestion(choose);
     Submission submission;
-    submission.GradeTest(
-        &test, [](CPNQuestion& q) { q.SetPoints(4); }, nullptr);
+    ScriptedPrompt prompt;
+    submission.GradeTest(&test, prompt, nullptr);
+    ASSERT_EQ(test.GetCurrent()->GetPoints(), 4);
     PageRecorder canvas;
     DrawResultsPage(canvas, test);
     EXPECT_TRUE(canvas.Find(u"CELKOVÝ POČET BODOV: 4 z 4"));
@@ -72,13 +82,13 @@ TEST(ResultsPageTest, EmptyTestIsClosedAndNothingIsGraded)
 {
     CPNTest test;
     Submission submission;
-    int graded = 0;
-    submission.GradeTest(
-        &test, [&](CPNQuestion&) { ++graded; }, nullptr);
+    ScriptedPrompt prompt;
+    int repaints = 0;
+    submission.GradeTest(&test, prompt, [&] { ++repaints; });
     EXPECT_FALSE(test.IsOpen());
-    EXPECT_EQ(graded, 0);
+    EXPECT_EQ(repaints, 1);
     EXPECT_TRUE(submission.IsResultsPageOn());
-    submission.GradeTest(nullptr, nullptr, nullptr);
+    submission.GradeTest(nullptr, prompt, nullptr);
 }
 
 TEST(ResultsPageTest, GradingPageCountsFinishedQuestions)
