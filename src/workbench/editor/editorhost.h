@@ -14,7 +14,7 @@ public:
     virtual ~EditorHost() = default;
 
     // The frame's forwarding to the properties pane.
-    virtual void ShowProperties(CPNObject* object) = 0;
+    virtual void ShowProperties(CPNObject& object) = 0;
     virtual void ClearProperties() = 0;
 
     virtual void Redraw() = 0;

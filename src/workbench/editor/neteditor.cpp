@@ -280,7 +280,7 @@ void CNetEditor::SelectionClick(CPNPetriNet& net, CPNObject& object, int x, int 
         m_host.Redraw();
     } else {
         m_host.ClearProperties();
-        m_host.ShowProperties(m_selected);
+        m_host.ShowProperties(object);
     }
 }
 
@@ -301,7 +301,7 @@ bool CNetEditor::ArcStroke(CPNPetriNet& net, CPNObject& released)
         CPNObject* selected = Live(m_selected);
         if (repeated == RepeatedArc::Raised && selected) {
             m_host.ClearProperties();
-            m_host.ShowProperties(selected);
+            m_host.ShowProperties(*selected);
         }
     }
     if (repeated == RepeatedArc::None) {
@@ -339,7 +339,7 @@ void CNetEditor::DoubleClick(int x, int y)
     StartDrag(*m_grabbed, x, y);
     if (m_idle) {
         m_host.ClearProperties();
-        m_host.ShowProperties(m_grabbed);
+        m_host.ShowProperties(*m_grabbed);
     }
 }
 

@@ -22,7 +22,7 @@ struct QuestionPoint
 class RecordingHost : public EditorHost
 {
 public:
-    void ShowProperties(CPNObject* object) override { shown.push_back(object); }
+    void ShowProperties(CPNObject& object) override { shown.push_back(&object); }
     void ClearProperties() override { ++cleared; }
     void Redraw() override { ++redraws; }
     void StartGestureTimer() override { ++timersStarted; }
