@@ -1,0 +1,228 @@
+#include "analysis/properties.h"
+
+#include "analysis/literal.h"
+#include "analysis/netbuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <random>
+
+namespace {
+
+constexpr std::uint32_t kAllProperties = PropertyBits::Live | PropertyBits::Bounded |
+                                         PropertyBits::DeadlockFree | PropertyBits::Safe |
+                                         PropertyBits::Reversible;
+
+Exploration ExploreNet(const CPNPetriNet& net, ExplorationOptions options = {})
+{
+    CMatrix marking;
+    CMatrix capacity;
+    BuildMarkingVector(net, marking);
+    BuildCapacityVector(net, capacity);
+    return ExploreStateSpace(BuildIncidenceMatrix(net), {marking.Data().begin(), marking.Data().end()},
+                             {capacity.Data().begin(), capacity.Data().end()}, options);
+}
+
+std::vector<std::vector<int>> States(const Exploration& x)
+{
+    std::vector<std::vector<int>> states;
+    for (std::size_t s = 0; s < x.states.StateCount(); ++s)
+        states.push_back(x.states.Marking(s));
+    return states;
+}
+
+struct PropertyCase
+{
+    const char* name;
+    NetSpec net;
+    std::vector<std::vector<int>> states;
+    NetProperties properties; // bounded, safe, live, deadlock-free, reversible
+};
+
+TEST(CheckNetPropertiesTest, SmallNets)
+{
+    const PropertyCase cases[] = {
+        {"P1 -> T1 -> P2",
+         {{{1}, {0}}, 1, {{true, 0, 0}, {false, 1, 0}}},
+         {{1, 0}, {0, 1}},
+         {true, true, false, false, false}},
+        {"a cycle of two places",
+         {{{1}, {0}}, 2, {{true, 0, 0}, {false, 1, 0}, {true, 1, 1}, {false, 0, 1}}},
+         {{1, 0}, {0, 1}},
+         {true, true, true, true, true}},
+        {"a source transition into a place of capacity 3",
+         {{{1, 3}}, 1, {{false, 0, 0}}},
+         {{1}, {2}, {3}},
+         {true, false, false, false, false}},
+        {"a source transition into a place without limit",
+         {{{1, -1}}, 1, {{false, 0, 0}}},
+         {{1}, {kOmega}},
+         {false, false, true, true, false}},
+        {"two tokens in one place make the net unsafe",
+         {{{2}, {0}}, 2, {{true, 0, 0, 2}, {false, 1, 0, 2}, {true, 1, 1, 2}, {false, 0, 1, 2}}},
+         {{2, 0}, {0, 2}},
+         {true, false, true, true, true}},
+        {"a self-loop fires without its tokens",
+         {{{0}, {1}}, 1, {{true, 0, 0}, {false, 0, 0}, {true, 1, 0}}},
+         {{0, 1}, {0, 0}},
+         {true, true, false, false, false}},
+    };
+    for (const PropertyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto net = BuildNet(c.net);
+        const Exploration x = ExploreNet(*net);
+        ASSERT_EQ(x.end, ExplorationEnd::Complete);
+        EXPECT_EQ(States(x), c.states);
+        const NetProperties& p = x.properties;
+        EXPECT_EQ(p.bounded, c.properties.bounded);
+        EXPECT_EQ(p.safe, c.properties.safe);
+        EXPECT_EQ(p.live, c.properties.live);
+        EXPECT_EQ(p.deadlockFree, c.properties.deadlockFree);
+        EXPECT_EQ(p.reversible, c.properties.reversible);
+
+        const PropertyCheck check = CheckNetProperties(*net, kAllProperties, 0, 10);
+        EXPECT_EQ(check.outcome, PropertyCheck::Outcome::Scored);
+        EXPECT_EQ(check.resultFlags, PropertyFlags(c.properties));
+    }
+}
+
+TEST(CheckNetPropertiesTest, UnlimitedPlaceGetsOmegaWithALoopEdge)
+{
+    const auto net = BuildNet({{{1, -1}}, 1, {{false, 0, 0}}});
+    ExplorationOptions options;
+    options.recordEdges = true;
+    const Exploration x = ExploreNet(*net, options);
+    const std::vector<StateEdge> edges = {{0, 0, 1}, {1, 0, 1}};
+    EXPECT_EQ(x.edges, edges);
+}
+
+TEST(CheckNetPropertiesTest, NothingToExplore)
+{
+    EXPECT_EQ(CheckNetProperties(CPNPetriNet(), kAllProperties, 0, 10).outcome,
+              PropertyCheck::Outcome::NothingToDo);
+    const auto tokenless = BuildNet({{{0}, {0}}, 1, {{true, 0, 0}, {false, 1, 0}}});
+    const PropertyCheck check = CheckNetProperties(*tokenless, kAllProperties, 0, 10);
+    EXPECT_EQ(check.outcome, PropertyCheck::Outcome::NothingToDo);
+    EXPECT_EQ(check.points, 0);
+}
+
+TEST(CheckNetPropertiesTest, StateLimitLeavesTheQuestionToTheTeacher)
+{
+    // A source transition into a place of the default capacity: 32768 states.
+    const auto net = BuildNet({{{1}}, 1, {{false, 0, 0}}});
+    ExplorationOptions options;
+    options.maxStates = 100;
+    const PropertyCheck limited = CheckNetProperties(*net, kAllProperties, 0, 10, options);
+    EXPECT_EQ(limited.outcome, PropertyCheck::Outcome::StateLimit);
+    EXPECT_EQ(limited.points, -1);
+    EXPECT_EQ(limited.states, 100u);
+
+    const PropertyCheck full = CheckNetProperties(*net, PropertyBits::Bounded, PropertyBits::Bounded, 10);
+    EXPECT_EQ(full.outcome, PropertyCheck::Outcome::Scored);
+    EXPECT_EQ(full.states, 32767u);
+    EXPECT_EQ(full.points, 10);
+}
+
+TEST(CheckNetPropertiesTest, CountsBeyondIntegersStopTheExploration)
+{
+    const auto net = BuildNet({{{std::numeric_limits<int>::max(), -1}}, 1, {{false, 0, 0}}});
+    const PropertyCheck check = CheckNetProperties(*net, kAllProperties, 0, 10);
+    EXPECT_EQ(check.outcome, PropertyCheck::Outcome::TokenOverflow);
+    EXPECT_EQ(check.points, -1);
+}
+
+TEST(ScorePropertiesTest, Table)
+{
+    struct Row
+    {
+        const char* name;
+        NetProperties properties;
+        std::uint32_t mask;
+        std::uint32_t values;
+        int maxPoints;
+        int points;
+    };
+    const NetProperties cycle{true, true, true, true, true};
+    const Row rows[] = {
+        {"nothing asked", cycle, 0, 0, 10, 0},
+        {"two asked, one agrees", cycle, PropertyBits::Bounded | PropertyBits::Safe, PropertyBits::Bounded,
+         10, 5},
+        {"live degree 1 agrees with a live net", cycle, PropertyBits::Live, 1, 10, 10},
+        {"live degree 0 does not", cycle, PropertyBits::Live, 0, 10, 0},
+        {"degree 3 counts as live", cycle, PropertyBits::Live, 3, 10, 10},
+        {"deadlock-free required", cycle, PropertyBits::DeadlockFree, PropertyBits::DeadlockFree, 7, 7},
+        {"three asked, two agree, truncated", cycle,
+         PropertyBits::Bounded | PropertyBits::Safe | PropertyBits::Reversible,
+         PropertyBits::Bounded | PropertyBits::Reversible, 10, 6},
+        {"zero maximum", cycle, kAllProperties, 0x2e1, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(ScoreProperties(row.properties, row.mask, row.values, row.maxPoints), row.points);
+    }
+}
+
+// Random small nets, explored by the fast and by the plain method, must give the same states in
+// the same order, the same edges and the same properties.
+TEST(ExploreStateSpaceTest, AgreesWithThePlainMethodOnRandomNets)
+{
+    std::mt19937 random(20260315);
+    auto pick = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    constexpr std::size_t kLimit = 400;
+    int unboundedSeen = 0;
+    int limitSeen = 0;
+    for (int round = 0; round < 400; ++round) {
+        NetSpec spec;
+        const int places = pick(1, 4);
+        spec.transitions = pick(1, 4);
+        for (int i = 0; i < places; ++i) {
+            const int kind = pick(0, 9);
+            const int capacity = kind < 3 ? -1 : (kind < 9 ? pick(1, 3) : pick(130, 140));
+            spec.places.push_back({pick(0, 2), capacity});
+        }
+        const int arcs = pick(1, 3 * spec.transitions);
+        for (int a = 0; a < arcs; ++a)
+            spec.arcs.push_back({pick(0, 1) == 0, pick(0, places - 1), pick(0, spec.transitions - 1),
+                                 pick(1, 2), pick(0, 5) == 0 ? 1 : 0});
+        const auto net = BuildNet(spec);
+
+        const CMatrix incidence = BuildIncidenceMatrix(*net);
+        CMatrix markingVector;
+        CMatrix capacityVector;
+        BuildMarkingVector(*net, markingVector);
+        BuildCapacityVector(*net, capacityVector);
+        const std::vector<int> marking(markingVector.Data().begin(), markingVector.Data().end());
+        const std::vector<int> capacity(capacityVector.Data().begin(), capacityVector.Data().end());
+        literal::Matrix c(static_cast<std::size_t>(places),
+                          std::vector<int>(static_cast<std::size_t>(spec.transitions)));
+        for (int i = 0; i < places; ++i)
+            for (int k = 0; k < spec.transitions; ++k)
+                c[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)] = incidence.Get(i, k);
+
+        const literal::Exploration expected = literal::Explore(c, marking, capacity, kLimit);
+        ExplorationOptions options;
+        options.maxStates = kLimit;
+        options.recordEdges = true;
+        const Exploration actual = ExploreStateSpace(incidence, marking, capacity, options);
+
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_EQ(actual.end == ExplorationEnd::Complete, expected.complete);
+        ASSERT_EQ(States(actual), expected.states);
+        ASSERT_EQ(actual.edges, expected.edges);
+        if (!expected.complete) {
+            ++limitSeen;
+            continue;
+        }
+        EXPECT_EQ(PropertyFlags(actual.properties), PropertyFlags(expected.properties));
+        if (!expected.properties.bounded)
+            ++unboundedSeen;
+    }
+    // The nets must exercise omega and the limit, or the comparison proves little.
+    EXPECT_GT(unboundedSeen, 20);
+    EXPECT_GT(limitSeen, 0);
+}
+
+} // namespace

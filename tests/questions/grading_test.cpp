@@ -1,0 +1,204 @@
+#include "questions/grading.h"
+
+#include "analysis/netbuilder.h"
+#include "model/prompt.h"
+#include "questions/question.h"
+#include "questions/test.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::unique_ptr<CPNQuestion> Choice(std::vector<bool> key, std::vector<bool> ticks, int maxPoints)
+{
+    auto q = CPNQuestion::MakeChoose(1, u"Vyber", u"", std::vector<std::u16string>(key.size(), u"x"), key,
+                                     std::make_unique<CPNPetriNet>());
+    for (std::size_t i = 0; i < ticks.size(); ++i)
+        q->SetAnswerTick(static_cast<int>(i), ticks[i]);
+    q->SetMaxPoints(static_cast<std::int16_t>(maxPoints));
+    return q;
+}
+
+std::unique_ptr<CPNQuestion> Pairs(std::vector<int> key, std::vector<int> answers, int maxPoints)
+{
+    const std::vector<std::u16string> texts(key.size(), u"x");
+    auto q = CPNQuestion::MakePairs(1, u"Spoj", u"", texts, texts, key, std::make_unique<CPNPetriNet>());
+    for (std::size_t i = 0; i < answers.size(); ++i)
+        q->SetAnswerPair(static_cast<int>(i), answers[i]);
+    q->SetMaxPoints(static_cast<std::int16_t>(maxPoints));
+    return q;
+}
+
+NetSpec TwoPlaceCycle(int tokens)
+{
+    return {{{tokens}, {0}}, 2, {{true, 0, 0}, {false, 1, 0}, {true, 1, 1}, {false, 0, 1}}};
+}
+
+TEST(GradeChoiceTest, Table)
+{
+    struct Row
+    {
+        const char* name;
+        std::vector<bool> key;
+        std::vector<bool> ticks;
+        int maxPoints;
+        int points;
+    };
+    const Row rows[] = {
+        {"all correct ticked", {1, 0, 1, 0}, {1, 0, 1, 0}, 10, 10},
+        {"a wrong tick cancels a right one", {1, 0, 1, 0}, {1, 1, 0, 0}, 10, 0},
+        {"two right, one wrong", {1, 0, 1, 0}, {1, 1, 1, 0}, 10, 5},
+        {"one of three, truncated", {1, 1, 1, 0}, {1, 0, 0, 0}, 10, 3},
+        {"nothing correct in the key", {0, 0, 0, 0}, {1, 1, 0, 0}, 10, 0},
+        {"nothing ticked", {1, 0, 0, 0}, {}, 10, 0},
+        {"zero maximum", {1, 0, 1, 0}, {1, 0, 1, 0}, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto q = Choice(row.key, row.ticks, row.maxPoints);
+        ScriptedPrompt prompt;
+        GradeQuestion(*q, prompt);
+        EXPECT_EQ(q->GetPoints(), row.points);
+    }
+}
+
+TEST(GradePairsTest, Table)
+{
+    struct Row
+    {
+        const char* name;
+        std::vector<int> key;
+        std::vector<int> answers;
+        int maxPoints;
+        int points;
+    };
+    const Row rows[] = {
+        {"one right net of a wrong one", {1, 0, 3, 2}, {1, 0, 2, -1}, 8, 2},
+        {"nothing connected", {1, 0, 3, 2}, {-1, -1, -1, -1}, 8, 0},
+        {"all right", {1, 0, 3, 2}, {1, 0, 3, 2}, 8, 8},
+        // Rows the key leaves unconnected count toward the maximum like any other.
+        {"unconnected key row left unconnected", {1, 0, -1, -1}, {1, 0, -1, -1}, 8, 8},
+        {"unconnected key row connected", {1, 0, -1, -1}, {1, 0, 2, -1}, 8, 4},
+        {"a key without connections", {-1, -1}, {-1, -1}, 6, 6},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto q = Pairs(row.key, row.answers, row.maxPoints);
+        ScriptedPrompt prompt;
+        GradeQuestion(*q, prompt);
+        EXPECT_EQ(q->GetPoints(), row.points);
+    }
+}
+
+TEST(GradeQuestionTest, NetKinds)
+{
+    ScriptedPrompt prompt;
+
+    auto ungraded = CPNQuestion::MakeDefault(QUESTION_DRAW_NET_UNGRADED, 1);
+    ungraded->SetNet(BuildNet(TwoPlaceCycle(1)));
+    ungraded->SetMaxPoints(5);
+    GradeQuestion(*ungraded, prompt);
+    EXPECT_EQ(ungraded->GetPoints(), -1);
+
+    auto draw = CPNQuestion::MakeDrawNet(2, u"Nakresli PN", u"", BuildNet(TwoPlaceCycle(1)));
+    draw->SetNet(BuildNet(TwoPlaceCycle(1)));
+    draw->SetMaxPoints(10);
+    GradeQuestion(*draw, prompt);
+    EXPECT_EQ(draw->GetPoints(), 10);
+
+    // Kind 2015 asked for "Neobsahuje DEADLOCK" on a cycle: the row agrees.
+    Requirements requirements;
+    requirements[3] = {true, 1};
+    auto req = CPNQuestion::MakeCompleteNetReq(3, u"Dokonči", u"", BuildNet(TwoPlaceCycle(1)), requirements);
+    req->SetMaxPoints(10);
+    GradeQuestion(*req, prompt);
+    EXPECT_EQ(req->GetPoints(), 10);
+    EXPECT_TRUE(req->GetResult(PROP_DEADLOCK_FREE));
+    EXPECT_TRUE(req->GetResult(PROP_REVERSIBLE));
+    EXPECT_EQ(req->GetResultLive(), 1);
+
+    auto free = CPNQuestion::MakeDefault(QUESTION_FREE_DRAWING, 4);
+    free->SetPoints(3);
+    GradeQuestion(*free, prompt);
+    EXPECT_EQ(free->GetPoints(), 3);
+    EXPECT_TRUE(prompt.asked.empty());
+    EXPECT_TRUE(prompt.told.empty());
+}
+
+TEST(GradeQuestionTest, DeclinedComparisonIsLeftToTheTeacher)
+{
+    auto draw = CPNQuestion::MakeDrawNet(2, u"Nakresli PN", u"", BuildNet(TwoPlaceCycle(1)));
+    draw->SetNet(BuildNet(TwoPlaceCycle(1)));
+    draw->SetMaxPoints(10);
+    GradingOptions options;
+    options.equivalence.warnAfterSteps = 0;
+    ScriptedPrompt prompt(false);
+    GradeQuestion(*draw, prompt, options);
+    EXPECT_EQ(draw->GetPoints(), -1);
+    EXPECT_EQ(prompt.asked.size(), 1u);
+}
+
+TEST(GradeQuestionTest, NetTooLargeIsLeftToTheTeacherAndSaysWhy)
+{
+    Requirements requirements;
+    requirements[2] = {true, 1};
+    // A source transition into a place of the default capacity has 32767 states.
+    auto req = CPNQuestion::MakeDrawNetReq(7, u"Nakresli", u"", requirements);
+    req->SetNet(BuildNet({{{1}}, 1, {{false, 0, 0}}}));
+    req->SetMaxPoints(10);
+    req->SetResultFlags(0x2a0);
+    GradingOptions options;
+    options.exploration.maxStates = 1000;
+    ScriptedPrompt prompt;
+    GradeQuestion(*req, prompt, options);
+    EXPECT_EQ(req->GetPoints(), -1);
+    EXPECT_EQ(req->GetResultFlags(), 0x2a0u);
+    ASSERT_EQ(prompt.told.size(), 1u);
+    EXPECT_NE(prompt.told[0].find(u"Otázka 7"), std::u16string::npos);
+    EXPECT_NE(prompt.told[0].find(u"1000"), std::u16string::npos);
+}
+
+TEST(GradeQuestionTest, TokenlessNetScoresZeroAndKeepsTheFlags)
+{
+    Requirements requirements;
+    requirements[2] = {true, 1};
+    auto req = CPNQuestion::MakeDrawNetReq(1, u"Nakresli", u"", requirements);
+    req->SetNet(BuildNet(TwoPlaceCycle(0)));
+    req->SetMaxPoints(10);
+    req->SetPoints(4);
+    req->SetResultFlags(0x80);
+    ScriptedPrompt prompt;
+    GradeQuestion(*req, prompt);
+    EXPECT_EQ(req->GetPoints(), 0);
+    EXPECT_EQ(req->GetResultFlags(), 0x80u);
+}
+
+TEST(GradeTestTest, ClosesTheTestAndGradesFromTheFront)
+{
+    CPNTest test;
+    ScriptedPrompt prompt;
+    GradeTest(test, prompt);
+    EXPECT_FALSE(test.IsOpen());
+
+    auto first = Choice({1, 0}, {1, 0}, 4);
+    first->SetID(1);
+    auto second = CPNQuestion::MakeDefault(QUESTION_DRAW_NET_UNGRADED, 2);
+    second->SetMaxPoints(5);
+    test.AddQuestion(std::move(first));
+    test.AddQuestion(std::move(second));
+    test.SetOpen(true);
+    std::vector<int> counters;
+    std::vector<int> order;
+    GradeTest(test, prompt, {}, [&](int graded) {
+        counters.push_back(graded);
+        order.push_back(test.GetCurrent()->GetID());
+    });
+    EXPECT_FALSE(test.IsOpen());
+    EXPECT_EQ(counters, (std::vector<int>{0, 1}));
+    EXPECT_EQ(order, (std::vector<int>{2, 1}));
+    const TestTotals totals = test.Totals();
+    EXPECT_EQ(totals.earned, 4);
+    EXPECT_EQ(totals.pending, 5);
+}
+
+} // namespace
