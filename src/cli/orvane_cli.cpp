@@ -2,6 +2,7 @@
 
 #include "dump.h"
 #include "grade.h"
+#include "link_commands.h"
 
 #include <cstdio>
 #include <string>
@@ -24,6 +25,10 @@ constexpr Command kCommands[] = {
     {"grade", RunGrade,
      "grade IN [--out OUT] [--json] [--long-search yes|no] [--max-states N]\n"
      "      grade a test document as submitting it does and print the results"},
+    {"fetch", RunFetch, "fetch NAME --server HOST [--port N] --login L [--dir D]\n"
+                        "      download a file of the server (password from ORVANE_PASSWORD or a prompt)"},
+    {"store", RunStore, "store NAME --server HOST [--port N] --login L [--dir D]\n"
+                        "      upload a file to the server (password from ORVANE_PASSWORD or a prompt)"},
 };
 
 void PrintUsage(std::FILE* out)

@@ -126,6 +126,7 @@ struct FileService::State
     mutable std::mutex mutex; // guards active and sockets
     std::condition_variable changed;
     int active = 0;
+    bool closing = false; // the service is being destroyed: connections end at once
     std::set<tcp::socket*> sockets;
     std::mutex outputMutex;
 };
@@ -346,12 +347,15 @@ private:
 void ConnectionThread(std::shared_ptr<State> state, tcp::socket socket)
 {
     Connection connection(state, std::move(socket));
+    bool closing = false;
     {
         const std::lock_guard lock(state->mutex);
         state->sockets.insert(&connection.Socket());
+        closing = state->closing;
     }
     try {
-        connection.Run();
+        if (!closing)
+            connection.Run();
     } catch (const std::exception& error) {
         state->Notify(std::string("connection ended: ") + error.what());
     }
@@ -413,6 +417,7 @@ FileService::~FileService()
 {
     StopServer();
     std::unique_lock lock(m_state->mutex);
+    m_state->closing = true;
     for (tcp::socket* socket : m_state->sockets) {
         asio::error_code ignored;
         socket->shutdown(tcp::socket::shutdown_both, ignored);

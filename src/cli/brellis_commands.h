@@ -1,0 +1,17 @@
+#pragma once
+
+// The commands of brellis-cli. Each takes the words after the command name and returns the exit
+// status: 0 done, 1 refused or bad input, 2 a file that cannot be read or written, 3 credentials
+// that are not a teacher's.
+
+#include <string>
+#include <vector>
+
+// serve [--port N] [--dir D]
+int RunServe(const std::vector<std::string>& args);
+// users list|add|remove|passwd|teacher ... --as LOGIN [--dir D]
+int RunUsers(const std::vector<std::string>& args);
+// generate --minutes M --count KIND=N ... [--points KIND=P] [--filter KIND] [--seed S] --as LOGIN [--dir D]
+int RunGenerate(const std::vector<std::string>& args);
+// bootstrap-password: stores a new bootstrap password read from BRELLIS_NEW_PASSWORD or a prompt
+int RunBootstrapPassword(const std::vector<std::string>& args);

@@ -1,0 +1,167 @@
+#include "brellis_commands.h"
+
+#include "cliargs.h"
+#include "model/textcodec.h"
+#include "server/testgenerator.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: brellis-cli generate --minutes M --count KIND=N ... [--points KIND=P] [--filter KIND] [--seed "
+    "S]\n"
+    "                            --as LOGIN [--dir D]\n"
+    "KIND is a code or a name: choose 2002, pairs 2004, complete 2005, complete-req 2015, draw 2006,\n"
+    "draw-req 2016, draw-ungraded 2026. The acting password comes from BRELLIS_PASSWORD (or a prompt).\n";
+
+struct KindName
+{
+    const char* name;
+    int kind;
+};
+constexpr KindName kKindNames[] = {
+    {"choose", QUESTION_CHOOSE},
+    {"pairs", QUESTION_PAIRS},
+    {"write", QUESTION_WRITE_ANSWER},
+    {"complete", QUESTION_COMPLETE_NET},
+    {"complete-req", QUESTION_COMPLETE_NET_REQ},
+    {"draw", QUESTION_DRAW_NET},
+    {"draw-req", QUESTION_DRAW_NET_REQ},
+    {"draw-ungraded", QUESTION_DRAW_NET_UNGRADED},
+};
+
+int Fail(int status, const std::string& message)
+{
+    std::fprintf(stderr, "brellis-cli generate: %s\n", message.c_str());
+    return status;
+}
+
+std::optional<int> ParseKind(const std::string& text)
+{
+    for (const KindName& entry : kKindNames) {
+        if (text == entry.name)
+            return entry.kind;
+    }
+    const std::optional<long> code = ParseNumber(text, 2000, 2100);
+    if (code && std::find(kGeneratedKinds.begin(), kGeneratedKinds.end(), static_cast<int>(*code)) !=
+                    kGeneratedKinds.end())
+        return static_cast<int>(*code);
+    return std::nullopt;
+}
+
+// "KIND=N" with N within the bounds.
+std::optional<std::pair<int, int>> ParseKindValue(const std::string& text, long minimum, long maximum)
+{
+    const std::size_t equals = text.find('=');
+    if (equals == std::string::npos)
+        return std::nullopt;
+    const std::optional<int> kind = ParseKind(text.substr(0, equals));
+    const std::optional<long> value = ParseNumber(text.substr(equals + 1), minimum, maximum);
+    if (!kind || !value)
+        return std::nullopt;
+    return std::pair{*kind, static_cast<int>(*value)};
+}
+
+std::string PathString(const std::filesystem::path& path)
+{
+    return path.string();
+}
+
+} // namespace
+
+int RunGenerate(const std::vector<std::string>& args)
+{
+    std::string error;
+    const std::optional<CliArgs> parsed = ParseCliArgs(
+        args, {"--minutes", "--count", "--points", "--filter", "--seed", "--as", "--dir"}, {}, error);
+    if (!parsed)
+        return Fail(1, error + "\n" + kUsage);
+    if (!parsed->positional.empty() || !parsed->Has("--as") || !parsed->Has("--minutes"))
+        return Fail(1, std::string("bad arguments\n") + kUsage);
+
+    GeneratorSettings settings;
+    const std::optional<long> minutes = ParseNumber(parsed->Value("--minutes"), 0, 100000);
+    if (!minutes)
+        return Fail(1, "--minutes takes a whole number of minutes");
+    settings.minutes = static_cast<int>(*minutes);
+    const auto values = [&](const char* option) {
+        const auto it = parsed->values.find(option);
+        return it == parsed->values.end() ? std::vector<std::string>{} : it->second;
+    };
+    for (const std::string& text : values("--count")) {
+        const auto count = ParseKindValue(text, 0, 10000);
+        if (!count)
+            return Fail(1, "bad --count " + text + "\n" + kUsage);
+        if (count->first == QUESTION_WRITE_ANSWER && count->second > 0)
+            return Fail(1, "written-answer questions are not put into generated tests");
+        settings.kinds[count->first].requested = count->second;
+    }
+    for (const std::string& text : values("--points")) {
+        const auto points = ParseKindValue(text, -1, 32767);
+        if (!points)
+            return Fail(1, "bad --points " + text + "\n" + kUsage);
+        settings.kinds[points->first].points = points->second;
+    }
+    for (const std::string& text : values("--filter")) {
+        const std::optional<int> kind = ParseKind(text);
+        if (!kind)
+            return Fail(1, "bad --filter " + text + "\n" + kUsage);
+        settings.kinds[*kind].filter = true;
+    }
+    std::uint32_t seed = std::random_device{}();
+    if (parsed->Has("--seed")) {
+        const std::optional<long> value = ParseNumber(parsed->Value("--seed"), 0, 4294967295L);
+        if (!value)
+            return Fail(1, "--seed takes a whole number");
+        seed = static_cast<std::uint32_t>(*value);
+    }
+
+    const std::optional<std::string> password = ReadSecret("BRELLIS_PASSWORD", "Password: ");
+    if (!password)
+        return Fail(1, "no password: set BRELLIS_PASSWORD or run on a terminal");
+
+    const std::filesystem::path folder = parsed->Value("--dir", ".");
+    CPNUserDB users;
+    if (users.Load(PathString(folder / "userdb")) != DatabaseLoad::Loaded)
+        return Fail(2, "no readable userdb in " + PathString(folder));
+    CPNTestDB tests;
+    const DatabaseLoad testLoad = tests.Load(PathString(folder / "testdb"));
+    if (testLoad == DatabaseLoad::Damaged || testLoad == DatabaseLoad::Unreadable)
+        return Fail(2, "testdb cannot be read whole; repair or move it away first, it would be overwritten");
+    std::unique_ptr<CPNTest> pool;
+    try {
+        pool = LoadQuestionPool(PathString(folder / "quesdb"));
+    } catch (const std::exception& failure) {
+        return Fail(2, std::string("no question pool: quesdb: ") + failure.what());
+    }
+
+    TestGenerator generator(users, tests, *pool, seed);
+    const GenerationResult result =
+        generator.Generate(settings, FromUtf8(parsed->Value("--as")), FromUtf8(*password));
+    switch (result.status) {
+    case GenerationResult::Status::NotTeacher:
+        return Fail(3, "refused: " + parsed->Value("--as") + " is not a teacher or the password is wrong");
+    case GenerationResult::Status::Shortage:
+        return Fail(1, ToUtf8(result.message));
+    case GenerationResult::Status::Generated:
+        break;
+    }
+    if (!tests.Save(PathString(folder / "testdb")))
+        return Fail(2, "cannot write testdb");
+    const DeliveryReport report = DeliverTests(folder, result.tests);
+    for (const CPNTest* test : result.tests)
+        std::printf("test %d for %s: %d questions\n", test->GetID(), ToUtf8(test->GetOwner()).c_str(),
+                    test->GetCount());
+    for (const std::u16string& login : report.skipped)
+        std::fprintf(stderr, "not delivered: the login '%s' is no plain file name or names a database file\n",
+                     ToUtf8(login).c_str());
+    for (const std::u16string& login : report.failed)
+        std::fprintf(stderr, "not delivered: cannot write the file %s\n", ToUtf8(login).c_str());
+    std::printf("%zu tests generated, %zu delivered, seed %u\n", result.tests.size(), report.written.size(),
+                seed);
+    return 0;
+}

@@ -1,0 +1,55 @@
+#include "brellis_commands.h"
+
+#include "cliargs.h"
+#include "server/fileservice.h"
+
+#include <asio.hpp>
+
+#include <cstdio>
+#include <filesystem>
+
+int RunServe(const std::vector<std::string>& args)
+{
+    std::string error;
+    const std::optional<CliArgs> parsed = ParseCliArgs(args, {"--port", "--dir"}, {}, error);
+    if (parsed && !parsed->positional.empty())
+        error = "unexpected argument " + parsed->positional.front();
+    if (!error.empty()) {
+        std::fprintf(stderr, "brellis-cli serve: %s\nusage: brellis-cli serve [--port N] [--dir D]\n",
+                     error.c_str());
+        return 1;
+    }
+    const std::optional<long> port = ParseNumber(parsed->Value("--port", "20248"), 0, 65535);
+    if (!port) {
+        std::fprintf(stderr, "brellis-cli serve: the port must be a number from 0 to 65535\n");
+        return 1;
+    }
+    std::error_code fileError;
+    const std::filesystem::path folder =
+        std::filesystem::absolute(parsed->Value("--dir", "."), fileError).lexically_normal();
+    if (fileError || !std::filesystem::is_directory(folder, fileError)) {
+        std::fprintf(stderr, "brellis-cli serve: %s is not a folder\n", parsed->Value("--dir", ".").c_str());
+        return 2;
+    }
+
+    // The signals are caught before any thread starts, so every thread leaves them to us.
+    asio::io_context io;
+    asio::signal_set signals(io, SIGINT, SIGTERM);
+    signals.async_wait([](const asio::error_code&, int) {});
+
+    FileServiceOptions options;
+    options.folder = folder;
+    options.port = static_cast<std::uint16_t>(*port);
+    FileService service(options);
+    if (!service.StartServer(&error)) {
+        std::fprintf(stderr, "brellis-cli serve: cannot listen on port %ld: %s\n", *port, error.c_str());
+        return 2;
+    }
+    std::printf("listening on port %u, serving %s\n", static_cast<unsigned>(service.Port()),
+                folder.string().c_str());
+    std::fflush(stdout);
+    io.run();
+    service.StopServer();
+    std::printf("stopped\n");
+    return 0;
+}

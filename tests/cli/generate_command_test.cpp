@@ -1,0 +1,118 @@
+#include "brellis_commands.h"
+
+#include "questions/testdocument.h"
+#include "server/testdb.h"
+#include "support/tempfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+// A folder with the teacher boss/secret, the students jan and "testdb", and a pool of five
+// choose questions and one pairs question.
+class GenerateCommandTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CPNUserDB users;
+        ASSERT_TRUE(
+            users.AddUserWithPassword(u"boss", u"B", u"secret", u"secret", true, kBootstrapLogin, u""));
+        ASSERT_TRUE(users.AddUser(u"jan", u"J", u"boss", u"secret"));
+        ASSERT_TRUE(users.AddUser(u"testdb", u"T", u"boss", u"secret"));
+        ASSERT_EQ(users.Save(folder.File("userdb")), DatabaseSave::Written);
+        CPNTest pool;
+        for (int id = 0; id < 5; ++id)
+            pool.AddQuestion(std::make_shared<CPNQuestion>(id, QUESTION_CHOOSE, u"Q", u"T"));
+        pool.AddQuestion(std::make_shared<CPNQuestion>(5, QUESTION_PAIRS, u"Q", u"T"));
+        ASSERT_TRUE(WriteFileBytes(folder.File("quesdb"), WriteTestDocument(false, &pool)));
+    }
+
+    int Generate(std::vector<std::string> args, const char* password = "secret")
+    {
+        setenv("BRELLIS_PASSWORD", password, 1);
+        args.insert(args.end(), {"--as", "boss", "--dir", folder.Path().string()});
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int status = RunGenerate(args);
+        out = testing::internal::GetCapturedStdout();
+        err = testing::internal::GetCapturedStderr();
+        unsetenv("BRELLIS_PASSWORD");
+        return status;
+    }
+
+    std::vector<int> TestIds()
+    {
+        CPNTestDB tests;
+        tests.Load(folder.File("testdb"));
+        std::vector<int> ids;
+        for (const auto& test : tests.Tests())
+            ids.push_back(test->GetID());
+        return ids;
+    }
+
+    TempFolder folder;
+    std::string out;
+    std::string err;
+};
+
+TEST_F(GenerateCommandTest, RunKeepsTheTestsAndDeliversThem)
+{
+    ASSERT_EQ(Generate({"--minutes", "30", "--count", "choose=2", "--count", "2004=1", "--points", "choose=3",
+                        "--seed", "5"}),
+              0)
+        << err;
+    EXPECT_EQ(TestIds(), (std::vector<int>{1, 0}));
+    EXPECT_NE(err.find("'testdb'"), std::string::npos) << "a login naming a database is not delivered";
+
+    const std::string bytes = folder.Read("jan");
+    const TestDocument document =
+        ReadTestDocument(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    ASSERT_TRUE(document.test);
+    EXPECT_EQ(document.test->GetOwner(), u"jan");
+    EXPECT_EQ(document.test->GetTimeLimit(), 1800);
+    EXPECT_EQ(document.test->GetCount(), 3);
+    for (const auto& question : document.test->Questions())
+        if (question->GetKind() == QUESTION_CHOOSE)
+            EXPECT_EQ(question->GetMaxPoints(), 3);
+
+    ASSERT_EQ(Generate({"--minutes", "30"}), 0) << err;
+    EXPECT_EQ(TestIds(), (std::vector<int>{3, 2, 1, 0})) << "a second run adds to the kept tests";
+}
+
+TEST_F(GenerateCommandTest, RefusalsWriteNothing)
+{
+    struct Row
+    {
+        std::vector<std::string> args;
+        const char* password;
+        int status;
+    };
+    const Row rows[] = {
+        {{"--minutes", "30", "--count", "choose=6"}, "secret", 1},
+        {{"--minutes", "30", "--count", "choose=1", "--filter", "choose", "--points", "choose=4"},
+         "secret",
+         1},
+        {{"--minutes", "30", "--count", "write=1"}, "secret", 1},
+        {{"--minutes", "30", "--count", "riddles=1"}, "secret", 1},
+        {{"--minutes", "soon"}, "secret", 1},
+        {{"--count", "choose=1"}, "secret", 1},
+        {{"--minutes", "30"}, "wrong", 3},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(Generate(row.args, row.password), row.status) << row.args.back();
+        EXPECT_FALSE(folder.Exists("testdb"));
+        EXPECT_FALSE(folder.Exists("jan"));
+    }
+    EXPECT_NE(err.find("refused"), std::string::npos);
+    Generate({"--minutes", "30", "--count", "choose=6"});
+    EXPECT_NE(err.find("Požadovaný počet otázok 'Vyber správne odpovede'"), std::string::npos) << err;
+
+    folder.Write("testdb", "damaged");
+    EXPECT_EQ(Generate({"--minutes", "30"}), 2);
+    EXPECT_EQ(folder.Read("testdb"), "damaged");
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+#include "brellis_commands.h"
+
+#include "server/userdb.h"
+#include "support/tempfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+// A served folder and a settings folder of its own, so no real bootstrap setting is read.
+class UsersCommandTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setenv("XDG_CONFIG_HOME", settings.Path().c_str(), 1);
+        unsetenv("BRELLIS_BOOTSTRAP_PASSWORD");
+        unsetenv("BRELLIS_NEW_PASSWORD");
+    }
+
+    int Users(const std::string& password, std::vector<std::string> args)
+    {
+        setenv("BRELLIS_PASSWORD", password.c_str(), 1);
+        args.push_back("--dir");
+        args.push_back(folder.Path().string());
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int status = RunUsers(args);
+        out = testing::internal::GetCapturedStdout();
+        err = testing::internal::GetCapturedStderr();
+        unsetenv("BRELLIS_PASSWORD");
+        return status;
+    }
+
+    std::u16string PasswordOf(const std::u16string& login)
+    {
+        CPNUserDB users;
+        users.Load(folder.File("userdb"));
+        return users.FindUser(login) ? users.GetCurrent()->GetPassword() : u"";
+    }
+
+    TempFolder folder;
+    TempFolder settings;
+    std::string out;
+    std::string err;
+};
+
+TEST_F(UsersCommandTest, FirstTeacherThroughTheBootstrapLogin)
+{
+    EXPECT_EQ(Users("", {"add", "boss", "Boss", "--teacher", "--as", "Tolvu"}), 0) << err;
+    EXPECT_NE(out.find("added boss with password "), std::string::npos);
+    const std::u16string password = PasswordOf(u"boss");
+    ASSERT_EQ(password.size(), 10u);
+    EXPECT_EQ(Users("", {"add", "other", "O", "--teacher", "--as", "Tolvu"}), 3) << "Tolvu is ordinary now";
+    EXPECT_NE(err.find("refused"), std::string::npos);
+
+    const std::string teacher(password.begin(), password.end());
+    EXPECT_EQ(Users(teacher, {"add", "jan", "Ján", "--as", "boss"}), 0) << err;
+    EXPECT_EQ(Users(teacher, {"add", "jan", "Again", "--as", "boss"}), 1) << "a login is added once";
+    EXPECT_EQ(Users(teacher, {"add", "two words", "X", "--as", "boss"}), 1);
+    EXPECT_EQ(Users(teacher, {"list", "--as", "boss"}), 0);
+    EXPECT_NE(out.find("jan\tstudent\tJán\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find(teacher), std::string::npos) << "the list shows no passwords";
+
+    const std::u16string janPassword = PasswordOf(u"jan");
+    EXPECT_EQ(Users(std::string(janPassword.begin(), janPassword.end()), {"list", "--as", "jan"}), 3);
+    EXPECT_EQ(Users("wrong", {"list", "--as", "boss"}), 3);
+
+    setenv("BRELLIS_NEW_PASSWORD", "chosen", 1);
+    EXPECT_EQ(Users(teacher, {"passwd", "jan", "--as", "boss"}), 0) << err;
+    EXPECT_EQ(PasswordOf(u"jan"), u"chosen");
+    unsetenv("BRELLIS_NEW_PASSWORD");
+    EXPECT_EQ(Users(teacher, {"teacher", "jan", "on", "--as", "boss"}), 0) << err;
+    EXPECT_EQ(Users("chosen", {"remove", "boss", "--as", "jan"}), 0) << err;
+    EXPECT_EQ(Users("chosen", {"remove", "ghost", "--as", "jan"}), 1);
+}
+
+TEST_F(UsersCommandTest, RefusalsChangeNothing)
+{
+    EXPECT_EQ(Users("", {"add", "boss", "Boss", "--teacher", "--as", "Tolvu"}), 0);
+    const std::string before = folder.Read("userdb");
+    const std::u16string password = PasswordOf(u"boss");
+    const std::string teacher(password.begin(), password.end());
+
+    EXPECT_EQ(Users(teacher, {"list", "--as", "boss", "--password", teacher}), 1)
+        << "no passwords on the line";
+    EXPECT_EQ(Users(teacher, {"list"}), 1);
+    EXPECT_EQ(Users(teacher, {"frobnicate", "--as", "boss"}), 1);
+    EXPECT_EQ(Users(teacher, {"teacher", "boss", "maybe", "--as", "boss"}), 1);
+    EXPECT_EQ(Users(teacher, {"remove", "boss", "--as", "boss"}), 1) << "an empty database is never written";
+    EXPECT_NE(err.find("empty"), std::string::npos);
+    EXPECT_EQ(folder.Read("userdb"), before);
+
+    folder.Write("userdb", "damaged");
+    EXPECT_EQ(Users("", {"add", "x", "X", "--teacher", "--as", "Tolvu"}), 2);
+    EXPECT_EQ(folder.Read("userdb"), "damaged")
+        << "a damaged userdb is never replaced by a bootstrap account";
+}
+
+} // namespace

@@ -1,0 +1,462 @@
+#include "server/fileservice.h"
+
+#include "server/userdb.h"
+#include "support/rawclient.h"
+#include "support/tempfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <mutex>
+#include <random>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kReady = "#Server Ready.\r\n";
+constexpr const char* kLoggedIn = "#You are logged in!!!\r\n";
+constexpr const char* kWrongLogin = "!Wrong user / pass!!!\r\n";
+constexpr const char* kMayDownload = "#You are allowed to download.\r\n";
+constexpr const char* kSent = "#File sent successfully.\r\n";
+constexpr const char* kMayModify = "#You are allowed to modify the file.\r\n";
+constexpr const char* kCannotDownload = "!You cannot download the file.\r\n";
+constexpr const char* kNoRights = "!You do not have the rights to modify the file.\r\n";
+constexpr const char* kNoSuchFile = "!File does not exist.\r\n";
+constexpr const char* kNoDatabase = "!Databaza neexistuje!\r\n";
+
+// Bytes without '#' and '!', so no marker can occur in them by chance.
+std::string RandomContent(std::size_t size, std::uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::string content(size, '\0');
+    for (char& c : content) {
+        c = static_cast<char>(random() & 0xFF);
+        if (c == '#' || c == '!')
+            c = 'x';
+    }
+    return content;
+}
+
+// A served folder with the teacher boss/secret and the students jan/pw and eva/pe.
+class FileServiceTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CPNUserDB users;
+        ASSERT_TRUE(
+            users.AddUserWithPassword(u"boss", u"B", u"secret", u"secret", true, kBootstrapLogin, u""));
+        ASSERT_TRUE(users.AddUserWithPassword(u"jan", u"J", u"pw", u"pw", false, u"boss", u"secret"));
+        ASSERT_TRUE(users.AddUserWithPassword(u"eva", u"E", u"pe", u"pe", false, u"boss", u"secret"));
+        ASSERT_TRUE(users.AddUserWithPassword(u"alias", u"A", u"pa", u"pa", false, u"boss", u"secret"));
+        ASSERT_EQ(users.Save(folder.File("userdb")), DatabaseSave::Written);
+        for (const char* name : {"quesdb", "testdb", "testdb_bla"})
+            folder.Write(name, std::string("content of ") + name);
+        folder.Write("jan", "jan's test");
+        folder.Write("eva", "eva's test");
+        Start();
+    }
+
+    void Start(int maxConnections = 256, std::uint16_t port = 0)
+    {
+        FileServiceOptions options;
+        options.folder = folder.Path();
+        options.address = "127.0.0.1";
+        options.port = port;
+        options.maxConnections = maxConnections;
+        options.output = [this](const std::string& line) {
+            const std::lock_guard lock(outputMutex);
+            output.push_back(line);
+        };
+        service = std::make_unique<FileService>(options);
+        std::string error;
+        ASSERT_TRUE(service->StartServer(&error)) << error;
+    }
+
+    std::unique_ptr<RawClient> Connect()
+    {
+        auto client = std::make_unique<RawClient>(service->Port());
+        EXPECT_EQ(client->Line(), kReady);
+        return client;
+    }
+
+    std::unique_ptr<RawClient> Login(const std::string& user, const std::string& password)
+    {
+        auto client = Connect();
+        client->Send("auth " + user + " " + password + "\r\n");
+        EXPECT_EQ(client->Line(), kLoggedIn);
+        return client;
+    }
+
+    // The whole download of one file: the data, then the status line.
+    std::string Download(RawClient& client, const std::string& name)
+    {
+        client.Send("file " + name + "\r\n");
+        const std::string reply = client.Line();
+        if (reply != kMayDownload)
+            return reply;
+        client.Send("#ok\r\n");
+        std::string data;
+        while (!data.ends_with("\r\n") || data.find("#File") == std::string::npos) {
+            const std::string line = client.Line();
+            if (line.empty())
+                break;
+            data += line;
+        }
+        return data;
+    }
+
+    // Uploads and waits until the service has closed the connection.
+    std::string Upload(const std::string& user, const std::string& password, const std::string& name,
+                       const std::string& content)
+    {
+        auto client = Login(user, password);
+        client->Send("save " + name + "\r\n");
+        const std::string reply = client->Line();
+        if (reply == kMayModify) {
+            client->Send(content);
+            client->Send("#File sent successfully.\r\n");
+        }
+        EXPECT_TRUE(client->Closed());
+        return reply;
+    }
+
+    std::vector<std::string> Output()
+    {
+        const std::lock_guard lock(outputMutex);
+        return output;
+    }
+
+    TempFolder folder;
+    std::unique_ptr<FileService> service;
+    std::mutex outputMutex;
+    std::vector<std::string> output;
+};
+
+TEST(ParseCommandLineTest, SlotsAndValidity)
+{
+    struct Row
+    {
+        std::string line;
+        bool valid;
+        std::u16string command, user, password, fileName;
+    };
+    const Row rows[] = {
+        {"auth jan pw\r\n", true, u"AUTH", u"jan", u"pw", u""},
+        {"File x.txt", true, u"FILE", u"", u"", u"x.txt"},
+        {"  save  y \r\n", true, u"SAVE", u"", u"y", u""}, // two blanks: an empty user
+        {"quit", true, u"QUIT", u"", u"", u""},
+        {"\t QuIt \r\n", true, u"QUIT", u"", u"", u""},
+        {"quit now", false, u"QUIT", u"", u"", u"now"},
+        {"auth", false, u"", u"", u"", u""},
+        {"", false, u"", u"", u"", u""},
+        {"file a b c", false, u"", u"", u"", u""},
+        {"hello world", false, u"HELLO", u"", u"", u"world"},
+        {std::string("auth a b\0junk junk", 18), true, u"AUTH", u"a", u"b", u""},
+    };
+    for (const Row& row : rows) {
+        CommandSlots slots;
+        EXPECT_EQ(ParseCommandLine(row.line, slots), row.valid) << row.line;
+        EXPECT_EQ(slots.command, row.command) << row.line;
+        EXPECT_EQ(slots.user, row.user) << row.line;
+        EXPECT_EQ(slots.password, row.password) << row.line;
+        EXPECT_EQ(slots.fileName, row.fileName) << row.line;
+    }
+}
+
+TEST_F(FileServiceTest, StudentFetchesHisOwnTest)
+{
+    auto client = Login("jan", "pw");
+    EXPECT_EQ(Download(*client, "jan"), std::string("jan's test") + kSent);
+    EXPECT_EQ(Download(*client, "jan"), std::string("jan's test") + kSent) << "the connection goes on";
+}
+
+TEST_F(FileServiceTest, EmptyAndExactMultipleFiles)
+{
+    folder.Write("empty", "");
+    const std::string big = RandomContent(2048, 7);
+    folder.Write("big", big);
+    auto client = Login("boss", "secret");
+    EXPECT_EQ(Download(*client, "empty"), kSent);
+    EXPECT_EQ(Download(*client, "big"), big + kSent);
+}
+
+TEST_F(FileServiceTest, InvalidLinesGetNoReply)
+{
+    auto client = Connect();
+    for (const std::string line :
+         {"auth\r\n", "\r\n", "file a b c\r\n", "hello\r\n", "quit now\r\n", "   \r\n"}) {
+        client->Send(line);
+        EXPECT_TRUE(client->Silent()) << line;
+    }
+    client->Send("auth jan pw\r\n");
+    EXPECT_EQ(client->Line(), kLoggedIn);
+}
+
+TEST_F(FileServiceTest, QuitInAnyCaseEndsTheConnection)
+{
+    for (const std::string line : {"QUIT", "quit\r\n", "  QuIt \r\n", "\tquit\t"}) {
+        auto client = Connect();
+        client->Send(line);
+        EXPECT_TRUE(client->Closed()) << line;
+    }
+}
+
+TEST_F(FileServiceTest, GarbageLinesLeaveTheServiceAnswering)
+{
+    auto client = Connect();
+    const std::string garbage[] = {
+        std::string(2000, 'A'),
+        std::string("\0\0\0auth jan pw\r\n", 16),
+        std::string("\x80\x9a\xe9\xff \xfe\xfd\r\n"),
+        std::string(600, ' ') + "x y z",
+        std::string("\x01\x02\x03 \x04"),
+    };
+    for (const std::string& line : garbage) {
+        client->Send(line);
+        EXPECT_TRUE(client->Silent());
+    }
+    client->Send("auth jan pw\r\n");
+    EXPECT_EQ(client->Line(), kLoggedIn);
+    EXPECT_EQ(Download(*client, "jan"), std::string("jan's test") + kSent);
+    client->Send("file jan\x01\r\n");
+    EXPECT_EQ(client->Line(), kNoSuchFile) << "control characters never reach the file system";
+}
+
+TEST_F(FileServiceTest, LoginStaysAfterAFailingAuth)
+{
+    auto client = Connect();
+    client->Send("file jan\r\n");
+    EXPECT_EQ(client->Line(), "!Wrong user / pass.\r\n");
+    client->Send("auth jan wrong\r\n");
+    EXPECT_EQ(client->Line(), kWrongLogin);
+    client->Send("auth jan pw\r\n");
+    EXPECT_EQ(client->Line(), kLoggedIn);
+    client->Send("auth nobody pw\r\n");
+    EXPECT_EQ(client->Line(), kWrongLogin);
+    EXPECT_EQ(Download(*client, "jan"), std::string("jan's test") + kSent);
+}
+
+TEST_F(FileServiceTest, SaveBeforeLoginClosesWithoutReply)
+{
+    auto client = Connect();
+    client->Send("save jan\r\n");
+    EXPECT_TRUE(client->Closed());
+}
+
+TEST_F(FileServiceTest, DatabaseFilesNeedATeacher)
+{
+    for (const std::string name : {"userdb", "quesdb", "testdb", "testdb_bla", "UserDB", "testdb."}) {
+        auto student = Login("jan", "pw");
+        EXPECT_EQ(Download(*student, name), kCannotDownload) << name;
+        EXPECT_EQ(Upload("jan", "pw", name, "evil"), kNoRights) << name;
+    }
+    auto teacher = Login("boss", "secret");
+    EXPECT_EQ(Download(*teacher, "quesdb"), std::string("content of quesdb") + kSent);
+    EXPECT_EQ(folder.Read("testdb_bla"), "content of testdb_bla");
+    EXPECT_EQ(Upload("boss", "secret", "testdb_bla", "new tests"), kMayModify);
+    EXPECT_EQ(folder.Read("testdb_bla"), "new tests");
+}
+
+TEST_F(FileServiceTest, AStudentReachesOnlyTheFileOfHisLogin)
+{
+    auto student = Login("jan", "pw");
+    EXPECT_EQ(Download(*student, "eva"), kCannotDownload);
+    EXPECT_EQ(Upload("jan", "pw", "eva", "overwritten"), kNoRights);
+    EXPECT_EQ(folder.Read("eva"), "eva's test");
+    EXPECT_EQ(Upload("jan", "pw", "jan", "my answers"), kMayModify);
+    EXPECT_EQ(folder.Read("jan"), "my answers");
+
+    auto teacher = Login("boss", "secret");
+    EXPECT_EQ(Download(*teacher, "eva"), std::string("eva's test") + kSent);
+
+    // A link to a database counts as the database.
+    std::filesystem::create_symlink(folder.Path() / "userdb", folder.Path() / "alias");
+    auto aliased = Login("alias", "pa");
+    EXPECT_EQ(Download(*aliased, "alias"), kCannotDownload);
+}
+
+TEST_F(FileServiceTest, NamesWithAFolderPartAreRefused)
+{
+    folder.Write("../outside", "x");
+    for (const std::string name : {"../outside", "a/b", "c:d", "..", ".", "x\\y"}) {
+        auto teacher = Login("boss", "secret");
+        EXPECT_EQ(Download(*teacher, name), kNoSuchFile) << name;
+        EXPECT_EQ(Upload("boss", "secret", name, "data"), kNoRights) << name;
+    }
+    auto teacher = Connect();
+    // "file  x": two blanks leave the file-name slot empty.
+    teacher->Send("auth boss secret\r\n");
+    EXPECT_EQ(teacher->Line(), kLoggedIn);
+    teacher->Send("file  secret\r\n");
+    EXPECT_EQ(teacher->Line(), kNoSuchFile);
+    std::filesystem::remove(folder.Path().parent_path() / "outside");
+}
+
+TEST_F(FileServiceTest, MissingFileAndFileGoneBeforeSending)
+{
+    auto teacher = Login("boss", "secret");
+    EXPECT_EQ(Download(*teacher, "nothing"), kNoSuchFile);
+    std::filesystem::create_directory(folder.Path() / "dir");
+    EXPECT_EQ(Download(*teacher, "dir"), kNoSuchFile);
+
+    teacher->Send("file jan\r\n");
+    EXPECT_EQ(teacher->Line(), kMayDownload);
+    std::filesystem::remove(folder.Path() / "jan");
+    teacher->Send("no acknowledgement yet\r\n");
+    EXPECT_TRUE(teacher->Silent());
+    teacher->Send("#\r\n");
+    EXPECT_EQ(teacher->Line(), "!File couldnt be opened.\r\n");
+}
+
+TEST_F(FileServiceTest, MissingOrDamagedUserDatabase)
+{
+    for (const bool damaged : {false, true}) {
+        std::filesystem::remove(folder.Path() / "userdb");
+        if (damaged)
+            folder.Write("userdb", "\x05\x00\x00\x00garbage");
+        auto client = Connect();
+        client->Send("auth Tolvu x\r\n");
+        EXPECT_EQ(client->Line(), kNoDatabase);
+        client->Send("auth jan pw\r\n");
+        EXPECT_EQ(client->Line(), kNoDatabase);
+        EXPECT_EQ(damaged ? folder.Read("userdb") : "", damaged ? "\x05\x00\x00\x00garbage" : "");
+    }
+}
+
+TEST_F(FileServiceTest, UploadReplacesTheFileOnlyWhenComplete)
+{
+    const std::string content = RandomContent(5000, 3);
+    EXPECT_EQ(Upload("boss", "secret", "quesdb", content), kMayModify);
+    EXPECT_EQ(folder.Read("quesdb"), content);
+
+    // A broken connection keeps the old userdb, so nobody is locked out.
+    const std::string oldUsers = folder.Read("userdb");
+    {
+        auto client = Login("boss", "secret");
+        client->Send("save userdb\r\n");
+        EXPECT_EQ(client->Line(), kMayModify);
+        client->Send(RandomContent(3000, 4));
+        std::this_thread::sleep_for(50ms);
+    }
+    for (int i = 0; i < 50 && !Output().size(); ++i)
+        std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(folder.Read("userdb"), oldUsers);
+    auto again = Login("jan", "pw");
+
+    // No temporary files are left behind.
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << entry.path();
+}
+
+TEST_F(FileServiceTest, EndMarkerSplitAcrossBlocksIsFound)
+{
+    auto client = Login("boss", "secret");
+    client->Send("save quesdb\r\n");
+    ASSERT_EQ(client->Line(), kMayModify);
+    const std::string content = RandomContent(300, 9);
+    client->Send(content + "#Fi");
+    std::this_thread::sleep_for(100ms);
+    client->Send("le sent successfully.\r\n");
+    EXPECT_TRUE(client->Closed());
+    EXPECT_EQ(folder.Read("quesdb"), content);
+    EXPECT_EQ(Output(), std::vector<std::string>{"File has been saved (quesdb)"});
+}
+
+TEST_F(FileServiceTest, ErrorMarkerEarlyInAnUploadKeepsTheOldFile)
+{
+    auto client = Login("boss", "secret");
+    client->Send("save quesdb\r\n");
+    ASSERT_EQ(client->Line(), kMayModify);
+    client->Send("!File couldnt be opened.\r\n");
+    EXPECT_TRUE(client->Closed());
+    EXPECT_EQ(folder.Read("quesdb"), "content of quesdb");
+    EXPECT_EQ(Output(), std::vector<std::string>{"File not found on server! (quesdb)"});
+}
+
+TEST_F(FileServiceTest, SaveOfAFolderEndsWithoutWriting)
+{
+    std::filesystem::create_directory(folder.Path() / "dir");
+    EXPECT_EQ(Upload("boss", "secret", "dir", "data"), "!File couldnt be created.\r\n");
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "dir"));
+}
+
+TEST_F(FileServiceTest, StopClosesTheListenerButNotOpenConnections)
+{
+    auto open = Login("jan", "pw");
+    EXPECT_TRUE(service->StartServer()) << "a second start does nothing";
+    const std::uint16_t port = service->Port();
+    service->StopServer();
+    service->StopServer();
+    EXPECT_FALSE(service->IsRunning());
+    EXPECT_THROW(RawClient{port}, std::system_error);
+    EXPECT_EQ(Download(*open, "jan"), std::string("jan's test") + kSent);
+
+    // Starting again binds the same port anew.
+    FileServiceOptions options;
+    options.folder = folder.Path();
+    options.address = "127.0.0.1";
+    options.port = port;
+    FileService again(options);
+    ASSERT_TRUE(again.StartServer());
+    EXPECT_EQ(again.Port(), port);
+    again.StopServer();
+    ASSERT_TRUE(again.StartServer());
+    RawClient client(port);
+    EXPECT_EQ(client.Line(), kReady);
+}
+
+TEST_F(FileServiceTest, DestroyingTheServiceEndsOpenConnections)
+{
+    auto idle = Login("jan", "pw");
+    service.reset();
+    EXPECT_TRUE(idle->Closed());
+}
+
+TEST_F(FileServiceTest, StartReportsAPortInUse)
+{
+    FileServiceOptions options;
+    options.address = "127.0.0.1";
+    options.port = service->Port();
+    FileService second(options);
+    std::string error;
+    EXPECT_FALSE(second.StartServer(&error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(second.IsRunning());
+}
+
+TEST_F(FileServiceTest, ConnectionsBeyondTheLimitWaitInTheBacklog)
+{
+    Start(2);
+    auto first = Connect();
+    auto second = Connect();
+    RawClient third(service->Port());
+    EXPECT_TRUE(third.Silent(300ms)) << "no greeting while two connections are open";
+    first->Send("quit\r\n");
+    EXPECT_EQ(third.Line(), kReady);
+}
+
+TEST_F(FileServiceTest, DozensOfClientsMoveFilesAtOnce)
+{
+    constexpr int kClients = 40;
+    std::vector<std::future<bool>> clients;
+    for (int i = 0; i < kClients; ++i) {
+        clients.push_back(std::async(std::launch::async, [this, i] {
+            const std::string name = "file" + std::to_string(i);
+            const std::string content = RandomContent(1000 + 977 * static_cast<std::size_t>(i), i);
+            if (Upload("boss", "secret", name, content) != kMayModify)
+                return false;
+            auto client = Login("boss", "secret");
+            return Download(*client, name) == content + kSent &&
+                   Download(*client, "quesdb") == std::string("content of quesdb") + kSent;
+        }));
+    }
+    for (auto& client : clients)
+        EXPECT_TRUE(client.get());
+    for (int i = 0; i < 100 && service->OpenConnections() > 0; ++i)
+        std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(service->OpenConnections(), 0);
+}
+
+} // namespace

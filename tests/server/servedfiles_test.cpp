@@ -1,0 +1,43 @@
+#include "server/servedfiles.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ServedFilesTest, PlainAndProtectedNames)
+{
+    struct Row
+    {
+        std::u16string name;
+        bool plain;
+        bool isProtected;
+    };
+    const Row rows[] = {
+        {u"jan", true, false},
+        {u"Ján.Novák", true, false},
+        {u"", false, false},
+        {u".", false, false},
+        {u"..", false, false},
+        {u"../userdb", false, false},
+        {u"a\\b", false, false},
+        {u"c:x", false, false},
+        {u"/etc/passwd", false, false},
+        {std::u16string(u"userdb\0x", 8), false, false},
+        {u"userdb", true, true},
+        {u"quesdb", true, true},
+        {u"testdb", true, true},
+        {u"testdb_bla", true, true},
+        {u"UserDB", true, true},
+        {u"testdb. . ", true, true},
+        {u"testdb_blah", true, false},
+        {u"userdb2", true, false},
+        {u"...", true, false},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(IsPlainFileName(row.name), row.plain) << std::string(row.name.begin(), row.name.end());
+        EXPECT_EQ(IsProtectedName(row.name), row.isProtected)
+            << std::string(row.name.begin(), row.name.end());
+    }
+}
+
+} // namespace
