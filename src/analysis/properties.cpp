@@ -73,6 +73,7 @@ private:
     void NoteNewState(const std::int32_t* marking);
     void AddEdge(std::size_t source, int transition, std::size_t target);
     bool Reversible() const;
+    bool ReversibleWithoutLinks() const;
     Exploration Finish(ExplorationEnd end);
 
     int m_places;
@@ -82,8 +83,10 @@ private:
     std::vector<std::vector<int>> m_changed; // per transition, the places it changes
     std::vector<std::int32_t> m_capacity;
     std::vector<std::int32_t> m_initial;
-    std::vector<int> m_unlimited;       // places with capacity -1, where omega can appear
-    std::vector<std::int32_t> m_lowest; // per place, the lowest count any state holds
+    std::vector<int> m_unlimited;        // places with capacity -1, where omega can appear
+    std::vector<std::int32_t> m_lowest;  // per place, the lowest count any state holds
+    std::vector<std::int32_t> m_highest; // and the highest
+    std::int64_t m_lowestSum = std::numeric_limits<std::int64_t>::max(); // of the counts of a state
 
     std::unique_ptr<StateStore> m_store;
     ChunkedVector<std::uint32_t> m_newestLink; // per state
@@ -98,6 +101,12 @@ private:
     bool m_deadlock = false;
     std::vector<bool> m_transitionUsed;
     bool m_linksOverflow = false;
+    // The ancestor search needs the stored links. Without a place of unlimited capacity no
+    // marking is ever changed by a covered ancestor, so every edge leads from m to m + C[l] and
+    // predecessors can be computed instead: the links are then kept only while they are few
+    // enough per state, since walking them is faster than computing.
+    bool m_linksRequired = false;
+    bool m_keepLinks = true;
     Exploration m_result;
 };
 
@@ -108,6 +117,7 @@ Explorer::Explorer(const CMatrix& incidence, const std::vector<int>& marking,
       m_changed(static_cast<std::size_t>(m_transitions)), m_capacity(marking.size(), -1),
       m_initial(marking.begin(), marking.end()),
       m_lowest(marking.size(), std::numeric_limits<std::int32_t>::max()),
+      m_highest(marking.size(), std::numeric_limits<std::int32_t>::min()),
       m_store(std::make_unique<StateStore>(m_places)), m_ancestor(marking.size()),
       m_transitionUsed(static_cast<std::size_t>(m_transitions), false)
 {
@@ -117,6 +127,7 @@ Explorer::Explorer(const CMatrix& incidence, const std::vector<int>& marking,
         if (m_capacity[static_cast<std::size_t>(t)] == -1)
             m_unlimited.push_back(t);
     }
+    m_linksRequired = !m_unlimited.empty();
     for (int l = 0; l < m_transitions; ++l) {
         for (int t = 0; t < m_places && t < incidence.GetRows(); ++t) {
             const int d = incidence.Get(t, l);
@@ -133,7 +144,8 @@ Explorer::Firing Explorer::Fire(const std::int32_t* from, int transition, bool a
 {
     const std::int32_t* delta =
         m_delta.data() + static_cast<std::size_t>(transition) * static_cast<std::size_t>(m_places);
-    std::copy(from, from + m_places, to);
+    for (int t = 0; t < m_places; ++t)
+        to[t] = from[t];
     auto fireOne = [&](int t) {
         if (from[t] == kOmega)
             return m_capacity[t] < -1 ? Firing::Disabled : Firing::Enabled;
@@ -166,6 +178,14 @@ Explorer::Firing Explorer::Fire(const std::int32_t* from, int transition, bool a
 // lower; when no such place exists it would change nothing, so it is skipped.
 bool Explorer::AncestorMayBeCovered(const std::int32_t* marking) const
 {
+    // A marking not found among the states covers a state only strictly, and then its count sum
+    // (omega as -1, as the covering compares it) is above that state's: a net that keeps its
+    // tokens never gets here.
+    std::int64_t sum = 0;
+    for (int t = 0; t < m_places; ++t)
+        sum += marking[t];
+    if (sum <= m_lowestSum)
+        return false;
     for (int t : m_unlimited) {
         if (marking[t] > m_lowest[static_cast<std::size_t>(t)])
             return true;
@@ -215,6 +235,7 @@ std::int64_t Explorer::SearchCoveredAncestor(std::size_t state, std::int32_t* ma
 
 void Explorer::NoteNewState(const std::int32_t* marking)
 {
+    std::int64_t sum = 0;
     for (int t = 0; t < m_places; ++t) {
         const std::int32_t count = marking[t];
         if (count == kOmega)
@@ -222,8 +243,12 @@ void Explorer::NoteNewState(const std::int32_t* marking)
         if (count != 0 && count != 1)
             m_allZeroOrOne = false;
         m_lowest[static_cast<std::size_t>(t)] = std::min(m_lowest[static_cast<std::size_t>(t)], count);
+        m_highest[static_cast<std::size_t>(t)] = std::max(m_highest[static_cast<std::size_t>(t)], count);
+        sum += count;
     }
-    m_newestLink.push_back(kNoLink);
+    m_lowestSum = std::min(m_lowestSum, sum);
+    if (m_keepLinks)
+        m_newestLink.push_back(kNoLink);
 }
 
 // Only what the ancestor search and the backward search need is kept: self-loops and a second
@@ -235,11 +260,17 @@ void Explorer::AddEdge(std::size_t source, int transition, std::size_t target)
     if (m_options.recordEdges)
         m_result.edges.push_back(
             {static_cast<std::int32_t>(source), transition, static_cast<std::int32_t>(target)});
-    if (source == target)
+    if (!m_keepLinks || source == target)
         return;
     const std::uint32_t newest = m_newestLink[target];
     if (newest != kNoLink && m_links[newest].source == source)
         return;
+    if (!m_linksRequired && m_links.size() > m_options.maxLinksPerState * m_store->Count()) {
+        m_keepLinks = false;
+        m_links = {};
+        m_newestLink = {};
+        return;
+    }
     if (m_links.size() >= kNoLink) {
         m_linksOverflow = true;
         return;
@@ -250,6 +281,8 @@ void Explorer::AddEdge(std::size_t source, int transition, std::size_t target)
 
 bool Explorer::Reversible() const
 {
+    if (!m_keepLinks)
+        return ReversibleWithoutLinks();
     const std::size_t count = m_store->Count();
     std::vector<bool> reaches(count, false);
     std::vector<std::uint32_t> queue;
@@ -268,6 +301,69 @@ bool Explorer::Reversible() const
     return queue.size() == count;
 }
 
+// The backward search from the initial state, finding each state's predecessors as the markings
+// m - C[l] that are states and from which l fires into it. Omega stays omega along every edge.
+bool Explorer::ReversibleWithoutLinks() const
+{
+    const std::size_t count = m_store->Count();
+    const std::size_t places = static_cast<std::size_t>(m_places);
+    std::vector<bool> reaches(count, false);
+    std::vector<std::uint32_t> queue;
+    queue.reserve(count);
+    queue.push_back(0);
+    reaches[0] = true;
+    std::vector<std::int32_t> state(places);
+    std::vector<std::int32_t> befores(places * static_cast<std::size_t>(m_transitions));
+    std::vector<std::uint8_t> packed(m_store->ByteSize() * static_cast<std::size_t>(m_transitions));
+    std::vector<std::uint32_t> hashes(static_cast<std::size_t>(m_transitions));
+    std::vector<int> candidates;
+    std::vector<std::int32_t> after(places);
+    for (std::size_t i = 0; i < queue.size() && queue.size() < count; ++i) {
+        m_store->Decode(queue[i], state.data());
+        candidates.clear();
+        for (int transition = 0; transition < m_transitions; ++transition) {
+            const std::int32_t* delta = m_delta.data() + places * static_cast<std::size_t>(transition);
+            std::int32_t* before = befores.data() + places * static_cast<std::size_t>(transition);
+            std::copy(state.begin(), state.end(), before);
+            bool possible = true;
+            for (int t : m_changed[static_cast<std::size_t>(transition)]) {
+                if (state[static_cast<std::size_t>(t)] == kOmega)
+                    continue;
+                // No state holds a count outside the range the states have shown.
+                const std::int64_t c =
+                    static_cast<std::int64_t>(state[static_cast<std::size_t>(t)]) - delta[t];
+                if (c == kOmega || c < m_lowest[static_cast<std::size_t>(t)] ||
+                    c > m_highest[static_cast<std::size_t>(t)]) {
+                    possible = false;
+                    break;
+                }
+                before[t] = static_cast<std::int32_t>(c);
+            }
+            if (possible &&
+                m_store->Prepare(before,
+                                 packed.data() + m_store->ByteSize() * static_cast<std::size_t>(transition),
+                                 hashes[static_cast<std::size_t>(transition)]))
+                candidates.push_back(transition);
+        }
+        for (int transition : candidates) {
+            const std::int64_t source = m_store->FindPrepared(
+                packed.data() + m_store->ByteSize() * static_cast<std::size_t>(transition),
+                hashes[static_cast<std::size_t>(transition)]);
+            if (source < 0 || reaches[static_cast<std::size_t>(source)])
+                continue;
+            const std::int32_t* before = befores.data() + places * static_cast<std::size_t>(transition);
+            bool anyBlocking = false;
+            for (int t = 0; t < m_places && !anyBlocking; ++t)
+                anyBlocking = BlocksAll(t, before[t]);
+            if (Fire(before, transition, anyBlocking, after.data()) != Firing::Enabled || after != state)
+                continue;
+            reaches[static_cast<std::size_t>(source)] = true;
+            queue.push_back(static_cast<std::uint32_t>(source));
+        }
+    }
+    return queue.size() == count;
+}
+
 Exploration Explorer::Run()
 {
     if (m_options.maxStates == 0) {
@@ -276,38 +372,70 @@ Exploration Explorer::Run()
     m_store->Append(m_initial.data());
     NoteNewState(m_initial.data());
 
-    std::vector<std::int32_t> current(static_cast<std::size_t>(m_places));
-    std::vector<std::int32_t> next(static_cast<std::size_t>(m_places));
+    // Each state's successors are worked out and their look-ups prepared first, so that the
+    // table slots they need are on their way from memory while the look-ups run in order.
+    struct Successor
+    {
+        int transition;
+        bool prepared;
+        int width;
+        std::uint32_t hash;
+    };
+    const std::size_t places = static_cast<std::size_t>(m_places);
+    std::vector<std::int32_t> current(places);
+    std::vector<std::int32_t> nexts(places * static_cast<std::size_t>(m_transitions));
+    std::vector<std::uint8_t> packed(m_store->ByteSize() * static_cast<std::size_t>(m_transitions));
+    std::vector<Successor> successors;
+    successors.reserve(static_cast<std::size_t>(m_transitions));
     for (std::size_t state = 0; state < m_store->Count(); ++state) {
         m_store->Decode(state, current.data());
         bool anyBlocking = false;
         for (int t = 0; t < m_places && !anyBlocking; ++t)
             anyBlocking = BlocksAll(t, current[static_cast<std::size_t>(t)]);
-        bool anyEdge = false;
+        successors.clear();
         for (int transition = 0; transition < m_transitions; ++transition) {
-            const Firing firing = Fire(current.data(), transition, anyBlocking, next.data());
+            std::int32_t* next = nexts.data() + places * static_cast<std::size_t>(transition);
+            const Firing firing = Fire(current.data(), transition, anyBlocking, next);
             if (firing == Firing::Disabled)
                 continue;
-            if (firing == Firing::Overflow) {
+            if (firing == Firing::Overflow)
                 return Finish(ExplorationEnd::TokenOverflow);
-            }
-            std::int64_t target = m_store->Find(next.data());
-            if (target < 0 && AncestorMayBeCovered(next.data()))
-                target = SearchCoveredAncestor(state, next.data());
+            Successor successor{transition, false, m_store->Width(), 0};
+            successor.prepared = m_store->Prepare(
+                next, packed.data() + m_store->ByteSize() * static_cast<std::size_t>(transition),
+                successor.hash);
+            successors.push_back(successor);
+        }
+        const bool anyEdge = !successors.empty();
+        for (const Successor& successor : successors) {
+            std::int32_t* next = nexts.data() + places * static_cast<std::size_t>(successor.transition);
+            std::int64_t target = -1;
+            if (successor.width != m_store->Width())
+                target = m_store->Find(next);
+            else if (successor.prepared)
+                target = m_store->FindPrepared(
+                    packed.data() + m_store->ByteSize() * static_cast<std::size_t>(successor.transition),
+                    successor.hash);
+            if (target < 0 && AncestorMayBeCovered(next))
+                target = SearchCoveredAncestor(state, next);
             if (target < 0) {
                 if (m_store->Count() >= m_options.maxStates)
                     return Finish(ExplorationEnd::StateLimit);
-                target = static_cast<std::int64_t>(m_store->Append(next.data()));
-                NoteNewState(next.data());
+                target = static_cast<std::int64_t>(m_store->Append(next));
+                NoteNewState(next);
             }
-            AddEdge(state, transition, static_cast<std::size_t>(target));
-            anyEdge = true;
+            AddEdge(state, successor.transition, static_cast<std::size_t>(target));
         }
         if (!anyEdge)
             m_deadlock = true;
     }
-    if (m_linksOverflow)
+    if (m_linksOverflow && m_linksRequired)
         return Finish(ExplorationEnd::StateLimit);
+    if (m_linksOverflow) {
+        m_keepLinks = false;
+        m_links = {};
+        m_newestLink = {};
+    }
 
     NetProperties& properties = m_result.properties;
     properties.deadlockFree = !m_deadlock;
@@ -315,7 +443,9 @@ Exploration Explorer::Run()
                                                              [](bool used) { return used; });
     properties.bounded = !m_anyOmega;
     properties.safe = m_allZeroOrOne;
-    properties.reversible = Reversible();
+    // A deadlock other than the initial state cannot lead back to it; and the initial state is a
+    // deadlock only when it is the only state.
+    properties.reversible = m_deadlock ? m_store->Count() == 1 : Reversible();
     return Finish(ExplorationEnd::Complete);
 }
 

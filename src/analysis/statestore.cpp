@@ -18,7 +18,7 @@ std::uint64_t Mix(std::uint64_t h)
 } // namespace
 
 StateStore::StateStore(int places)
-    : m_places(places), m_stateBytes(static_cast<std::size_t>(places)), m_slots(16, 0),
+    : m_places(places), m_stateBytes(static_cast<std::size_t>(places)), m_slots(1024, 0),
       m_scratch(static_cast<std::size_t>(places) * 4)
 {
 }
@@ -38,17 +38,29 @@ bool StateStore::Fits(const std::int32_t* marking, int width) const
     return true;
 }
 
-void StateStore::Encode(const std::int32_t* marking, std::uint8_t* out) const
+template <class Packed> bool StateStore::EncodeAs(const std::int32_t* marking, std::uint8_t* out) const
 {
     for (int t = 0; t < m_places; ++t) {
-        if (m_width == 1) {
-            out[t] = static_cast<std::uint8_t>(static_cast<std::int8_t>(marking[t]));
-        } else if (m_width == 2) {
-            const auto v = static_cast<std::int16_t>(marking[t]);
-            std::memcpy(out + 2 * t, &v, 2);
-        } else {
-            std::memcpy(out + 4 * t, &marking[t], 4);
-        }
+        if (marking[t] < std::numeric_limits<Packed>::min() ||
+            marking[t] > std::numeric_limits<Packed>::max())
+            return false;
+    }
+    for (int t = 0; t < m_places; ++t) {
+        const auto v = static_cast<Packed>(marking[t]);
+        std::memcpy(out + sizeof(Packed) * static_cast<std::size_t>(t), &v, sizeof(Packed));
+    }
+    return true;
+}
+
+bool StateStore::Encode(const std::int32_t* marking, std::uint8_t* out) const
+{
+    switch (m_width) {
+    case 1:
+        return EncodeAs<std::int8_t>(marking, out);
+    case 2:
+        return EncodeAs<std::int16_t>(marking, out);
+    default:
+        return EncodeAs<std::int32_t>(marking, out);
     }
 }
 
@@ -88,24 +100,53 @@ std::uint64_t StateStore::Hash(const std::uint8_t* bytes) const
         h = (h ^ word) * 0x100000001b3ULL;
         h ^= h >> 32;
     }
+    // The last few bytes one by one: a call to copy a handful of bytes costs more than the hash.
     std::uint64_t tail = 0;
-    std::memcpy(&tail, bytes + i, m_stateBytes - i);
+    for (std::size_t k = m_stateBytes; k-- > i;)
+        tail = (tail << 8) | bytes[k];
     return Mix(h ^ tail);
+}
+
+bool StateStore::Prepare(const std::int32_t* marking, std::uint8_t* packed, std::uint32_t& hash) const
+{
+    if (!Encode(marking, packed))
+        return false;
+    hash = static_cast<std::uint32_t>(Hash(packed));
+    __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)]);
+    return true;
+}
+
+bool StateStore::SameBytes(const std::uint8_t* x, const std::uint8_t* y) const
+{
+    // Short markings are compared in place; a call would cost more than the comparison.
+    if (m_stateBytes > 16)
+        return std::memcmp(x, y, m_stateBytes) == 0;
+    for (std::size_t i = 0; i < m_stateBytes; ++i) {
+        if (x[i] != y[i])
+            return false;
+    }
+    return true;
+}
+
+std::int64_t StateStore::FindPrepared(const std::uint8_t* packed, std::uint32_t hash) const
+{
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const std::uint64_t entry = m_slots[slot];
+        if (entry == 0)
+            return -1;
+        const auto state = static_cast<std::uint32_t>(entry) - 1;
+        if ((entry >> 32) == hash && SameBytes(StateBytes(state), packed))
+            return state;
+    }
 }
 
 std::int64_t StateStore::Find(const std::int32_t* marking) const
 {
-    if (!Fits(marking, m_width))
+    std::uint32_t hash = 0;
+    if (!Prepare(marking, m_scratch.data(), hash))
         return -1;
-    Encode(marking, m_scratch.data());
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t slot = Hash(m_scratch.data()) & mask;; slot = (slot + 1) & mask) {
-        const std::uint32_t entry = m_slots[slot];
-        if (entry == 0)
-            return -1;
-        if (std::memcmp(StateBytes(entry - 1), m_scratch.data(), m_stateBytes) == 0)
-            return entry - 1;
-    }
+    return FindPrepared(m_scratch.data(), hash);
 }
 
 std::size_t StateStore::Append(const std::int32_t* marking)
@@ -116,29 +157,32 @@ std::size_t StateStore::Append(const std::int32_t* marking)
         m_chunks.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(kStatesPerChunk * m_stateBytes));
     const std::size_t state = m_count++;
     Encode(marking, StateBytes(state));
-    // Kept at most three quarters full so that probes stay short.
-    if (m_count * 4 > m_slots.size() * 3)
+    // Kept at most half full so that probes stay short.
+    if (m_count * 2 > m_slots.size())
         Rehash(m_slots.size() * 2);
-    else
-        Insert(static_cast<std::uint32_t>(state));
+    Insert(static_cast<std::uint64_t>(static_cast<std::uint32_t>(Hash(StateBytes(state)))) << 32 |
+           (state + 1));
     return state;
 }
 
-void StateStore::Insert(std::uint32_t state)
+void StateStore::Insert(std::uint64_t slotValue)
 {
     const std::size_t mask = m_slots.size() - 1;
-    std::size_t slot = Hash(StateBytes(state)) & mask;
+    std::size_t slot = (slotValue >> 32) & mask;
     while (m_slots[slot] != 0)
         slot = (slot + 1) & mask;
-    m_slots[slot] = state + 1;
+    m_slots[slot] = slotValue;
 }
 
+// Moves the entries into a table of the given size; the hashes they keep place them anew.
 void StateStore::Rehash(std::size_t slots)
 {
-    m_slots.assign(slots, 0);
-    m_slots.shrink_to_fit();
-    for (std::size_t state = 0; state < m_count; ++state)
-        Insert(static_cast<std::uint32_t>(state));
+    std::vector<std::uint64_t> old(slots, 0);
+    old.swap(m_slots);
+    for (std::uint64_t entry : old) {
+        if (entry != 0)
+            Insert(entry);
+    }
 }
 
 void StateStore::Widen(int width)
@@ -162,10 +206,14 @@ void StateStore::Widen(int width)
         old.Decode(state, marking.data());
         Encode(marking.data(), StateBytes(state));
     }
-    Rehash(m_slots.size());
+    // The bytes changed, and with them the hashes.
+    std::fill(m_slots.begin(), m_slots.end(), 0);
+    for (std::size_t state = 0; state < m_count; ++state)
+        Insert(static_cast<std::uint64_t>(static_cast<std::uint32_t>(Hash(StateBytes(state)))) << 32 |
+               (state + 1));
 }
 
 std::size_t StateStore::MemoryBytes() const
 {
-    return m_chunks.size() * kStatesPerChunk * m_stateBytes + m_slots.capacity() * sizeof(std::uint32_t);
+    return m_chunks.size() * kStatesPerChunk * m_stateBytes + m_slots.capacity() * sizeof(std::uint64_t);
 }

@@ -45,6 +45,14 @@ public:
     std::size_t Count() const { return m_count; }
     // The state holding exactly these counts, or -1.
     std::int64_t Find(const std::int32_t* marking) const;
+    // Find in two halves, so that a caller can prepare several look-ups (starting to fetch
+    // their table slots) before making them. Prepare writes the packed marking (ByteSize()
+    // bytes) and returns false when it does not fit; the prepared key is good while Width()
+    // stays the same.
+    bool Prepare(const std::int32_t* marking, std::uint8_t* packed, std::uint32_t& hash) const;
+    std::int64_t FindPrepared(const std::uint8_t* packed, std::uint32_t hash) const;
+    int Width() const { return m_width; }
+    std::size_t ByteSize() const { return static_cast<std::size_t>(m_places) * 4; }
     // Stores a marking that Find does not know; returns its state number.
     std::size_t Append(const std::int32_t* marking);
     void Decode(std::size_t state, std::int32_t* marking) const;
@@ -55,20 +63,25 @@ private:
     static constexpr std::size_t kStatesPerChunk = std::size_t{1} << kStatesPerChunkShift;
 
     bool Fits(const std::int32_t* marking, int width) const;
-    void Encode(const std::int32_t* marking, std::uint8_t* out) const;
+    // False, with nothing written, when a count does not fit the present width.
+    bool Encode(const std::int32_t* marking, std::uint8_t* out) const;
+    template <class Packed> bool EncodeAs(const std::int32_t* marking, std::uint8_t* out) const;
     const std::uint8_t* StateBytes(std::size_t state) const;
     std::uint8_t* StateBytes(std::size_t state);
     std::uint64_t Hash(const std::uint8_t* bytes) const;
+    bool SameBytes(const std::uint8_t* x, const std::uint8_t* y) const;
     void Widen(int width);
     void Rehash(std::size_t slots);
-    void Insert(std::uint32_t state);
+    void Insert(std::uint64_t slotValue);
 
     int m_places;
     int m_width = 1;
     std::size_t m_stateBytes;
     std::size_t m_count = 0;
     std::vector<std::unique_ptr<std::uint8_t[]>> m_chunks;
-    // State number + 1 per slot, 0 for an empty slot; the size is a power of two.
-    std::vector<std::uint32_t> m_slots;
+    // Per slot the low 32 bits of the marking's hash (which place the slot and spare most
+    // comparisons) above the state number + 1; 0 for an empty slot. The size is a power of two,
+    // at least twice the number of states.
+    std::vector<std::uint64_t> m_slots;
     mutable std::vector<std::uint8_t> m_scratch;
 };

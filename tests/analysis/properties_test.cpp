@@ -181,7 +181,9 @@ TEST(ExploreStateSpaceTest, AgreesWithThePlainMethodOnRandomNets)
         for (int i = 0; i < places; ++i) {
             const int kind = pick(0, 9);
             const int capacity = kind < 3 ? -1 : (kind < 9 ? pick(1, 3) : pick(130, 140));
-            spec.places.push_back({pick(0, 2), capacity});
+            // Now and then a count a damaged file could hold: omega, or below it.
+            const int odd = pick(0, 39);
+            spec.places.push_back({odd == 0 ? kOmega : (odd == 1 ? -2 : pick(0, 2)), capacity});
         }
         const int arcs = pick(1, 3 * spec.transitions);
         for (int a = 0; a < arcs; ++a)
@@ -206,6 +208,8 @@ TEST(ExploreStateSpaceTest, AgreesWithThePlainMethodOnRandomNets)
         ExplorationOptions options;
         options.maxStates = kLimit;
         options.recordEdges = true;
+        // Every other net without stored links, so that predecessors are computed.
+        options.maxLinksPerState = round % 2 == 0 ? 0 : 12;
         const Exploration actual = ExploreStateSpace(incidence, marking, capacity, options);
 
         SCOPED_TRACE("round " + std::to_string(round));

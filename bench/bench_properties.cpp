@@ -1,0 +1,105 @@
+// State-space exploration: the fast explorer on nets of a million states, and the fast and the
+// plain explorer side by side on the same net of about twenty thousand states.
+
+#include "analysis/literal.h"
+#include "analysis/properties.h"
+#include "heapcounter.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct NetMatrices
+{
+    CMatrix incidence;
+    std::vector<int> marking;
+    std::vector<int> capacity;
+};
+
+// Independent counters: place i holds 0..capacity tokens, transition i adds one to it (taking
+// one and giving two back). (capacity + 1)^places states, each successor covers its source.
+NetMatrices Counters(int places, int capacity)
+{
+    NetMatrices net{CMatrix(places, places), std::vector<int>(static_cast<std::size_t>(places), 0),
+                    std::vector<int>(static_cast<std::size_t>(places), capacity)};
+    for (int i = 0; i < places; ++i)
+        net.incidence.Set(i, i, 1);
+    return net;
+}
+
+// A ring of places, each transition moving one token on; tokens all start in place 0. Live and
+// reversible; C(tokens + places - 1, tokens) states.
+NetMatrices Ring(int places, int tokens, int capacity = 32767)
+{
+    NetMatrices net{CMatrix(places, places), std::vector<int>(static_cast<std::size_t>(places), 0),
+                    std::vector<int>(static_cast<std::size_t>(places), capacity)};
+    for (int i = 0; i < places; ++i) {
+        net.incidence.Set(i, i, -1);
+        net.incidence.Set((i + 1) % places, i, 1);
+    }
+    net.marking[0] = tokens;
+    return net;
+}
+
+void RunFast(benchmark::State& state, const NetMatrices& net)
+{
+    std::size_t states = 0;
+    std::size_t peak = 0;
+    for (auto _ : state) {
+        heapcounter::ResetPeak();
+        const Exploration x = ExploreStateSpace(net.incidence, net.marking, net.capacity);
+        peak = heapcounter::PeakSinceReset();
+        states = x.states.StateCount();
+        benchmark::DoNotOptimize(x.properties);
+    }
+    state.counters["states"] = static_cast<double>(states);
+    state.counters["peak_bytes_per_state"] = static_cast<double>(peak) / static_cast<double>(states);
+    state.counters["states_per_second"] =
+        benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_FastRing18Places8Tokens(benchmark::State& state)
+{
+    RunFast(state, Ring(18, 8));
+}
+BENCHMARK(BM_FastRing18Places8Tokens)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// With no capacity limit the explorer must keep the edges for the covered-ancestor search.
+void BM_FastRing18Places8TokensUnlimited(benchmark::State& state)
+{
+    RunFast(state, Ring(18, 8, -1));
+}
+BENCHMARK(BM_FastRing18Places8TokensUnlimited)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FastCounters20Places(benchmark::State& state)
+{
+    RunFast(state, Counters(20, 1));
+}
+BENCHMARK(BM_FastCounters20Places)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FastCounters4x11(benchmark::State& state)
+{
+    RunFast(state, Counters(4, 11));
+}
+BENCHMARK(BM_FastCounters4x11)->Unit(benchmark::kMillisecond);
+
+void BM_PlainCounters4x11(benchmark::State& state)
+{
+    const NetMatrices net = Counters(4, 11);
+    literal::Matrix c(4, std::vector<int>(4));
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 4; ++k)
+            c[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)] = net.incidence.Get(i, k);
+    std::size_t states = 0;
+    for (auto _ : state) {
+        const literal::Exploration x = literal::Explore(c, net.marking, net.capacity, 1'000'000);
+        states = x.states.size();
+        benchmark::DoNotOptimize(x.properties);
+    }
+    state.counters["states"] = static_cast<double>(states);
+}
+BENCHMARK(BM_PlainCounters4x11)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+BENCHMARK_MAIN();
