@@ -11,10 +11,12 @@
 #include <array>
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <iostream>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <vector>
 
 #ifdef _WIN32
 #include <winsock2.h>

@@ -74,9 +74,11 @@ TEST_F(GenerateCommandTest, RunKeepsTheTestsAndDeliversThem)
     EXPECT_EQ(document.test->GetOwner(), u"jan");
     EXPECT_EQ(document.test->GetTimeLimit(), 1800);
     EXPECT_EQ(document.test->GetCount(), 3);
-    for (const auto& question : document.test->Questions())
-        if (question->GetKind() == QUESTION_CHOOSE)
+    for (const auto& question : document.test->Questions()) {
+        if (question->GetKind() == QUESTION_CHOOSE) {
             EXPECT_EQ(question->GetMaxPoints(), 3);
+        }
+    }
 
     ASSERT_EQ(Generate({"--minutes", "30"}), 0) << err;
     EXPECT_EQ(TestIds(), (std::vector<int>{3, 2, 1, 0})) << "a second run adds to the kept tests";

@@ -24,6 +24,7 @@ protected:
         ASSERT_TRUE(
             users.AddUserWithPassword(u"boss", u"B", u"secret", u"secret", true, kBootstrapLogin, u""));
         ASSERT_TRUE(users.AddUserWithPassword(u"jan", u"J", u"pw", u"pw", false, u"boss", u"secret"));
+        ASSERT_TRUE(users.AddUserWithPassword(u"Ľuboš", u"L", u"pl", u"pl", false, u"boss", u"secret"));
         ASSERT_EQ(users.Save(server.File("userdb")), DatabaseSave::Written);
         server.Write("jan", "jan's test");
         server.Write("testdb_bla", "tests");
@@ -58,6 +59,15 @@ TEST_F(ServerLinkTest, StudentFetchesHisTest)
     EXPECT_TRUE(result.ok) << result.detail;
     EXPECT_EQ(result.messages, Messages{u"File has been saved"});
     EXPECT_EQ(local.Read("jan"), "jan's test");
+}
+
+TEST_F(ServerLinkTest, LoginsWithCentralEuropeanLettersReachTheirFile)
+{
+    std::ofstream(server.Path() / std::filesystem::u8path("Ľuboš"), std::ios::binary) << "his test";
+    const LinkResult result = Fetch(u"Ľuboš", u"pl", u"Ľuboš");
+    EXPECT_TRUE(result.ok) << result.detail;
+    std::ifstream in(local.Path() / std::filesystem::u8path("Ľuboš"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "his test");
 }
 
 TEST_F(ServerLinkTest, FailedDownloadsNeverTouchTheLocalFile)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -149,13 +150,10 @@ TEST_F(GeneratorTest, WithoutFilterPickedQuestionsTakeTheKindsPoints)
     for (int id = 0; id < 4; ++id)
         EXPECT_EQ(PointsOf(id), 5);
     EXPECT_EQ(PointsOf(4), 0) << "an empty points field counts as 0";
-    // The tests hold the pool's own questions.
-    EXPECT_EQ(result.tests.front()->Questions().front().get(), [&] {
-        for (const auto& q : pool.Questions())
-            if (q.get() == result.tests.front()->Questions().front().get())
-                return q.get();
-        return static_cast<CPNQuestion*>(nullptr);
-    }());
+    // The tests hold the pool's own questions, not copies.
+    const CPNQuestion* picked = result.tests.front()->Questions().front().get();
+    EXPECT_TRUE(std::any_of(pool.Questions().begin(), pool.Questions().end(),
+                            [picked](const auto& question) { return question.get() == picked; }));
 }
 
 TEST_F(GeneratorTest, EachTestHasTheRequestedKindsWithDistinctIds)

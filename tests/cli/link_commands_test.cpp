@@ -1,0 +1,79 @@
+#include "link_commands.h"
+
+#include "server/fileservice.h"
+#include "server/userdb.h"
+#include "support/tempfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+class LinkCommandsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CPNUserDB users;
+        ASSERT_TRUE(users.AddUserWithPassword(u"jan", u"J", u"pw", u"pw", false, kBootstrapLogin, u""));
+        ASSERT_EQ(users.Save(server.File("userdb")), DatabaseSave::Written);
+        server.Write("jan", "jan's test");
+        FileServiceOptions options;
+        options.folder = server.Path();
+        options.address = "127.0.0.1";
+        options.port = 0;
+        options.output = [](const std::string&) {};
+        service = std::make_unique<FileService>(options);
+        ASSERT_TRUE(service->StartServer());
+    }
+
+    int Run(int (*command)(const std::vector<std::string>&), const char* name, const char* password)
+    {
+        setenv("ORVANE_PASSWORD", password, 1);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int status = command({name, "--server", "127.0.0.1", "--port", std::to_string(service->Port()),
+                                    "--login", "jan", "--dir", local.Path().string()});
+        out = testing::internal::GetCapturedStdout();
+        err = testing::internal::GetCapturedStderr();
+        unsetenv("ORVANE_PASSWORD");
+        return status;
+    }
+
+    TempFolder server;
+    TempFolder local;
+    std::unique_ptr<FileService> service;
+    std::string out;
+    std::string err;
+};
+
+TEST_F(LinkCommandsTest, FetchAndStoreTellTheWorkbenchsTexts)
+{
+    EXPECT_EQ(Run(RunFetch, "jan", "pw"), 0) << err;
+    EXPECT_EQ(out, "File has been saved\n");
+    EXPECT_EQ(local.Read("jan"), "jan's test");
+
+    local.Write("jan", "answers");
+    EXPECT_EQ(Run(RunStore, "jan", "pw"), 0) << err;
+    EXPECT_EQ(out, "File was successfuly sent.\n");
+    EXPECT_EQ(server.Read("jan"), "answers");
+
+    EXPECT_EQ(Run(RunStore, "userdb", "pw"), 1);
+    EXPECT_NE(err.find("An Error occured while sending the file.\n"), std::string::npos) << err;
+    EXPECT_EQ(Run(RunFetch, "jan", ""), 1) << "an empty password is refused before connecting";
+}
+
+TEST_F(LinkCommandsTest, BadArguments)
+{
+    setenv("ORVANE_PASSWORD", "pw", 1);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunFetch({"jan", "--login", "jan"}), 1);
+    EXPECT_EQ(RunFetch({"--server", "h", "--login", "jan"}), 1);
+    EXPECT_EQ(RunFetch({"jan", "--server", "h", "--login", "jan", "--port", "70000"}), 1);
+    EXPECT_EQ(RunFetch({"jan", "--server", "h", "--login", "jan", "--password", "pw"}), 1);
+    testing::internal::GetCapturedStderr();
+    unsetenv("ORVANE_PASSWORD");
+}
+
+} // namespace
