@@ -1,0 +1,632 @@
+#include "mainfrm.h"
+
+#include "aboutdialog.h"
+#include "applicationlook.h"
+#include "orvaneview.h"
+#include "outputpane.h"
+#include "pageprinter.h"
+#include "propertiespane.h"
+#include "questionlistpane.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QSettings>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+
+namespace {
+
+constexpr int RecentFileCount = 4;
+constexpr auto RecentFilesKey = "RecentFiles";
+constexpr auto GeometryKey = "MainWindow/Geometry";
+constexpr auto StateKey = "MainWindow/State";
+// Bumped when the panes or toolbars change, so an old saved layout is not forced onto new ones.
+constexpr int LayoutVersion = 1;
+
+constexpr int QuestionListPane = 134;
+constexpr int OutputPane = 149;
+constexpr int PropertiesPane = 150;
+
+constexpr auto OpenFilter = "Orvane (*.Ovnt)";
+constexpr auto SaveFilter = "Orvane Files (*.Ovnt *.Ovns)";
+constexpr auto CannotOpen = "Subor sa neda otvorit!";
+constexpr auto BadFormat = "Unexpected file format.";
+constexpr auto CannotSave = "Failed to save document.";
+
+QString ToQString(const std::string& utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+std::string ToPath(const QString& path)
+{
+    return path.toStdString();
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(QWidget* parent)
+    : QMainWindow(parent), m_view(new COrvaneView(*this, this)), m_doc(*m_view)
+{
+    setCentralWidget(m_view);
+    setAcceptDrops(true);
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks |
+                   QMainWindow::AllowNestedDocks);
+    CreateDocks();
+    CreateMenus();
+    CreateToolbar();
+    CreateStatusBar();
+    ConnectCommands();
+    LoadSettings();
+    m_doc.OnNewDocument();
+    UpdateTitle();
+    UpdateCommandStates();
+}
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::CreateDocks()
+{
+    m_questionList = new CClassView(this);
+    m_output = new COutputWnd(this);
+    m_properties = new CPropertiesWnd(this);
+    const struct
+    {
+        int id;
+        const char* caption;
+        QWidget* content;
+        Qt::DockWidgetArea area;
+        QSize size;
+    } panes[] = {
+        {QuestionListPane, "Zoznam otázok", m_questionList, Qt::LeftDockWidgetArea, {200, 200}},
+        {OutputPane, "Debug", m_output, Qt::BottomDockWidgetArea, {100, 100}},
+        {PropertiesPane, "Vlastnosti", m_properties, Qt::RightDockWidgetArea, {200, 200}},
+    };
+    for (const auto& pane : panes) {
+        auto* dock = new QDockWidget(QString::fromUtf8(pane.caption), this);
+        dock->setObjectName(QStringLiteral("Pane%1").arg(pane.id));
+        dock->setWidget(pane.content);
+        dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                          QDockWidget::DockWidgetFloatable);
+        addDockWidget(pane.area, dock);
+        const Qt::Orientation across = pane.area == Qt::BottomDockWidgetArea ? Qt::Vertical : Qt::Horizontal;
+        resizeDocks({dock}, {across == Qt::Vertical ? pane.size.height() : pane.size.width()}, across);
+        m_panes[pane.id] = dock;
+    }
+    connect(m_questionList, &CClassView::RowClicked, this, [this](int row) { m_view->SelectQuestion(row); });
+}
+
+QAction* CMainFrame::MakeCommand(int id, const QString& caption, const QStringList& shortcuts)
+{
+    auto* action = new QAction(caption, this);
+    action->setData(id);
+    action->setObjectName(QStringLiteral("command%1").arg(id));
+    QList<QKeySequence> keys;
+    for (const QString& shortcut : shortcuts)
+        keys << QKeySequence(shortcut);
+    action->setShortcuts(keys);
+    // The shortcuts work wherever the focus is in the window, panes included.
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+    m_actions[id] = action;
+    return action;
+}
+
+QAction* CMainFrame::Action(int id) const
+{
+    auto it = m_actions.find(id);
+    return it == m_actions.end() ? nullptr : it->second;
+}
+
+QDockWidget* CMainFrame::Pane(int windowId) const
+{
+    auto it = m_panes.find(windowId);
+    return it == m_panes.end() ? nullptr : it->second;
+}
+
+void CMainFrame::FillMenu(QMenu* menu, const std::vector<MenuItem>& items)
+{
+    for (const MenuItem& item : items) {
+        switch (item.kind) {
+        case MenuItem::Kind::Separator:
+            menu->addSeparator();
+            break;
+        case MenuItem::Kind::Command:
+            menu->addAction(MakeCommand(item.id, item.caption, item.shortcuts));
+            if (item.id == Command::FileRecent)
+                m_fileMenu = menu;
+            break;
+        case MenuItem::Kind::Submenu: {
+            QMenu* submenu = menu->addMenu(item.caption);
+            if (item.id == Command::ViewToolbars)
+                FillPaneMenu(submenu);
+            else if (item.caption == QStringLiteral("&Vzhľad programu"))
+                FillLookMenu(submenu);
+            else
+                FillMenu(submenu, item.children);
+            break;
+        }
+        }
+    }
+}
+
+void CMainFrame::CreateMenus()
+{
+    // Commands that are not on the menu: New, the pane keys and help.
+    MakeCommand(Command::FileNew, QStringLiteral("&Nový"), {QStringLiteral("Ctrl+N")});
+    MakeCommand(Command::NextPane, QStringLiteral("Next Pane"), {QStringLiteral("F6")});
+    MakeCommand(Command::PreviousPane, QStringLiteral("Previous Pane"), {QStringLiteral("Shift+F6")});
+    MakeCommand(Command::ContextHelp, QStringLiteral("Help"), {QStringLiteral("Shift+F1")});
+    MakeCommand(Command::Help, QStringLiteral("Help Topics"), {QStringLiteral("F1")});
+
+    for (const MenuItem& top : MenuBarTable()) {
+        QMenu* menu = menuBar()->addMenu(top.caption);
+        FillMenu(menu, top.children);
+    }
+    for (int id : {Command::ConnectionCheck, Command::Simulation, Command::EditMode, Command::ViewStatusBar})
+        Action(id)->setCheckable(true);
+    RefreshRecentFiles();
+}
+
+void CMainFrame::FillPaneMenu(QMenu* menu)
+{
+    // Filled when it opens, so it lists the toolbar and the panes as they are then.
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        menu->clear();
+        for (QToolBar* toolbar : findChildren<QToolBar*>())
+            menu->addAction(toolbar->toggleViewAction());
+        for (const auto& [id, dock] : m_panes)
+            menu->addAction(dock->toggleViewAction());
+    });
+    // Present before the first opening too, for the keyboard and for anyone reading the menu.
+    for (const auto& [id, dock] : m_panes)
+        menu->addAction(dock->toggleViewAction());
+}
+
+void CMainFrame::FillLookMenu(QMenu* menu)
+{
+    m_lookGroup = new QActionGroup(this);
+    m_lookGroup->setExclusive(true);
+    QMenu* office2007 = nullptr;
+    for (const ApplicationLook& look : ApplicationLooks()) {
+        QMenu* target = menu;
+        if (look.id >= 215) {
+            if (!office2007)
+                office2007 = menu->addMenu(QStringLiteral("Office 200&7"));
+            target = office2007;
+        }
+        QAction* action = MakeCommand(look.id, look.caption);
+        action->setCheckable(true);
+        m_lookGroup->addAction(action);
+        target->addAction(action);
+        connect(action, &QAction::triggered, this, [this, id = look.id] { SetApplicationLook(id); });
+    }
+}
+
+void CMainFrame::CreateToolbar()
+{
+    QToolBar* toolbar = addToolBar(QStringLiteral("Standard"));
+    toolbar->setObjectName(QStringLiteral("Standard"));
+    const std::map<int, QStyle::StandardPixmap> icons = {
+        {Command::FileNew, QStyle::SP_FileIcon},
+        {Command::FileOpen, QStyle::SP_DialogOpenButton},
+        {Command::FileSave, QStyle::SP_DialogSaveButton},
+        {Command::DeleteQuestion, QStyle::SP_TrashIcon},
+        {Command::EditCut, QStyle::SP_DialogDiscardButton},
+        {Command::EditCopy, QStyle::SP_FileDialogContentsView},
+        {Command::EditPaste, QStyle::SP_DialogApplyButton},
+        {Command::SubmitTest, QStyle::SP_DialogYesButton},
+        {Command::FilePrint, QStyle::SP_ComputerIcon},
+        {Command::AppAbout, QStyle::SP_MessageBoxInformation},
+        {Command::ContextHelp, QStyle::SP_DialogHelpButton},
+    };
+    const std::map<int, const char*> themed = {
+        {Command::FileNew, "document-new"},
+        {Command::FileOpen, "document-open"},
+        {Command::FileSave, "document-save"},
+        {Command::DeleteQuestion, "edit-delete"},
+        {Command::EditCut, "edit-cut"},
+        {Command::EditCopy, "edit-copy"},
+        {Command::EditPaste, "edit-paste"},
+        {Command::SubmitTest, "mail-send"},
+        {Command::FilePrint, "document-print"},
+        {Command::AppAbout, "help-about"},
+        {Command::ContextHelp, "help-contextual"},
+    };
+    for (int id : StandardToolbarCommands()) {
+        if (id == 0) {
+            toolbar->addSeparator();
+            continue;
+        }
+        QAction* action = Action(id);
+        const QIcon fallback = style()->standardIcon(icons.at(id));
+        action->setIcon(QIcon::fromTheme(QString::fromLatin1(themed.at(id)), fallback));
+        toolbar->addAction(action);
+    }
+}
+
+void CMainFrame::CreateStatusBar()
+{
+    statusBar()->showMessage(QStringLiteral("Ready"));
+    for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
+        auto* label = new QLabel(QString::fromLatin1(indicator), this);
+        // Qt cannot read the lock keys everywhere, so the indicators stay dimmed.
+        label->setEnabled(false);
+        statusBar()->addPermanentWidget(label);
+    }
+    connect(Action(Command::ViewStatusBar), &QAction::toggled, statusBar(), &QStatusBar::setVisible);
+}
+
+void CMainFrame::ConnectCommands()
+{
+    for (const auto& [id, action] : m_actions) {
+        if (id >= FirstApplicationLook && id <= LastApplicationLook)
+            continue;
+        connect(action, &QAction::triggered, this, [this, id = id] { OnCommand(id); });
+    }
+}
+
+void CMainFrame::OnCommand(int id)
+{
+    switch (id) {
+    case Command::FileNew:
+        OnFileNew();
+        break;
+    case Command::NewTest:
+        OnNewTest();
+        break;
+    case Command::FileOpen:
+        OnFileOpen();
+        break;
+    case Command::FileSave:
+        OnFileSave();
+        break;
+    case Command::FileSaveAs:
+        OnFileSaveAs();
+        break;
+    case Command::FilePrint:
+        OnPrint();
+        break;
+    case Command::FilePrintPreview:
+        OnPrintPreview();
+        break;
+    case Command::FilePageSetup:
+        OnPageSetup();
+        break;
+    case Command::AppExit:
+        close();
+        break;
+    case Command::AppAbout:
+        OnAbout();
+        break;
+    case Command::ConnectionCheck:
+        m_view->OnConnectionCheck();
+        break;
+    case Command::EditMode:
+        m_view->SetEditMode(!m_view->IsEditMode());
+        break;
+    case Command::NextPane:
+        FocusNextPane(true);
+        break;
+    case Command::PreviousPane:
+        FocusNextPane(false);
+        break;
+    default:
+        break;
+    }
+    UpdateCommandStates();
+}
+
+void CMainFrame::UpdateCommandStates()
+{
+    if (m_actions.empty())
+        return;
+    using namespace Command;
+    // Commands whose work is done elsewhere in the program stay grey until it is there.
+    for (int id : {EditUndo, EditCut, EditCopy, EditPaste, AddWriteAnswer, DeleteQuestion, SubmitTest,
+                   ChangeUser, Simulation, FetchTest, FetchStudents, FetchQuestions, FetchTests,
+                   StoreStudents, StoreQuestions, StoreTests, FileRecent})
+        if (QAction* action = Action(id))
+            action->setEnabled(false);
+    for (int id : AddQuestionCommands())
+        Action(id)->setEnabled(m_view->QuestionCommandsEnabled());
+    Action(ConnectionCheck)->setEnabled(m_view->ConnectionCheckEnabled());
+    Action(ConnectionCheck)->setChecked(m_view->GetConnectionCheck());
+    Action(EditMode)->setChecked(m_view->IsEditMode());
+    Action(ViewStatusBar)->setChecked(statusBar()->isVisible() || !isVisible());
+    if (QAction* look = Action(m_look))
+        look->setChecked(true);
+    UpdateTitle();
+}
+
+void CMainFrame::AddQuestionItem(int index, const std::u16string& caption)
+{
+    m_questionList->AddQuestionItem(index, QString::fromStdU16String(caption));
+}
+
+void CMainFrame::SetQuestionItemText(int index, const std::u16string& caption)
+{
+    m_questionList->SetQuestionItemText(index, QString::fromStdU16String(caption));
+}
+
+void CMainFrame::DeleteQuestionItem(int index)
+{
+    m_questionList->DeleteQuestionItem(index);
+}
+
+void CMainFrame::ClearQuestionList()
+{
+    m_questionList->ClearQuestionList();
+}
+
+void CMainFrame::ShowProperties(const CPNObject& object)
+{
+    m_properties->ShowProperties(object);
+}
+
+void CMainFrame::ClearProperties()
+{
+    if (m_properties)
+        m_properties->ClearProperties();
+}
+
+void CMainFrame::UpdateTitle()
+{
+    setWindowTitle(ToQString(m_doc.GetTitle()) + QStringLiteral(" - Orvane"));
+}
+
+void CMainFrame::ShowError(const QString& text)
+{
+    QMessageBox::warning(this, QString(), text);
+}
+
+bool CMainFrame::SaveModified()
+{
+    if (!m_doc.IsModified())
+        return true;
+    const QString question = QStringLiteral("Save changes to %1?").arg(ToQString(m_doc.GetTitle()));
+    const QMessageBox::StandardButton answer =
+        m_askSaveChanges ? m_askSaveChanges(question)
+                         : QMessageBox::question(this, QStringLiteral("Orvane"), question,
+                                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                                 QMessageBox::Yes);
+    if (answer == QMessageBox::Yes)
+        return OnFileSave();
+    return answer == QMessageBox::No;
+}
+
+bool CMainFrame::OnFileNew()
+{
+    if (!SaveModified())
+        return false;
+    m_doc.OnNewDocument();
+    m_view->OnFileNew();
+    m_doc.SetModifiedFlag(true);
+    UpdateCommandStates();
+    return true;
+}
+
+bool CMainFrame::OnNewTest()
+{
+    if (!SaveModified())
+        return false;
+    m_doc.OnNewDocument();
+    m_view->OnNewTest();
+    m_doc.SetModifiedFlag(true);
+    UpdateCommandStates();
+    return true;
+}
+
+bool CMainFrame::OnFileOpen()
+{
+    const QString path =
+        QFileDialog::getOpenFileName(this, QString(), QString(), QString::fromLatin1(OpenFilter));
+    if (path.isEmpty())
+        return false;
+    return OpenDocumentFile(path);
+}
+
+bool CMainFrame::OpenDocumentFile(const QString& path)
+{
+    if (!SaveModified())
+        return false;
+    std::string error;
+    switch (m_doc.OnOpenDocument(ToPath(path), &error)) {
+    case COrvaneDoc::LoadResult::CannotOpen:
+        ShowError(QString::fromLatin1(CannotOpen));
+        return false;
+    case COrvaneDoc::LoadResult::Damaged:
+        ShowError(QString::fromLatin1(BadFormat));
+        return false;
+    case COrvaneDoc::LoadResult::Loaded:
+        break;
+    }
+    AddRecentFile(QFileInfo(path).absoluteFilePath());
+    UpdateCommandStates();
+    return true;
+}
+
+bool CMainFrame::OnFileSave()
+{
+    if (m_doc.GetPathName().empty())
+        return OnFileSaveAs();
+    return SaveDocumentAs(ToQString(m_doc.GetPathName()));
+}
+
+bool CMainFrame::OnFileSaveAs()
+{
+    QFileDialog dialog(this, QString(), QString(), QString::fromLatin1(SaveFilter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("Ovnt"));
+    if (!m_doc.GetPathName().empty())
+        dialog.selectFile(ToQString(m_doc.GetPathName()));
+    else
+        dialog.selectFile(ToQString(m_doc.GetTitle()));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    return SaveDocumentAs(dialog.selectedFiles().front());
+}
+
+bool CMainFrame::SaveDocumentAs(const QString& path)
+{
+    if (!m_doc.OnSaveDocument(ToPath(path))) {
+        ShowError(QString::fromLatin1(CannotSave));
+        return false;
+    }
+    AddRecentFile(QFileInfo(path).absoluteFilePath());
+    UpdateCommandStates();
+    return true;
+}
+
+void CMainFrame::RefreshRecentFiles()
+{
+    QAction* placeholder = Action(Command::FileRecent);
+    if (!m_fileMenu || !placeholder)
+        return;
+    for (QAction* action : m_recentActions) {
+        m_fileMenu->removeAction(action);
+        action->deleteLater();
+    }
+    m_recentActions.clear();
+    // The placeholder stands in the menu only while the list is empty.
+    placeholder->setVisible(m_recentFiles.isEmpty());
+    for (int i = 0; i < m_recentFiles.size(); ++i) {
+        const QString path = m_recentFiles[i];
+        auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()), this);
+        action->setToolTip(path);
+        action->setData(path);
+        connect(action, &QAction::triggered, this, [this, path] { OpenDocumentFile(path); });
+        m_fileMenu->insertAction(placeholder, action);
+        m_recentActions.push_back(action);
+    }
+}
+
+void CMainFrame::AddRecentFile(const QString& path)
+{
+    m_recentFiles.removeAll(path);
+    m_recentFiles.prepend(path);
+    while (m_recentFiles.size() > RecentFileCount)
+        m_recentFiles.removeLast();
+    RefreshRecentFiles();
+    QSettings().setValue(RecentFilesKey, m_recentFiles);
+}
+
+void CMainFrame::SetApplicationLook(int id)
+{
+    if (!ApplyApplicationLook(id))
+        return;
+    m_look = id;
+    QSettings settings;
+    StoreApplicationLook(settings, id);
+    if (QAction* action = Action(id))
+        action->setChecked(true);
+}
+
+void CMainFrame::LoadSettings()
+{
+    QSettings settings;
+    m_recentFiles = settings.value(RecentFilesKey).toStringList().mid(0, RecentFileCount);
+    RefreshRecentFiles();
+    m_look = LoadApplicationLook(settings);
+    ApplyApplicationLook(m_look);
+    restoreGeometry(settings.value(GeometryKey).toByteArray());
+    restoreState(settings.value(StateKey).toByteArray(), LayoutVersion);
+}
+
+void CMainFrame::SaveSettings() const
+{
+    QSettings settings;
+    settings.setValue(GeometryKey, saveGeometry());
+    settings.setValue(StateKey, saveState(LayoutVersion));
+    settings.setValue(RecentFilesKey, m_recentFiles);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (!SaveModified()) {
+        event->ignore();
+        return;
+    }
+    SaveSettings();
+    event->accept();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile()) {
+            event->acceptProposedAction();
+            OpenDocumentFile(url.toLocalFile());
+            return;
+        }
+    }
+}
+
+void CMainFrame::OnPrint()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrintDialog dialog(m_printer.get(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        PrintPage(*m_printer, m_view->Scene());
+}
+
+void CMainFrame::OnPrintPreview()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(m_printer.get(), this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* printer) { PrintPage(*printer, m_view->Scene()); });
+    preview.exec();
+}
+
+void CMainFrame::OnPageSetup()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPageSetupDialog dialog(m_printer.get(), this);
+    dialog.exec();
+}
+
+void CMainFrame::OnAbout()
+{
+    CAboutDlg dialog(this);
+    dialog.exec();
+}
+
+void CMainFrame::FocusNextPane(bool forward)
+{
+    std::vector<QWidget*> panes = {m_view};
+    for (const auto& [id, dock] : m_panes)
+        if (dock->isVisible())
+            panes.push_back(dock->widget());
+    auto current = std::find_if(panes.begin(), panes.end(), [](QWidget* pane) {
+        return pane->isAncestorOf(QApplication::focusWidget()) || pane == QApplication::focusWidget();
+    });
+    const std::size_t count = panes.size();
+    const std::size_t index = current == panes.end() ? 0 : static_cast<std::size_t>(current - panes.begin());
+    const std::size_t next = forward ? (index + 1) % count : (index + count - 1) % count;
+    panes[next]->setFocus(Qt::ShortcutFocusReason);
+}

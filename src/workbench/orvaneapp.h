@@ -1,0 +1,27 @@
+#pragma once
+
+// The workbench application: settings scope, the main window, and the document named on the
+// command line.
+
+#include <QApplication>
+
+#include <memory>
+
+class CMainFrame;
+
+class COrvaneApp : public QApplication
+{
+    Q_OBJECT
+
+public:
+    COrvaneApp(int& argc, char** argv);
+    ~COrvaneApp() override;
+
+    // Shows the main window with a new, empty document or the file given as the first argument;
+    // false when that file cannot be opened.
+    bool InitInstance();
+    CMainFrame* MainFrame() const { return m_frame.get(); }
+
+private:
+    std::unique_ptr<CMainFrame> m_frame;
+};

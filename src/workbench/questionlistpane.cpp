@@ -1,0 +1,50 @@
+#include "questionlistpane.h"
+
+#include <QListWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+CClassView::CClassView(QWidget* parent) : QWidget(parent), m_list(new QListWidget(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->addWidget(m_list);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setWordWrap(false);
+    setFocusProxy(m_list);
+    connect(m_list, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { emit RowClicked(m_list->row(item)); });
+}
+
+void CClassView::AddQuestionItem(int index, const QString& caption)
+{
+    m_list->insertItem(std::clamp(index, 0, m_list->count()), caption);
+}
+
+void CClassView::SetQuestionItemText(int index, const QString& caption)
+{
+    if (QListWidgetItem* item = m_list->item(index))
+        item->setText(caption);
+}
+
+void CClassView::DeleteQuestionItem(int index)
+{
+    delete m_list->takeItem(index);
+}
+
+void CClassView::ClearQuestionList()
+{
+    m_list->clear();
+}
+
+int CClassView::RowCount() const
+{
+    return m_list->count();
+}
+
+QString CClassView::RowText(int row) const
+{
+    const QListWidgetItem* item = m_list->item(row);
+    return item ? item->text() : QString();
+}

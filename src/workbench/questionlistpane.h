@@ -1,0 +1,32 @@
+#pragma once
+
+// The question list ("Zoznam otázok"): one row per question of the test; clicking a row makes
+// its question current.
+
+#include <QWidget>
+
+#include <functional>
+
+class QListWidget;
+
+class CClassView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CClassView(QWidget* parent = nullptr);
+
+    void AddQuestionItem(int index, const QString& caption);
+    void SetQuestionItemText(int index, const QString& caption);
+    void DeleteQuestionItem(int index);
+    void ClearQuestionList();
+
+    int RowCount() const;
+    QString RowText(int row) const;
+
+signals:
+    void RowClicked(int row);
+
+private:
+    QListWidget* m_list;
+};
