@@ -27,6 +27,19 @@ NetMatrices Counters(int places, int capacity)
     return net;
 }
 
+// Switches: place i holds 0 or 1 token, one transition puts it and another takes it. 2^places
+// states, each with places successors, all reversible: more edges than are kept.
+NetMatrices Switches(int places)
+{
+    NetMatrices net{CMatrix(places, 2 * places), std::vector<int>(static_cast<std::size_t>(places), 0),
+                    std::vector<int>(static_cast<std::size_t>(places), 1)};
+    for (int i = 0; i < places; ++i) {
+        net.incidence.Set(i, 2 * i, 1);
+        net.incidence.Set(i, 2 * i + 1, -1);
+    }
+    return net;
+}
+
 // A ring of places, each transition moving one token on; tokens all start in place 0. Live and
 // reversible; C(tokens + places - 1, tokens) states.
 NetMatrices Ring(int places, int tokens, int capacity = 32767)
@@ -41,13 +54,13 @@ NetMatrices Ring(int places, int tokens, int capacity = 32767)
     return net;
 }
 
-void RunFast(benchmark::State& state, const NetMatrices& net)
+void RunFast(benchmark::State& state, const NetMatrices& net, ExplorationOptions options = {})
 {
     std::size_t states = 0;
     std::size_t peak = 0;
     for (auto _ : state) {
         heapcounter::ResetPeak();
-        const Exploration x = ExploreStateSpace(net.incidence, net.marking, net.capacity);
+        const Exploration x = ExploreStateSpace(net.incidence, net.marking, net.capacity, options);
         peak = heapcounter::PeakSinceReset();
         states = x.states.StateCount();
         benchmark::DoNotOptimize(x.properties);
@@ -76,6 +89,21 @@ void BM_FastCounters20Places(benchmark::State& state)
     RunFast(state, Counters(20, 1));
 }
 BENCHMARK(BM_FastCounters20Places)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FastSwitches20Places(benchmark::State& state)
+{
+    RunFast(state, Switches(20));
+}
+BENCHMARK(BM_FastSwitches20Places)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same without stored edges: the reversibility search computes predecessors.
+void BM_FastSwitches20PlacesNoEdges(benchmark::State& state)
+{
+    ExplorationOptions options;
+    options.maxLinksPerState = 0;
+    RunFast(state, Switches(20), options);
+}
+BENCHMARK(BM_FastSwitches20PlacesNoEdges)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_FastCounters4x11(benchmark::State& state)
 {

@@ -118,10 +118,17 @@ bool StateStore::Prepare(const std::int32_t* marking, std::uint8_t* packed, std:
 
 bool StateStore::SameBytes(const std::uint8_t* x, const std::uint8_t* y) const
 {
-    // Short markings are compared in place; a call would cost more than the comparison.
-    if (m_stateBytes > 16)
-        return std::memcmp(x, y, m_stateBytes) == 0;
-    for (std::size_t i = 0; i < m_stateBytes; ++i) {
+    // Markings are short: compared a word at a time in place, a call would cost more.
+    std::size_t i = 0;
+    for (; i + 8 <= m_stateBytes; i += 8) {
+        std::uint64_t a;
+        std::uint64_t b;
+        std::memcpy(&a, x + i, 8);
+        std::memcpy(&b, y + i, 8);
+        if (a != b)
+            return false;
+    }
+    for (; i < m_stateBytes; ++i) {
         if (x[i] != y[i])
             return false;
     }

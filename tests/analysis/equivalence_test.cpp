@@ -188,8 +188,9 @@ TEST(MatchIncidenceMatricesTest, LongSearchAsksAndMayBeStopped)
         }
         ASSERT_FALSE(prompt.asked.empty());
         EXPECT_EQ(prompt.asked[0], kLongSearchWarning);
-        if (prompt.asked.size() > 1)
+        if (prompt.asked.size() > 1) {
             EXPECT_EQ(prompt.asked[1].substr(0, 34), u"Aktuálny stav opravovania otázky: ");
+        }
     }
     EXPECT_EQ(LongSearchProgress(1, 36), u"Aktuálny stav opravovania otázky: 1/36\n\n Pokračovať?");
 
