@@ -2,6 +2,7 @@
 
 #include "aboutdialog.h"
 #include "applicationlook.h"
+#include "editorcontroller.h"
 #include "orvaneview.h"
 #include "outputpane.h"
 #include "pageprinter.h"
@@ -64,6 +65,7 @@ CMainFrame::CMainFrame(QWidget* parent)
     : QMainWindow(parent), m_view(new COrvaneView(*this, this)), m_doc(*m_view)
 {
     setCentralWidget(m_view);
+    m_view->SetPageController(MakeNetEditorController(*m_view, *this));
     setAcceptDrops(true);
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks |
                    QMainWindow::AllowNestedDocks);

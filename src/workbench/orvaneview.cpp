@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -72,17 +73,25 @@ void COrvaneView::SetPrompt(Prompt* prompt)
 void COrvaneView::SetPageController(std::unique_ptr<PageController> controller)
 {
     m_controller = std::move(controller);
+    if (m_controller)
+        m_controller->SetTest(m_test.get());
     Redraw();
+}
+
+ConnectionCheckState* COrvaneView::ControllerCheck() const
+{
+    return m_controller ? m_controller->GetConnectionCheck() : nullptr;
 }
 
 void COrvaneView::ReplaceTest(std::unique_ptr<CPNTest> test)
 {
     StopGestureTimer();
-    if (m_controller)
-        m_controller->Reset();
     // The properties pane may show an object of the test that is about to go.
     m_frame.ClearProperties();
-    m_test = std::move(test);
+    // The old test lives until the page logic has let go of it.
+    std::unique_ptr<CPNTest> previous = std::exchange(m_test, std::move(test));
+    if (m_controller)
+        m_controller->SetTest(m_test.get());
 }
 
 void COrvaneView::OnFileNew()
@@ -144,17 +153,37 @@ void COrvaneView::SetTest(std::unique_ptr<CPNTest> test)
 
 void COrvaneView::MarkSolutionCopy()
 {
-    if (m_test)
-        m_test->SetCheckLocked(true);
-    m_checkRequested = false;
+    if (ConnectionCheckState* check = ControllerCheck()) {
+        check->MarkSolutionCopy();
+    } else {
+        if (m_test)
+            m_test->SetCheckLocked(true);
+        m_checkRequested = false;
+    }
     m_frame.UpdateCommandStates();
 }
 
 void COrvaneView::SetConnectionCheck(bool requested, bool active)
 {
-    m_checkRequested = requested;
-    m_checkActive = active;
+    if (ConnectionCheckState* check = ControllerCheck()) {
+        check->Load(requested && active);
+    } else {
+        m_checkRequested = requested;
+        m_checkActive = active;
+    }
     m_frame.UpdateCommandStates();
+}
+
+bool COrvaneView::GetConnectionCheck() const
+{
+    const ConnectionCheckState* check = ControllerCheck();
+    return check ? check->IsRequested() : m_checkRequested;
+}
+
+bool COrvaneView::IsConnectionCheckActive() const
+{
+    const ConnectionCheckState* check = ControllerCheck();
+    return check ? check->IsActive() : m_checkRequested && m_checkActive;
 }
 
 bool COrvaneView::ConnectionCheckEnabled() const
@@ -166,6 +195,11 @@ void COrvaneView::OnConnectionCheck()
 {
     if (!ConnectionCheckEnabled())
         return;
+    if (ConnectionCheckState* check = ControllerCheck()) {
+        check->Toggle();
+        m_frame.UpdateCommandStates();
+        return;
+    }
     m_checkRequested = !m_checkRequested;
     if (!m_checkRequested) {
         m_checkActive = false;

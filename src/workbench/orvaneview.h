@@ -40,7 +40,7 @@ public:
     // DocumentView
     CPNTest* GetTest() const override { return m_test.get(); }
     void SetTest(std::unique_ptr<CPNTest> test) override;
-    bool GetConnectionCheck() const override { return m_checkRequested; }
+    bool GetConnectionCheck() const override;
     void MarkSolutionCopy() override;
     void SetConnectionCheck(bool requested, bool active) override;
 
@@ -62,7 +62,7 @@ public:
     bool IsPageLoaded() const { return m_pageLoaded; }
     bool QuestionCommandsEnabled() const { return m_questionCommandsEnabled; }
     bool ConnectionCheckEnabled() const;
-    bool IsConnectionCheckActive() const { return m_checkActive; }
+    bool IsConnectionCheckActive() const;
     bool IsEditMode() const { return m_editMode; }
     void SetEditMode(bool on);
     bool IsShowSolution() const { return m_showSolution; }
@@ -84,6 +84,8 @@ private:
     void SyncScrollBars();
     void OnScrollAction(PageScroller::Axis axis, int action);
     void ReplaceTest(std::unique_ptr<CPNTest> test);
+    // The page logic's connection check, or null while the view keeps it.
+    ConnectionCheckState* ControllerCheck() const;
 
     FrameOperations& m_frame;
     std::unique_ptr<Prompt> m_messageBoxes;

@@ -6,6 +6,8 @@
 
 #include "pagerenderer.h"
 
+class CPNTest;
+
 class PageHost
 {
 public:
@@ -18,6 +20,23 @@ public:
     virtual bool IsGestureTimerPending() const = 0;
 };
 
+// The editor's connection check (command "Kontrola Spájania") as the view and the document use it.
+class ConnectionCheckState
+{
+public:
+    virtual ~ConnectionCheckState() = default;
+    virtual bool IsRequested() const = 0;
+    virtual bool IsActive() const = 0;
+    // From a loaded document's byte; a check-locked test keeps it off.
+    virtual void Load(bool on) = 0;
+    // The command: refuses, with a message, to start over a net that already has arcs.
+    virtual void Toggle() = 0;
+    virtual void MarkSolutionCopy() = 0;
+};
+
+// The delay after the last stroke of a gesture before it is evaluated.
+inline constexpr int GestureDelayMs = 450;
+
 class PageController
 {
 public:
@@ -29,9 +48,9 @@ public:
     virtual void GestureTimerExpired() = 0;
     // The gesture being drawn, for the renderer.
     virtual StrokeView Stroke() const = 0;
-    // A new test is shown: drop the gesture and any reference into the old test.
-    virtual void Reset() = 0;
+    // The test the view shows from now on (not owned; null for none): the gesture and every
+    // reference into the previous test are dropped.
+    virtual void SetTest(CPNTest* test) = 0;
+    // The connection check, when the page logic keeps it; null leaves it with the view.
+    virtual ConnectionCheckState* GetConnectionCheck() { return nullptr; }
 };
-
-// The delay after the last stroke of a gesture before it is evaluated.
-inline constexpr int GestureDelayMs = 450;

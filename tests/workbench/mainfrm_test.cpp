@@ -12,8 +12,10 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QDropEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -286,6 +288,39 @@ TEST_F(MainFrameTest, RecentFilesKeepTheLastFour)
     EXPECT_TRUE(entries.contains(QStringLiteral("&4 2.Ovnt")));
     EXPECT_FALSE(TopMenu("&Súbor")->actions().contains(frame->Action(Command::FileRecent)) &&
                  frame->Action(Command::FileRecent)->isVisible());
+}
+
+TEST_F(MainFrameTest, DroppedFileIsOpened)
+{
+    frame->show();
+    ASSERT_TRUE(frame->OnFileNew());
+    frame->View()->CurrentNet()->AddPlace(1, 100, 100);
+    ASSERT_TRUE(frame->SaveDocumentAs(File("dropped.Ovnt")));
+    ASSERT_TRUE(frame->OnNewTest());
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(File("dropped.Ovnt"))});
+    // A drop reaches the window that accepted the drag's entry.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame.get(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame.get(), &drop);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("dropped.Ovnt - Orvane"));
+    ASSERT_NE(frame->View()->CurrentNet(), nullptr);
+    EXPECT_EQ(frame->View()->CurrentNet()->GetCount(), 1);
+}
+
+TEST_F(MainFrameTest, ClosingRemembersThePanes)
+{
+    frame->show();
+    frame->Pane(149)->hide();
+    frame->Pane(150)->setFloating(true);
+    EXPECT_TRUE(frame->close());
+    frame = std::make_unique<CMainFrame>();
+    frame->show();
+    EXPECT_FALSE(frame->Pane(149)->isVisible());
+    EXPECT_TRUE(frame->Pane(150)->isFloating());
+    EXPECT_TRUE(frame->Pane(134)->isVisible());
 }
 
 TEST_F(MainFrameTest, PanesReceiveWhatTheFrameForwards)

@@ -25,10 +25,10 @@ public:
     void LeftDoubleClick(PagePoint p) override { events.push_back({"double", p}); }
     void GestureTimerExpired() override { events.push_back({"timer", {}}); }
     StrokeView Stroke() const override { return {}; }
-    void Reset() override { ++resets; }
+    void SetTest(CPNTest* test) override { tests.push_back(test); }
 
     std::vector<std::pair<std::string, PagePoint>> events;
-    int resets = 0;
+    std::vector<CPNTest*> tests;
 };
 
 class ViewTest : public ::testing::Test
@@ -119,8 +119,9 @@ TEST_F(ViewTest, NewMakesOneFreeDrawingQuestionAndNewTestAnEmptyTest)
     EXPECT_TRUE(owner->QuestionCommandsEnabled());
     EXPECT_TRUE(owner->GetTest()->IsEmpty());
     EXPECT_FALSE(owner->Scene().hasQuestion);
-    // Every replaced test drops the page logic's references and the properties shown.
-    EXPECT_EQ(controller->resets, 2);
+    // Every replaced test reaches the page logic, and the properties shown are dropped.
+    ASSERT_EQ(controller->tests.size(), 3u);
+    EXPECT_EQ(controller->tests.back(), owner->GetTest());
     EXPECT_GE(frame.propertiesCleared, 2);
 }
 

@@ -1,0 +1,135 @@
+#include "workbench/editorcontroller.h"
+
+#include "testapplication.h"
+#include "workbench/mainfrm.h"
+#include "workbench/orvaneview.h"
+
+#include "model/archive.h"
+#include "model/petrinet.h"
+
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// A new user's first net, drawn with the mouse on the page of a new document.
+class DrawingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestApplication::Get();
+        frame = std::make_unique<CMainFrame>();
+        frame->SetSaveChangesQuestion([](const QString&) { return QMessageBox::No; });
+        frame->resize(1000, 800);
+        frame->show();
+        ASSERT_TRUE(frame->OnFileNew());
+    }
+
+    void Send(QEvent::Type type, QPoint page, Qt::MouseButtons buttons)
+    {
+        QWidget* viewport = frame->View()->viewport();
+        const QPointF client(page);
+        QMouseEvent event(type, client, viewport->mapToGlobal(client), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    }
+
+    // Presses at the first point, moves through the rest and releases at the last; with wait set,
+    // lets the gesture timer run out.
+    void Stroke(const std::vector<QPoint>& points, bool wait)
+    {
+        Send(QEvent::MouseButtonPress, points.front(), Qt::LeftButton);
+        for (std::size_t i = 1; i < points.size(); ++i)
+            Send(QEvent::MouseMove, points[i], Qt::LeftButton);
+        Send(QEvent::MouseButtonRelease, points.back(), Qt::NoButton);
+        if (!wait)
+            return;
+        QElapsedTimer clock;
+        clock.start();
+        while (frame->View()->IsGestureTimerPending() && clock.elapsed() < 3000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QApplication::processEvents();
+    }
+
+    static std::vector<QPoint> Circle(int cx, int cy, int r, int count)
+    {
+        std::vector<QPoint> points;
+        for (int i = 0; i <= count; ++i) {
+            const double a = 2 * std::numbers::pi * i / count;
+            points.emplace_back(cx + static_cast<int>(std::lround(r * std::cos(a))),
+                                cy + static_cast<int>(std::lround(r * std::sin(a))));
+        }
+        return points;
+    }
+
+    static std::vector<QPoint> Line(QPoint from, QPoint to, int count)
+    {
+        std::vector<QPoint> points;
+        for (int i = 0; i <= count; ++i)
+            points.emplace_back(from.x() + (to.x() - from.x()) * i / count,
+                                from.y() + (to.y() - from.y()) * i / count);
+        return points;
+    }
+
+    int Count(const CPNPetriNet& net, int type) const
+    {
+        int count = 0;
+        for (const auto& object : net.Objects())
+            count += object->GetType() == type;
+        return count;
+    }
+
+    std::unique_ptr<CMainFrame> frame;
+};
+
+TEST_F(DrawingTest, CircleLineAndStrokeMakeAPlaceATransitionAndAnArcThatSurviveSaving)
+{
+    ASSERT_NE(frame->View()->GetPageController(), nullptr);
+    Stroke(Circle(150, 200, 40, 60), true);
+    Stroke(Line({400, 100}, {402, 300}, 30), true);
+    const CPNPetriNet* net = frame->View()->CurrentNet();
+    ASSERT_NE(net, nullptr);
+    ASSERT_EQ(Count(*net, PN_PLACE), 1);
+    ASSERT_EQ(Count(*net, PN_TRANSITION), 1);
+
+    // From the place's centre to the middle of the transition.
+    Stroke(Line({150, 200}, {405, 120}, 20), false);
+    EXPECT_EQ(Count(*net, PN_NODE), 1);
+    const CPNObject* place = nullptr;
+    for (const auto& object : net->Objects())
+        if (object->GetType() == PN_PLACE)
+            place = object.get();
+    ASSERT_NE(place, nullptr);
+    ASSERT_EQ(place->Arcs().size(), 1u);
+    EXPECT_EQ(place->Arcs().front().target->GetType(), PN_NODE);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("first.Ovnt"));
+    ASSERT_TRUE(frame->SaveDocumentAs(path));
+    ASSERT_TRUE(frame->OnNewTest());
+    ASSERT_TRUE(frame->OpenDocumentFile(path));
+    const CPNPetriNet* reopened = frame->View()->CurrentNet();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(Count(*reopened, PN_PLACE), 1);
+    EXPECT_EQ(Count(*reopened, PN_TRANSITION), 1);
+    EXPECT_EQ(Count(*reopened, PN_NODE), 1);
+}
+
+TEST_F(DrawingTest, ConnectionCheckLivesInTheEditor)
+{
+    frame->View()->OnConnectionCheck();
+    EXPECT_TRUE(frame->View()->GetConnectionCheck());
+    EXPECT_TRUE(frame->View()->IsConnectionCheckActive());
+    frame->View()->MarkSolutionCopy();
+    EXPECT_FALSE(frame->View()->GetConnectionCheck());
+    EXPECT_FALSE(frame->View()->ConnectionCheckEnabled());
+}
+
+} // namespace
