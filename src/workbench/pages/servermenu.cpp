@@ -58,7 +58,11 @@ std::optional<ServerMenu::Outcome> ServerMenu::Run(int command, const ServerEndp
     outcome.fileName = FileOfCommand(command);
     outcome.direction =
         command >= ServerCommand::StoreStudents ? LinkDirection::Upload : LinkDirection::Download;
+    if (m_busy)
+        m_busy(true);
     outcome.result = TransferFile(outcome.direction, server, m_login, m_password, outcome.fileName, folder);
+    if (m_busy)
+        m_busy(false);
     for (const std::u16string& message : outcome.result.messages)
         m_prompt.Tell(message);
     return outcome;

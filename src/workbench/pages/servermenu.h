@@ -8,6 +8,7 @@
 #include "model/prompt.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -67,6 +68,9 @@ public:
     // The file a transfer command moves; for 32803 the login itself. Empty for other ids.
     std::u16string FileOfCommand(int command) const;
 
+    // Called with true before a transfer blocks and with false after it, before any message.
+    void SetBusyIndicator(std::function<void(bool)> busy) { m_busy = std::move(busy); }
+
     const std::u16string& Login() const { return m_login; }
     bool HasCredentials() const { return !m_login.empty() && !m_password.empty(); }
 
@@ -75,4 +79,5 @@ private:
     Prompt& m_prompt;
     std::u16string m_login;
     std::u16string m_password;
+    std::function<void(bool)> m_busy;
 };
