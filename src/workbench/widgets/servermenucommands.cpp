@@ -37,7 +37,8 @@ bool CServerMenuCommands::Run(int command)
         m_menu.PromptCredentials();
         return true;
     }
-    const ServerEndpoint endpoint = ServerEndpointFrom(settings);
+    ServerEndpoint endpoint = ServerEndpointFrom(settings);
+    endpoint.port = m_port;
     const std::filesystem::path folder = std::filesystem::current_path();
     const std::optional<ServerMenu::Outcome> outcome = m_menu.Run(command, endpoint, folder);
     if (outcome && command == ServerCommand::FetchTest && outcome->result.ok && m_open) {

@@ -30,6 +30,8 @@ public:
 
     // Tests ask for the address here instead of a dialog.
     void SetAddressQuestion(AddressQuestion ask) { m_askAddress = std::move(ask); }
+    // The service listens on the fixed port; tests run one on a free port.
+    void SetPort(std::uint16_t port) { m_port = port; }
     const ServerMenu& Menu() const { return m_menu; }
 
 private:
@@ -51,4 +53,5 @@ private:
     LoginDialogCredentials m_login;
     ServerMenu m_menu;
     AddressQuestion m_askAddress;
+    std::uint16_t m_port = ServerEndpoint{}.port;
 };
