@@ -228,6 +228,13 @@ bool operator>=(const CMatrix& a, const CMatrix& b)
 
 namespace {
 
+// Weights read from a file may be anything: sums wrap around as 32-bit integers do, rather
+// than overflow.
+std::int32_t Wrapped(std::int64_t value)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
+}
+
 // A chain longer than this is taken to go round in circles through bend points.
 constexpr int kMaxChainSteps = 1002;
 
@@ -285,7 +292,8 @@ PrePostMatrices BuildPrePost(const NetIndex& index, int places, int transitions)
             if (found == index.rowOf.end() || found->second >= places || static_cast<int>(k) >= transitions)
                 continue;
             const int row = found->second;
-            result.post.Set(row, static_cast<int>(k), result.post.Get(row, static_cast<int>(k)) + arc.weight);
+            result.post.Set(row, static_cast<int>(k),
+                            Wrapped(std::int64_t{result.post.Get(row, static_cast<int>(k))} + arc.weight));
         }
     }
     return result;
@@ -318,7 +326,7 @@ void BuildIncidenceMatrix(const CPNPetriNet& net, CMatrix& matrix, int places, i
     matrix = CMatrix(places, transitions);
     for (int i = 0; i < matrix.GetRows(); ++i)
         for (int k = 0; k < matrix.GetCols(); ++k)
-            matrix.Set(i, k, prePost.post.Get(i, k) - prePost.pre.Get(i, k));
+            matrix.Set(i, k, Wrapped(std::int64_t{prePost.post.Get(i, k)} - prePost.pre.Get(i, k)));
 }
 
 CMatrix BuildIncidenceMatrix(const CPNPetriNet& net)

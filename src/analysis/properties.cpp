@@ -74,7 +74,6 @@ private:
     void AddEdge(std::size_t source, int transition, std::size_t target);
     bool Reversible() const;
     bool ReversibleWithoutLinks() const;
-    bool StronglyConnected() const;
     Exploration Finish(ExplorationEnd end);
 
     int m_places;
@@ -102,14 +101,12 @@ private:
     bool m_deadlock = false;
     std::vector<bool> m_transitionUsed;
     bool m_linksOverflow = false;
-    // The ancestor search needs the predecessor links. Without a place of unlimited capacity no
-    // marking is ever changed by a covered ancestor, so every edge leads from m to m + C[l]:
-    // then only each state's successors are kept, four bytes an edge, while they are few enough
-    // per state (walking them is faster than computing predecessors), and dropped past that.
+    // The ancestor search needs the stored links. Without a place of unlimited capacity no
+    // marking is ever changed by a covered ancestor, so every edge leads from m to m + C[l] and
+    // predecessors can be computed instead: the links are then kept only while they are few
+    // enough per state, since walking them is faster than computing.
     bool m_linksRequired = false;
-    bool m_keepTargets = false;
-    ChunkedVector<std::uint32_t> m_firstTarget; // per state, its first entry in m_targets
-    ChunkedVector<std::uint32_t> m_targets;
+    bool m_keepLinks = true;
     Exploration m_result;
 };
 
@@ -131,7 +128,6 @@ Explorer::Explorer(const CMatrix& incidence, const std::vector<int>& marking,
             m_unlimited.push_back(t);
     }
     m_linksRequired = !m_unlimited.empty();
-    m_keepTargets = !m_linksRequired;
     for (int l = 0; l < m_transitions; ++l) {
         for (int t = 0; t < m_places && t < incidence.GetRows(); ++t) {
             const int d = incidence.Get(t, l);
@@ -251,7 +247,7 @@ void Explorer::NoteNewState(const std::int32_t* marking)
         sum += count;
     }
     m_lowestSum = std::min(m_lowestSum, sum);
-    if (m_linksRequired)
+    if (m_keepLinks)
         m_newestLink.push_back(kNoLink);
 }
 
@@ -264,24 +260,17 @@ void Explorer::AddEdge(std::size_t source, int transition, std::size_t target)
     if (m_options.recordEdges)
         m_result.edges.push_back(
             {static_cast<std::int32_t>(source), transition, static_cast<std::int32_t>(target)});
-    if (source == target)
+    if (!m_keepLinks || source == target)
         return;
-    if (!m_linksRequired) {
-        if (!m_keepTargets)
-            return;
-        if (m_targets.size() >= kNoLink ||
-            m_targets.size() >= m_options.maxLinksPerState * m_store->Count()) {
-            m_keepTargets = false;
-            m_targets = {};
-            m_firstTarget = {};
-            return;
-        }
-        m_targets.push_back(static_cast<std::uint32_t>(target));
-        return;
-    }
     const std::uint32_t newest = m_newestLink[target];
     if (newest != kNoLink && m_links[newest].source == source)
         return;
+    if (!m_linksRequired && m_links.size() > m_options.maxLinksPerState * m_store->Count()) {
+        m_keepLinks = false;
+        m_links = {};
+        m_newestLink = {};
+        return;
+    }
     if (m_links.size() >= kNoLink) {
         m_linksOverflow = true;
         return;
@@ -292,8 +281,8 @@ void Explorer::AddEdge(std::size_t source, int transition, std::size_t target)
 
 bool Explorer::Reversible() const
 {
-    if (!m_linksRequired)
-        return m_keepTargets ? StronglyConnected() : ReversibleWithoutLinks();
+    if (!m_keepLinks)
+        return ReversibleWithoutLinks();
     const std::size_t count = m_store->Count();
     std::vector<bool> reaches(count, false);
     std::vector<std::uint32_t> queue;
@@ -310,48 +299,6 @@ bool Explorer::Reversible() const
         }
     }
     return queue.size() == count;
-}
-
-// Every state is reached from the initial one, so every state leads back to it exactly when the
-// graph is strongly connected. A depth-first search from the initial state (Tarjan's) finds the
-// root of a strongly connected component when it finishes a state whose low link is its own
-// number; the first such root is the initial state only when there is one component.
-bool Explorer::StronglyConnected() const
-{
-    constexpr std::uint32_t kUnseen = std::numeric_limits<std::uint32_t>::max();
-    const std::size_t count = m_store->Count();
-    std::vector<std::uint32_t> number(count, kUnseen);
-    std::vector<std::uint32_t> low(count, 0);
-    struct Frame
-    {
-        std::uint32_t state;
-        std::uint32_t nextTarget;
-    };
-    std::vector<Frame> path;
-    std::uint32_t numbered = 0;
-    auto enter = [&](std::uint32_t state) {
-        number[state] = low[state] = numbered++;
-        path.push_back({state, m_firstTarget[state]});
-    };
-    enter(0);
-    while (!path.empty()) {
-        Frame& frame = path.back();
-        if (frame.nextTarget < m_firstTarget[frame.state + 1]) {
-            const std::uint32_t target = m_targets[frame.nextTarget++];
-            // No component has been closed yet, so every state seen is still open.
-            if (number[target] == kUnseen)
-                enter(target);
-            else
-                low[frame.state] = std::min(low[frame.state], number[target]);
-            continue;
-        }
-        const std::uint32_t state = frame.state;
-        path.pop_back();
-        if (low[state] == number[state])
-            return state == 0;
-        low[path.back().state] = std::min(low[path.back().state], low[state]);
-    }
-    return true;
 }
 
 // The backward search from the initial state, finding each state's predecessors as the markings
@@ -441,8 +388,6 @@ Exploration Explorer::Run()
     std::vector<Successor> successors;
     successors.reserve(static_cast<std::size_t>(m_transitions));
     for (std::size_t state = 0; state < m_store->Count(); ++state) {
-        if (m_keepTargets)
-            m_firstTarget.push_back(static_cast<std::uint32_t>(m_targets.size()));
         m_store->Decode(state, current.data());
         bool anyBlocking = false;
         for (int t = 0; t < m_places && !anyBlocking; ++t)
@@ -484,10 +429,13 @@ Exploration Explorer::Run()
         if (!anyEdge)
             m_deadlock = true;
     }
-    if (m_linksOverflow)
+    if (m_linksOverflow && m_linksRequired)
         return Finish(ExplorationEnd::StateLimit);
-    if (m_keepTargets)
-        m_firstTarget.push_back(static_cast<std::uint32_t>(m_targets.size()));
+    if (m_linksOverflow) {
+        m_keepLinks = false;
+        m_links = {};
+        m_newestLink = {};
+    }
 
     NetProperties& properties = m_result.properties;
     properties.deadlockFree = !m_deadlock;

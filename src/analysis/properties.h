@@ -34,9 +34,9 @@ struct ExplorationOptions
     std::size_t maxStates = kDefaultStateLimit;
     // Keep every edge of the graph (for checks against other explorers); costs memory.
     bool recordEdges = false;
-    // Where the net allows it, the edges between states stop being stored past this many per
-    // state (four bytes each), and the reversibility search computes predecessors instead.
-    std::size_t maxLinksPerState = 24;
+    // Where the net allows it, the links between states stop being stored past this many per
+    // state (eight bytes each), and the reversibility search computes predecessors instead.
+    std::size_t maxLinksPerState = 12;
 };
 
 struct NetProperties

@@ -144,6 +144,19 @@ TEST_F(GradeCommandTest, OutWritesTheGradedDocument)
     EXPECT_EQ(totals.pending, 5);
 }
 
+TEST_F(GradeCommandTest, DocumentWithoutATestGradesNothing)
+{
+    const std::string in = PathOf("empty.Ovnt");
+    ASSERT_TRUE(WriteFileBytes(in, WriteTestDocument(false, nullptr)));
+    const CommandResult run = Grade(in + " --json");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(nlohmann::json::parse(run.out),
+              (nlohmann::json{
+                  {"questions", nlohmann::json::array()}, {"earned", 0}, {"pending", 0}, {"maximum", 0}}));
+    const CommandResult text = Grade(in);
+    EXPECT_EQ(text.out, "VÝSLEDKY TESTU\nCELKOVÝ POČET BODOV: 0 z 0\n");
+}
+
 TEST_F(GradeCommandTest, BadInputExitsWithTwoAndWritesNothing)
 {
     const std::string out = PathOf("graded.Ovnt");
