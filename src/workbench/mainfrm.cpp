@@ -33,6 +33,8 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int RecentFileCount = 4;

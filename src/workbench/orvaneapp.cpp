@@ -11,11 +11,17 @@ COrvaneApp::COrvaneApp(int& argc, char** argv) : QApplication(argc, argv)
 
 COrvaneApp::~COrvaneApp() = default;
 
+bool ProcessShellCommand(CMainFrame& frame, const QStringList& arguments)
+{
+    if (arguments.size() < 2)
+        return true;
+    return frame.OpenDocumentFile(arguments.at(1));
+}
+
 bool COrvaneApp::InitInstance()
 {
     m_frame = std::make_unique<CMainFrame>();
-    const QStringList arguments = QApplication::arguments();
-    if (arguments.size() > 1 && !m_frame->OpenDocumentFile(arguments.at(1)))
+    if (!ProcessShellCommand(*m_frame, QApplication::arguments()))
         return false;
     m_frame->show();
     return true;

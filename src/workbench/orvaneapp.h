@@ -4,10 +4,15 @@
 // command line.
 
 #include <QApplication>
+#include <QStringList>
 
 #include <memory>
 
 class CMainFrame;
+
+// The program's command line: with no argument the window starts with a new, empty document; the
+// first argument names a document to open. False when that document cannot be opened.
+bool ProcessShellCommand(CMainFrame& frame, const QStringList& arguments);
 
 class COrvaneApp : public QApplication
 {

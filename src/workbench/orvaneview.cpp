@@ -245,7 +245,7 @@ CPNPetriNet* COrvaneView::CurrentNet() const
     const CPNQuestion* question = m_test ? m_test->GetCurrent() : nullptr;
     if (!question)
         return nullptr;
-    return const_cast<CPNPetriNet*>(NetShown(*question, m_showSolution, m_editMode, m_test->IsOpen()));
+    return NetShown(*question, m_showSolution, m_editMode, m_test->IsOpen());
 }
 
 PageScene COrvaneView::Scene() const

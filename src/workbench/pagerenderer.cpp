@@ -109,7 +109,7 @@ bool Unused(const PagePoint& p)
 
 } // namespace
 
-const CPNPetriNet* NetShown(const CPNQuestion& question, bool showSolution, bool editMode, bool testOpen)
+CPNPetriNet* NetShown(const CPNQuestion& question, bool showSolution, bool editMode, bool testOpen)
 {
     if (showSolution && (editMode || !testOpen) && question.GetSolutionNet())
         return question.GetSolutionNet();

@@ -2,6 +2,7 @@
 
 #include "testapplication.h"
 #include "workbench/applicationlook.h"
+#include "workbench/orvaneapp.h"
 #include "workbench/orvaneview.h"
 #include "workbench/propertiespane.h"
 #include "workbench/questionlistpane.h"
@@ -18,6 +19,7 @@
 #include <QMimeData>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +188,24 @@ TEST_F(MainFrameTest, PanesAreDockedWhereTheyBelongAndListedInTheViewMenu)
     }
 }
 
+TEST_F(MainFrameTest, LookMenuAndStandardToolbar)
+{
+    const QMenu* looks = TopMenu("Zo&braziť")->actions().at(2)->menu();
+    EXPECT_EQ(Entries(looks), (QStringList{"Windows &2000", "Office &XP", "&Windows XP", "Office 200&3",
+                                           "Visual Studio.NET 200&5", ">Office 200&7"}));
+    EXPECT_EQ(Entries(looks->actions().at(5)->menu()),
+              (QStringList{"&Blue Style", "B&lack Style", "&Silver Style", "&Aqua Style"}));
+
+    auto* toolbar = frame->findChild<QToolBar*>(QStringLiteral("Standard"));
+    ASSERT_NE(toolbar, nullptr);
+    EXPECT_EQ(toolbar->windowTitle(), QStringLiteral("Standard"));
+    QList<int> ids;
+    for (QAction* action : toolbar->actions())
+        ids << (action->isSeparator() ? 0 : action->data().toInt());
+    EXPECT_EQ(ids, (QList<int>{57600, 57601, 57603, 0, 32795, 57635, 57634, 57637, 0, 32793, 0, 57607, 57664,
+                               57669}));
+}
+
 TEST_F(MainFrameTest, LookIsARadioChoiceStoredAsApplicationLook)
 {
     EXPECT_EQ(frame->CurrentLook(), 214);
@@ -308,6 +328,20 @@ TEST_F(MainFrameTest, DroppedFileIsOpened)
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("dropped.Ovnt - Orvane"));
     ASSERT_NE(frame->View()->CurrentNet(), nullptr);
     EXPECT_EQ(frame->View()->CurrentNet()->GetCount(), 1);
+}
+
+TEST_F(MainFrameTest, CommandLineOpensTheNamedDocument)
+{
+    EXPECT_TRUE(ProcessShellCommand(*frame, {QStringLiteral("orvane")}));
+    EXPECT_EQ(frame->View()->GetTest(), nullptr);
+    EXPECT_FALSE(frame->Document().IsModified());
+
+    ASSERT_TRUE(frame->OnFileNew());
+    ASSERT_TRUE(frame->SaveDocumentAs(File("arg.Ovnt")));
+    ASSERT_TRUE(frame->OnNewTest());
+    EXPECT_TRUE(ProcessShellCommand(*frame, {QStringLiteral("orvane"), File("arg.Ovnt")}));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("arg.Ovnt - Orvane"));
+    EXPECT_EQ(frame->QuestionList()->RowText(0), QStringLiteral("0: Voľné kreslenie"));
 }
 
 TEST_F(MainFrameTest, ClosingRemembersThePanes)
