@@ -3,6 +3,7 @@
 #include "aboutdialog.h"
 #include "applicationlook.h"
 #include "editorcontroller.h"
+#include "questions/test.h"
 #include "workbench/pages/propertyrows.h"
 #include "workbench/widgets/propertiesview.h"
 #include "workbench/widgets/servermenucommands.h"
@@ -375,6 +376,10 @@ void CMainFrame::UpdateCommandStates()
     Action(ConnectionCheck)->setEnabled(m_view->ConnectionCheckEnabled());
     Action(ConnectionCheck)->setChecked(m_view->GetConnectionCheck());
     Action(EditMode)->setChecked(m_view->IsEditMode());
+    // Each row of the question list shows its question's kind.
+    if (const CPNTest* test = m_view->GetTest())
+        for (const auto& question : test->Questions())
+            m_questionList->SetRowKind(question->GetListIndex(), question->GetKind());
     // The server menu and the page commands carried out by the page session.
     for (const auto& [id, action] : m_actions) {
         if (CServerMenuCommands::Handles(id))

@@ -1,12 +1,21 @@
 #include "questionlistpane.h"
 
+#include "workbench/widgets/questionlistextras.h"
+
 #include <QListWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
-CClassView::CClassView(QWidget* parent) : QWidget(parent), m_list(new QListWidget(this))
+CClassView::CClassView(QWidget* parent)
+    : QWidget(parent), m_list(new QListWidget(this)), m_sortMenu(new CQuestionSortMenu(this))
 {
+    // Right-clicking the list focuses it and shows "Zoradiť".
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        m_list->setFocus();
+        m_sortMenu->Popup(m_list->viewport()->mapToGlobal(at));
+    });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->addWidget(m_list);
@@ -36,6 +45,12 @@ void CClassView::DeleteQuestionItem(int index)
 void CClassView::ClearQuestionList()
 {
     m_list->clear();
+}
+
+void CClassView::SetRowKind(int index, int kind)
+{
+    if (QListWidgetItem* item = m_list->item(index))
+        item->setIcon(QuestionKindIcon(kind));
 }
 
 int CClassView::RowCount() const

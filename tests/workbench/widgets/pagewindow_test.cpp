@@ -112,7 +112,8 @@ TEST_F(PageWindowTest, DeleteRemovesTheRow)
 {
     Trigger(32780);
     Trigger(32780);
+    Trigger(32774);
     Trigger(32795);
-    EXPECT_EQ(frame->QuestionList()->RowCount(), 1);
+    EXPECT_EQ(frame->QuestionList()->RowCount(), 2);
     EXPECT_TRUE(prompt.told.empty());
 }
