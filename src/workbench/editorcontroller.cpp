@@ -42,7 +42,12 @@ public:
             m_points.push_back({p.x, p.y});
         return {m_points, buffer.Last(), m_editor.IsStrokeHidden()};
     }
-    void SetTest(CPNTest* test) override { m_editor.SetTest(test); }
+    void SetTest(CPNTest* test) override
+    {
+        m_editor.SetTest(test);
+        if (m_session.IsSimulationOn())
+            m_session.RebuildSimulation();
+    }
     ConnectionCheckState* GetConnectionCheck() override { return this; }
 
     // ConnectionCheckState

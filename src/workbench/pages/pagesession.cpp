@@ -51,8 +51,21 @@ bool PageSession::PairRelease(CPNQuestion& question, PagePoint p)
     return true;
 }
 
+void PageSession::RebuildSimulation()
+{
+    m_simulationNet = m_host.CurrentNet();
+    m_simulation.Rebuild(m_simulationNet);
+}
+
+void PageSession::FollowNetOnPage()
+{
+    if (m_simulation.IsOn() && m_host.CurrentNet() != m_simulationNet)
+        RebuildSimulation();
+}
+
 void PageSession::FireClicked(const CPNObject& transition)
 {
+    FollowNetOnPage();
     CPNPetriNet* net = m_host.CurrentNet();
     if (net != nullptr && m_simulation.FireClicked(*net, transition.GetID()))
         m_host.Redraw();
@@ -60,6 +73,7 @@ void PageSession::FireClicked(const CPNObject& transition)
 
 void PageSession::RefreshSimulation()
 {
+    FollowNetOnPage();
     if (m_simulation.IsOn() && m_host.CurrentNet() != nullptr)
         m_simulation.RecomputeEnabled(*m_host.CurrentNet());
 }
@@ -100,7 +114,9 @@ bool PageSession::RunCommand(int command, Prompt& prompt)
         m_submission.GradeTest(test, prompt, [this] { m_host.Redraw(); });
         return true;
     case PageCommand::Simulation:
-        m_simulation.SetOn(!m_simulation.IsOn(), test && test->GetCurrent() ? m_host.CurrentNet() : nullptr);
+        m_simulation.SetOn(!m_simulation.IsOn(), nullptr);
+        if (m_simulation.IsOn())
+            RebuildSimulation();
         m_host.Redraw();
         return true;
     default:
@@ -131,6 +147,7 @@ void PageSession::Decorate(PageScene& scene)
         const PageMode mode = Mode();
         scene.questionPage = [this, question, mode](Canvas& canvas) { m_page.Draw(canvas, *question, mode); };
     }
+    FollowNetOnPage();
     if (m_simulation.IsOn()) {
         scene.simulation = [this](const CPNObject& transition) {
             switch (m_simulation.ResultOf(transition.GetID())) {

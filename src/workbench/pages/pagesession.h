@@ -54,7 +54,7 @@ public:
     }
     bool IsSimulationOn() const { return m_simulation.IsOn(); }
     void FireClicked(const CPNObject& transition);
-    void RebuildSimulation() { m_simulation.Rebuild(m_host.CurrentNet()); }
+    void RebuildSimulation();
     void StopSimulation() { m_simulation.SetOn(false, nullptr); }
     // After a property edit: the marking or a capacity may have changed.
     void RefreshSimulation();
@@ -76,10 +76,14 @@ public:
 
 private:
     void Apply(CPNQuestion& question, PageAction action);
+    // The game's matrix belongs to one net; another net on the page (a question picked, a test
+    // opened, the solution shown) gets its own before anything fires.
+    void FollowNetOnPage();
 
     PageSessionHost& m_host;
     QuestionListRows& m_rows;
     QuestionPage m_page;
     Simulation m_simulation;
     Submission m_submission;
+    const CPNPetriNet* m_simulationNet = nullptr;
 };

@@ -180,3 +180,33 @@ TEST(PageSessionTest, TheTokenGameFiresOnTheNetOnThePage)
     EXPECT_FALSE(session.IsSimulationOn());
     EXPECT_EQ(find(1)->GetTokens(), 2);
 }
+
+TEST(PageSessionTest, TheGameFollowsTheNetOnThePage)
+{
+    FakeView view;
+    PageSession session(view, view);
+    ScriptedPrompt prompt;
+    // Two questions whose nets both have a transition 2, only the second one's enabled.
+    for (int tokens : {0, 1}) {
+        auto question = CPNQuestion::MakeDefault(QUESTION_FREE_DRAWING, tokens);
+        CPNPetriNet& net = *question->GetNet();
+        net.AddTransition(2, 200, 80);
+        net.AddPlace(1, 100, 100);
+        net.Objects().front()->AddArc(net.Objects().back().get());
+        net.Objects().front()->SetTokens(tokens);
+        question->SetListIndex(tokens);
+        view.test->AddQuestion(std::move(question));
+    }
+    view.test->SelectByListIndex(0);
+    session.RunCommand(PageCommand::Simulation, prompt);
+    PageScene scene;
+    session.Decorate(scene);
+    const CPNObject& first = *view.CurrentNet()->Objects().back();
+    EXPECT_EQ(scene.simulation(first), TransitionLight::Disabled);
+
+    // Another question on the page: its transition fires on its own net.
+    view.test->SelectByListIndex(1);
+    CPNPetriNet& second = *view.CurrentNet();
+    session.FireClicked(*second.Objects().back());
+    EXPECT_EQ(second.Objects().front()->GetTokens(), 0);
+}
