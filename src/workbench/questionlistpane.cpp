@@ -3,6 +3,7 @@
 #include "workbench/widgets/questionlistextras.h"
 
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -24,6 +25,18 @@ CClassView::CClassView(QWidget* parent)
     setFocusProxy(m_list);
     connect(m_list, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { emit RowClicked(m_list->row(item)); });
+    // A click below the last row selects nothing but still refreshes the page.
+    m_list->viewport()->installEventFilter(this);
+}
+
+bool CClassView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && m_list->itemAt(mouse->position().toPoint()) == nullptr)
+            emit RowClicked(-1);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CClassView::AddQuestionItem(int index, const QString& caption)

@@ -29,6 +29,9 @@ public:
     int RowCount() const;
     QString RowText(int row) const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     void RowClicked(int row);
 

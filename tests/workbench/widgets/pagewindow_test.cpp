@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QListWidget>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -116,4 +117,23 @@ TEST_F(PageWindowTest, DeleteRemovesTheRow)
     Trigger(32795);
     EXPECT_EQ(frame->QuestionList()->RowCount(), 2);
     EXPECT_TRUE(prompt.told.empty());
+}
+
+TEST_F(PageWindowTest, AClickBelowTheLastRowKeepsTheQuestionAndLeavesTheResults)
+{
+    Trigger(32780);
+    Trigger(32777);
+    Trigger(32793);
+    EXPECT_TRUE(Shows(u"VÝSLEDKY TESTU"));
+    const int current = frame->View()->GetTest()->GetCurrent()->GetID();
+    QWidget* list = frame->QuestionList()->findChild<QListWidget*>()->viewport();
+    const QPointF below(5, list->height() - 3);
+    QMouseEvent press(QEvent::MouseButtonPress, below, list->mapToGlobal(below), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, below, list->mapToGlobal(below), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(list, &press);
+    QApplication::sendEvent(list, &release);
+    EXPECT_EQ(frame->View()->GetTest()->GetCurrent()->GetID(), current);
+    EXPECT_FALSE(Shows(u"VÝSLEDKY TESTU"));
 }
