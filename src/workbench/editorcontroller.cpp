@@ -64,7 +64,10 @@ public:
     void StartGestureTimer() override { m_view.StartGestureTimer(GestureDelayMs); }
     void StopGestureTimer() override { m_view.StopGestureTimer(); }
     void QuestionClick(CPNQuestion& q, int x, int y) override { m_session.QuestionClick(q, {x, y}); }
-    void QuestionDoubleClick(CPNQuestion& q, int x, int y) override { m_session.QuestionDoubleClick(q, {x, y}); }
+    void QuestionDoubleClick(CPNQuestion& q, int x, int y) override
+    {
+        m_session.QuestionDoubleClick(q, {x, y});
+    }
     void PairPress(CPNQuestion& q, int x, int y) override { m_session.PairPress(q, {x, y}); }
     bool PairRelease(CPNQuestion& q, int x, int y) override { return m_session.PairRelease(q, {x, y}); }
     bool IsEditMode() const override { return m_view.IsEditMode(); }
@@ -86,7 +89,8 @@ public:
         if (QuestionKindOfCommand(command) == 0 && command != PageCommand::DeleteQuestion &&
             command != PageCommand::SubmitTest && command != PageCommand::Simulation)
             return -1;
-        const bool enabled = m_session.IsCommandEnabled(command, questionCommands, m_editor.GetConnectionCheck());
+        const bool enabled =
+            m_session.IsCommandEnabled(command, questionCommands, m_editor.GetConnectionCheck());
         const bool checked = command == PageCommand::Simulation && m_session.IsSimulationOn();
         return (enabled ? 1 : 0) | (checked ? 2 : 0);
     }
@@ -110,7 +114,10 @@ public:
     }
 
     // QuestionListRows
-    void AddQuestionItem(int index, const std::u16string& caption) override { m_frame.AddQuestionItem(index, caption); }
+    void AddQuestionItem(int index, const std::u16string& caption) override
+    {
+        m_frame.AddQuestionItem(index, caption);
+    }
     void SetQuestionItemText(int index, const std::u16string& caption) override
     {
         m_frame.SetQuestionItemText(index, caption);

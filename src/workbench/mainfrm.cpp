@@ -3,15 +3,15 @@
 #include "aboutdialog.h"
 #include "applicationlook.h"
 #include "editorcontroller.h"
-#include "questions/test.h"
-#include "workbench/pages/propertyrows.h"
-#include "workbench/widgets/propertiesview.h"
-#include "workbench/widgets/servermenucommands.h"
 #include "orvaneview.h"
 #include "outputpane.h"
 #include "pageprinter.h"
 #include "propertiespane.h"
 #include "questionlistpane.h"
+#include "questions/test.h"
+#include "workbench/pages/propertyrows.h"
+#include "workbench/widgets/propertiesview.h"
+#include "workbench/widgets/servermenucommands.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -384,9 +384,10 @@ void CMainFrame::UpdateCommandStates()
     for (const auto& [id, action] : m_actions) {
         if (CServerMenuCommands::Handles(id))
             action->setEnabled(true);
-        const int state = m_view->GetPageController()
-                              ? m_view->GetPageController()->CommandState(id, m_view->QuestionCommandsEnabled())
-                              : -1;
+        const int state =
+            m_view->GetPageController()
+                ? m_view->GetPageController()->CommandState(id, m_view->QuestionCommandsEnabled())
+                : -1;
         if (state >= 0) {
             action->setEnabled(state & 1);
             if (action->isCheckable())
