@@ -143,7 +143,8 @@ public:
     // The capacity never drops below the tokens, nor the tokens rise above the capacity.
     void SetCapacity(int capacity) override { m_capacity = capacity > m_tokens ? capacity : m_tokens; }
     int GetCapacity() const override { return m_capacity; }
-    void SetTokens(int tokens) override { m_tokens = tokens <= m_capacity ? tokens : m_capacity; }
+    // A capacity of -1 (from older files) sets no limit.
+    void SetTokens(int tokens) override { m_tokens = m_capacity < 0 || tokens <= m_capacity ? tokens : m_capacity; }
     int GetTokens() const override { return m_tokens; }
     int GetArcEndX(int px, int py, int gap, int shift) const override;
     int GetArcEndY(int px, int py, int gap, int shift) const override;

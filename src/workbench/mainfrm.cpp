@@ -8,6 +8,10 @@
 #include "pageprinter.h"
 #include "propertiespane.h"
 #include "questionlistpane.h"
+#include "questions/test.h"
+#include "workbench/pages/propertyrows.h"
+#include "workbench/widgets/propertiesview.h"
+#include "workbench/widgets/servermenucommands.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -68,6 +72,9 @@ CMainFrame::CMainFrame(QWidget* parent)
 {
     setCentralWidget(m_view);
     m_view->SetPageController(MakeNetEditorController(*m_view, *this));
+    m_serverMenu = std::make_unique<CServerMenuCommands>(
+        this, [this]() -> Prompt& { return m_view->GetPrompt(); },
+        [this](const QString& path) { OpenDocumentFile(path); });
     setAcceptDrops(true);
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks |
                    QMainWindow::AllowNestedDocks);
@@ -89,6 +96,21 @@ void CMainFrame::CreateDocks()
     m_questionList = new CClassView(this);
     m_output = new COutputWnd(this);
     m_properties = new CPropertiesWnd(this);
+    // An edit in the properties pane goes to the shown object while the page's net still holds it.
+    CPropertiesView* grid = m_properties->View();
+    grid->SetObjectCheck([this](const CPNObject* object) {
+        const CPNPetriNet* net = m_view->CurrentNet();
+        return net != nullptr && NetHolds(*net, object);
+    });
+    grid->SetArcWeightSetter([this](int weight) {
+        if (PageController* page = m_view->GetPageController())
+            page->SetSelectedArcWeight(weight);
+    });
+    grid->SetRefresh([this] {
+        if (PageController* page = m_view->GetPageController())
+            page->PropertiesEdited();
+        m_view->Redraw();
+    });
     const struct
     {
         int id;
@@ -331,6 +353,8 @@ void CMainFrame::OnCommand(int id)
         FocusNextPane(false);
         break;
     default:
+        if (!m_serverMenu->Run(id) && m_view->GetPageController())
+            m_view->GetPageController()->RunCommand(id);
         break;
     }
     UpdateCommandStates();
@@ -352,6 +376,24 @@ void CMainFrame::UpdateCommandStates()
     Action(ConnectionCheck)->setEnabled(m_view->ConnectionCheckEnabled());
     Action(ConnectionCheck)->setChecked(m_view->GetConnectionCheck());
     Action(EditMode)->setChecked(m_view->IsEditMode());
+    // Each row of the question list shows its question's kind.
+    if (const CPNTest* test = m_view->GetTest())
+        for (const auto& question : test->Questions())
+            m_questionList->SetRowKind(question->GetListIndex(), question->GetKind());
+    // The server menu and the page commands carried out by the page session.
+    for (const auto& [id, action] : m_actions) {
+        if (CServerMenuCommands::Handles(id))
+            action->setEnabled(true);
+        const int state =
+            m_view->GetPageController()
+                ? m_view->GetPageController()->CommandState(id, m_view->QuestionCommandsEnabled())
+                : -1;
+        if (state >= 0) {
+            action->setEnabled(state & 1);
+            if (action->isCheckable())
+                action->setChecked(state & 2);
+        }
+    }
     Action(ViewStatusBar)->setChecked(statusBar()->isVisible() || !isVisible());
     if (QAction* look = Action(m_look))
         look->setChecked(true);

@@ -17,6 +17,7 @@
 #include <memory>
 
 class CClassView;
+class CServerMenuCommands;
 class COrvaneView;
 class COutputWnd;
 class CPropertiesWnd;
@@ -113,4 +114,5 @@ private:
     int m_look = 0;
     std::unique_ptr<QPrinter> m_printer;
     SaveChangesQuestion m_askSaveChanges;
+    std::unique_ptr<CServerMenuCommands> m_serverMenu;
 };

@@ -221,6 +221,8 @@ void COrvaneView::SelectQuestion(int row)
 {
     if (m_test)
         m_test->SelectByListIndex(row);
+    if (m_controller)
+        m_controller->QuestionSelected();
     Redraw();
 }
 
@@ -251,8 +253,10 @@ PageScene COrvaneView::Scene() const
     PageScene scene;
     scene.hasQuestion = m_test && m_test->GetCurrent();
     scene.net = CurrentNet();
-    if (m_controller)
+    if (m_controller) {
         scene.stroke = m_controller->Stroke();
+        m_controller->Decorate(scene);
+    }
     return scene;
 }
 

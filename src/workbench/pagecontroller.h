@@ -53,4 +53,15 @@ public:
     virtual void SetTest(CPNTest* test) = 0;
     // The connection check, when the page logic keeps it; null leaves it with the view.
     virtual ConnectionCheckState* GetConnectionCheck() { return nullptr; }
+
+    // The page work beyond the net: the layers it adds to a repaint, a question picked in the list,
+    // a value typed into the properties pane, and the commands it carries out. CommandState is -1
+    // for a command it does not know, else bit 0 enabled and bit 1 checked.
+    virtual void Decorate(PageScene&) {}
+    virtual void QuestionSelected() {}
+    virtual void PropertiesEdited() {}
+    // Every link of the selected arc chain gets the weight typed for its bend point.
+    virtual void SetSelectedArcWeight(int) {}
+    virtual bool RunCommand(int) { return false; }
+    virtual int CommandState(int, bool /*questionCommands*/) const { return -1; }
 };

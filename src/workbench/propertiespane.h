@@ -1,12 +1,12 @@
 #pragma once
 
 // The properties pane ("Vlastnosti"): the attributes of the net object last clicked, as name and
-// value rows. It keeps no reference to the object, only the values it showed.
+// value rows with editors in place; an edit is written back into the object shown.
 
 #include <QWidget>
 
 class CPNObject;
-class QTreeWidget;
+class CPropertiesView;
 
 class CPropertiesWnd : public QWidget
 {
@@ -21,7 +21,9 @@ public:
     // The value shown in the row of that name, or an empty string.
     QString Value(const QString& name) const;
     bool IsEmpty() const;
+    // The grid, for the frame to join its write-back to the view.
+    CPropertiesView* View() const { return m_view; }
 
 private:
-    QTreeWidget* m_grid;
+    CPropertiesView* m_view;
 };

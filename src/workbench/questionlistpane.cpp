@@ -1,12 +1,22 @@
 #include "questionlistpane.h"
 
+#include "workbench/widgets/questionlistextras.h"
+
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
-CClassView::CClassView(QWidget* parent) : QWidget(parent), m_list(new QListWidget(this))
+CClassView::CClassView(QWidget* parent)
+    : QWidget(parent), m_list(new QListWidget(this)), m_sortMenu(new CQuestionSortMenu(this))
 {
+    // Right-clicking the list focuses it and shows "Zoradiť".
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        m_list->setFocus();
+        m_sortMenu->Popup(m_list->viewport()->mapToGlobal(at));
+    });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->addWidget(m_list);
@@ -15,6 +25,18 @@ CClassView::CClassView(QWidget* parent) : QWidget(parent), m_list(new QListWidge
     setFocusProxy(m_list);
     connect(m_list, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { emit RowClicked(m_list->row(item)); });
+    // A click below the last row selects nothing but still refreshes the page.
+    m_list->viewport()->installEventFilter(this);
+}
+
+bool CClassView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && m_list->itemAt(mouse->position().toPoint()) == nullptr)
+            emit RowClicked(-1);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CClassView::AddQuestionItem(int index, const QString& caption)
@@ -36,6 +58,12 @@ void CClassView::DeleteQuestionItem(int index)
 void CClassView::ClearQuestionList()
 {
     m_list->clear();
+}
+
+void CClassView::SetRowKind(int index, int kind)
+{
+    if (QListWidgetItem* item = m_list->item(index))
+        item->setIcon(QuestionKindIcon(kind));
 }
 
 int CClassView::RowCount() const

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class CQuestionSortMenu;
 class QListWidget;
 
 class CClassView : public QWidget
@@ -21,12 +22,20 @@ public:
     void DeleteQuestionItem(int index);
     void ClearQuestionList();
 
+    // The small icon of the row's question kind.
+    void SetRowKind(int index, int kind);
+    CQuestionSortMenu* SortMenu() const { return m_sortMenu; }
+
     int RowCount() const;
     QString RowText(int row) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     void RowClicked(int row);
 
 private:
     QListWidget* m_list;
+    CQuestionSortMenu* m_sortMenu;
 };

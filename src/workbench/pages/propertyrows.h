@@ -1,0 +1,52 @@
+#pragma once
+
+// The rows the properties pane shows for a net object, and the write-back of an edited row into
+// the object. Row names are what the pane shows and also pick the setter.
+
+#include "model/petrinet.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct PropertyRow
+{
+    enum class Kind
+    {
+        ReadOnly,
+        Number,
+        Text,
+        // A sub-group whose own row lists its items' values.
+        ValueList,
+    };
+
+    std::u16string name;
+    std::u16string description;
+    Kind kind = Kind::Number;
+    int value = 0;
+    std::u16string text;
+    int minimum = 0;
+    int maximum = 0;
+    std::vector<PropertyRow> items;
+};
+
+struct PropertyGroup
+{
+    std::u16string name;
+    std::vector<PropertyRow> rows;
+};
+
+// The groups for a place, a transition or a bend point; none for any other object.
+std::vector<PropertyGroup> BuildPropertyGroups(const CPNObject& object);
+
+// The value a ValueList row shows, e.g. "100, 200".
+std::u16string ValueListText(const PropertyRow& row);
+
+// Writes one row's value (a number as text, or the label text) into the object; the weight of a
+// bend point goes to every link of its arc through setArcWeight. Rows that name no setter (the id,
+// group rows) and labels the object lacks change nothing. False when nothing was written.
+bool WritePropertyRow(CPNObject& object, const std::u16string& name, const std::u16string& value,
+                      const std::function<void(int)>& setArcWeight);
+
+// True while the net still holds the object, so an edit never reaches a deleted one.
+bool NetHolds(const CPNPetriNet& net, const CPNObject* object);

@@ -1,0 +1,546 @@
+#include "questionpage.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr int kWordingLimit = 80;
+constexpr int kOptionLimit = 70;
+constexpr int kPairLimit = 35;
+constexpr int kLine = PageLineSpacing;
+
+int LineCount(const std::u16string& text, int limit)
+{
+    return static_cast<int>(WrapText(text, limit).size());
+}
+
+bool IsRequirementKind(int kind)
+{
+    return kind == QUESTION_COMPLETE_NET_REQ || kind == QUESTION_DRAW_NET_REQ;
+}
+
+bool HasSolutionButton(int kind)
+{
+    return kind == QUESTION_COMPLETE_NET || kind == QUESTION_DRAW_NET;
+}
+
+// x in (low, high]: the page's hit intervals are open on the left.
+bool InX(int x, int low, int high)
+{
+    return x > low && x <= high;
+}
+
+bool InY(int y, int top, int bottom)
+{
+    return y >= top && y <= bottom;
+}
+
+// The tick box and the pair dots of a row: 10 units up from 2 below its first baseline.
+bool InBoxRow(const QuestionRow& row, int y)
+{
+    return InY(y, row.baseline - 8, row.baseline + 2);
+}
+
+// A click row is 20 units high per line it is drawn with, ending 2 below its last baseline.
+bool InClickRow(const QuestionRow& row, int y)
+{
+    return InY(y, row.baseline - 18, row.baseline + 2 + kLine * (row.lines - 1));
+}
+
+// The rows a double click edits end on their last baseline.
+bool InTextRow(const QuestionRow& row, int y)
+{
+    return InY(y, row.baseline - kLine, row.baseline + kLine * (row.lines - 1));
+}
+
+void DrawBox(Canvas& canvas, int baseline)
+{
+    canvas.DrawRectOutline(30, baseline + 2, 40, baseline - 8);
+}
+
+void CrossBox(Canvas& canvas, int baseline)
+{
+    canvas.DrawCross(30, baseline + 2, 40, baseline - 8);
+}
+
+bool RequirementMet(const CPNQuestion& question, std::uint32_t property)
+{
+    if (property == PROP_LIVE)
+        return question.GetResultLive() == question.GetRequiredDegree();
+    return question.GetResult(property) == question.GetRequiredValue(property);
+}
+
+void DrawOptions(Canvas& canvas, const CPNQuestion& question, const QuestionLayout& layout,
+                 const PageMode& mode)
+{
+    const bool graded = !mode.testOpen;
+    for (std::size_t i = 0; i < layout.rows.size(); ++i) {
+        const int item = static_cast<int>(i);
+        const int b = layout.rows[i].baseline;
+        if (!mode.editMode && graded && question.GetKeyTick(item)) {
+            canvas.SetColor(PageColors::LightBlue);
+            canvas.FillRect(30, b + 2, 40, b - 8);
+        }
+        canvas.SetColor(PageColors::Black);
+        canvas.SetLineWidth(1);
+        DrawBox(canvas, b);
+        if (mode.editMode) {
+            if (question.GetKeyTick(item)) {
+                canvas.SetColor(PageColors::Blue);
+                canvas.SetLineWidth(3);
+                CrossBox(canvas, b);
+                canvas.SetLineWidth(1);
+            }
+            canvas.SetColor(PageColors::Blue);
+            canvas.DrawText(560, b, u"Odstrániť", PageFont::Underlined);
+        } else if (question.GetAnswerTick(item)) {
+            canvas.SetColor(PageColors::Black);
+            canvas.SetLineWidth(3);
+            CrossBox(canvas, b);
+            canvas.SetLineWidth(1);
+        }
+        canvas.SetColor(PageColors::Black);
+        canvas.DrawTextWrapped(50, b, question.GetLeftItem(item), kOptionLimit, PageFont::Normal);
+    }
+    if (mode.editMode) {
+        canvas.SetColor(PageColors::Blue);
+        canvas.DrawText(535, layout.addItemBaseline, u"Pridať položku", PageFont::Underlined);
+    }
+}
+
+// The line from left dot i to right dot k, as the rows are drawn.
+void DrawPairLine(Canvas& canvas, const QuestionLayout& layout, std::size_t i, int k)
+{
+    if (k < 0 || static_cast<std::size_t>(k) >= layout.rows.size())
+        return;
+    canvas.DrawLine(290, layout.rows[i].baseline, 350, layout.rows[static_cast<std::size_t>(k)].baseline);
+}
+
+void DrawPairs(Canvas& canvas, const CPNQuestion& question, const QuestionLayout& layout,
+               const PageMode& mode)
+{
+    const bool graded = !mode.testOpen;
+    for (std::size_t i = 0; i < layout.rows.size(); ++i) {
+        const int item = static_cast<int>(i);
+        const int b = layout.rows[i].baseline;
+        canvas.SetLineWidth(1);
+        if (mode.editMode) {
+            canvas.SetColor(PageColors::Blue);
+            canvas.DrawText(560, b, u"Odstrániť", PageFont::Underlined);
+            DrawPairLine(canvas, layout, i, question.GetKeyPair(item));
+        } else {
+            if (graded) {
+                canvas.SetColor(PageColors::LightBlue);
+                canvas.SetLineWidth(3);
+                DrawPairLine(canvas, layout, i, question.GetKeyPair(item));
+            }
+            canvas.SetColor(PageColors::Black);
+            canvas.SetLineWidth(1);
+            DrawPairLine(canvas, layout, i, question.GetAnswerPair(item));
+        }
+        canvas.SetColor(PageColors::Black);
+        canvas.SetLineWidth(1);
+        canvas.FillDisk(290, b, 5);
+        canvas.FillDisk(350, b, 5);
+        canvas.DrawTextWrapped(30, b, question.GetLeftItem(item), kPairLimit, PageFont::Normal);
+        canvas.DrawTextWrapped(360, b, question.GetRightItem(item), kPairLimit, PageFont::Normal);
+    }
+    if (mode.editMode) {
+        canvas.SetColor(PageColors::Blue);
+        canvas.DrawText(538, layout.addItemBaseline, u"Pridať dvojicu", PageFont::Underlined);
+    }
+}
+
+void DrawRequirements(Canvas& canvas, const CPNQuestion& question, const QuestionLayout& layout,
+                      const PageMode& mode)
+{
+    for (const QuestionRow& row : layout.rows) {
+        if (mode.editMode) {
+            canvas.SetColor(PageColors::Black);
+            canvas.SetLineWidth(1);
+            DrawBox(canvas, row.baseline);
+            if (question.IsRequired(row.property)) {
+                canvas.SetColor(PageColors::Blue);
+                canvas.SetLineWidth(3);
+                CrossBox(canvas, row.baseline);
+            }
+        } else if (!mode.testOpen) {
+            canvas.SetLineWidth(3);
+            if (RequirementMet(question, row.property)) {
+                canvas.SetColor(PageColors::Green);
+                canvas.DrawCheckMark(30, row.baseline + 2, 40, row.baseline - 8);
+            } else {
+                canvas.SetColor(PageColors::Red);
+                CrossBox(canvas, row.baseline);
+            }
+        }
+        canvas.SetLineWidth(1);
+        canvas.SetColor(mode.editMode ? PageColors::Blue : PageColors::Black);
+        canvas.DrawText(50, row.baseline, RequirementLabel(question, row.property),
+                        mode.editMode ? PageFont::Underlined : PageFont::Normal);
+    }
+}
+
+} // namespace
+
+std::u16string NumberText(int value)
+{
+    const std::string digits = std::to_string(value);
+    return {digits.begin(), digits.end()};
+}
+
+std::u16string QuestionRowCaption(int id, const std::u16string& title)
+{
+    return NumberText(id) + u": " + title;
+}
+
+std::u16string NewQuestionCaption(int kind, int id)
+{
+    std::u16string rest;
+    switch (kind) {
+    case QUESTION_CHOOSE:
+        rest = u"Vyber správne odpovede";
+        break;
+    case QUESTION_PAIRS:
+        rest = u"Spoj súvisiace";
+        break;
+    case QUESTION_COMPLETE_NET:
+        rest = u"Dokonči PN";
+        break;
+    case QUESTION_COMPLETE_NET_REQ:
+        rest = u"Dokonči PN podľa požiadaviek";
+        break;
+    case QUESTION_DRAW_NET:
+        rest = u"Nakresli PN";
+        break;
+    case QUESTION_DRAW_NET_REQ:
+        rest = u"Nakresli PN podla požiadaviek";
+        break;
+    case QUESTION_DRAW_NET_UNGRADED:
+        rest = u"Nakresli PN (bez opravy)";
+        break;
+    default:
+        rest = CPNQuestion::DefaultTitle(kind);
+        break;
+    }
+    return QuestionRowCaption(id, rest);
+}
+
+std::u16string RequirementLabel(const CPNQuestion& question, std::uint32_t property)
+{
+    const bool value = question.GetRequiredValue(property);
+    switch (property) {
+    case PROP_BOUNDED:
+        return value ? u"Ohraničená" : u"Nie ohraničená";
+    case PROP_SAFE:
+        return value ? u"Bezpečná" : u"Nie bezpečná";
+    case PROP_LIVE:
+        return u"Živá stupňa " + NumberText(question.GetRequiredDegree());
+    case PROP_DEADLOCK_FREE:
+        return value ? u"Neobsahuje DEADLOCK" : u"Obsahuje DEADLOCK";
+    case PROP_REVERSIBLE:
+        return value ? u"Reverzibilná" : u"Nie reverzibilná";
+    default:
+        return {};
+    }
+}
+
+QuestionLayout LayoutQuestion(const CPNQuestion& question, const PageMode& mode)
+{
+    QuestionLayout layout;
+    const int kind = question.GetKind();
+    layout.textLines =
+        question.GetText().empty() && mode.editMode ? 1 : LineCount(question.GetText(), kWordingLimit);
+    int y = 28 + kLine * layout.textLines;
+
+    if (kind == QUESTION_CHOOSE || kind == QUESTION_PAIRS) {
+        for (int i = 0; i < question.GetItemCount(); ++i) {
+            QuestionRow row{y + 40, 1, 0};
+            if (kind == QUESTION_CHOOSE) {
+                row.lines = LineCount(question.GetLeftItem(i), kOptionLimit);
+            } else {
+                // A left text longer than its right text also pushes the next row down, so the
+                // two columns never run into the row below.
+                row.lines = std::max(LineCount(question.GetLeftItem(i), kPairLimit),
+                                     LineCount(question.GetRightItem(i), kPairLimit));
+            }
+            layout.rows.push_back(row);
+            y += kLine * row.lines;
+        }
+        layout.addItemBaseline = y + 40;
+    } else if (IsRequirementKind(kind)) {
+        for (std::uint32_t property : RequirementRows) {
+            if (!mode.editMode && !question.IsRequired(property))
+                continue;
+            layout.rows.push_back({y + 40, 1, property});
+            y += kLine;
+        }
+        layout.addItemBaseline = y + 40;
+    }
+
+    y += 20;
+    layout.frameBottom = y + 20;
+    layout.captionBaseline = y + 40;
+    return layout;
+}
+
+NetAreaCaption NetCaption(const CPNQuestion& question, const PageMode& mode)
+{
+    const int kind = question.GetKind();
+    const bool solutionButton = HasSolutionButton(kind);
+    if (mode.editMode) {
+        if (mode.showSolution) {
+            if (kind == QUESTION_COMPLETE_NET)
+                return {u"Sem nakresli správne riešenie Petriho siete:", u"Ukáž predlohu", 550};
+            if (kind == QUESTION_DRAW_NET)
+                return {u"Sem nakresli správne riešenie Petriho siete:", u"Skry výslednú", 550};
+            return {u"Sem nakresli správne riešenie Petriho siete:", {}, 0};
+        }
+        if (kind == QUESTION_DRAW_NET)
+            return {{}, u"Ukáž výslednú", 550};
+        if (kind == QUESTION_DRAW_NET_REQ || kind == QUESTION_DRAW_NET_UNGRADED)
+            return {};
+        if (kind == QUESTION_COMPLETE_NET)
+            return {u"Sem nakresli predlohu Petriho siete:", u"Ukáž výslednú", 550};
+        return {u"Sem nakresli predlohu Petriho siete:", {}, 0};
+    }
+    if (kind == QUESTION_WRITE_ANSWER || kind == QUESTION_CHOOSE || kind == QUESTION_PAIRS) {
+        if (question.GetNet() != nullptr && !question.GetNet()->IsEmpty())
+            return {u"Obrázok Petriho siete:", {}, 0};
+        return {};
+    }
+    if (mode.testOpen)
+        return {u"Sem nakresli Petriho sieť:", {}, 0};
+    if (!mode.showSolution)
+        return {u"Tvoja Petriho sieť:", solutionButton ? u"Ukáž správne riešenie" : u"", 500};
+    return {u"Správne riešenie Petriho siete:", solutionButton ? u"Ukáž nakreslenú" : u"", 530};
+}
+
+void QuestionPage::Draw(Canvas& canvas, CPNQuestion& question, const PageMode& mode) const
+{
+    const int kind = question.GetKind();
+    if (kind == QUESTION_FREE_DRAWING)
+        return;
+    const QuestionLayout layout = LayoutQuestion(question, mode);
+
+    canvas.SetLineWidth(1);
+    canvas.SetColor(PageColors::Black);
+    canvas.DrawText(30, 48, QuestionRowCaption(question.GetID(), question.GetTitle()), PageFont::Large);
+    canvas.DrawRectOutline(473, 30, 610, 50);
+    std::u16string points = u"Počet bodov: ";
+    if (mode.testOpen)
+        points += NumberText(question.GetMaxPoints());
+    else
+        points += NumberText(question.GetPoints()) + u" z " + NumberText(question.GetMaxPoints());
+    canvas.DrawText(483, 44, points, PageFont::Bold);
+
+    if (question.GetText().empty() && mode.editMode) {
+        canvas.SetColor(PageColors::Grey);
+        canvas.DrawText(30, 68, u"< Sem zadaj znenie otázky >", PageFont::Normal);
+        canvas.SetColor(PageColors::Black);
+    } else {
+        canvas.DrawTextWrapped(30, 68, question.GetText(), kWordingLimit, PageFont::Normal);
+    }
+    question.SetTextLines(static_cast<std::int16_t>(layout.textLines));
+
+    if (kind == QUESTION_CHOOSE)
+        DrawOptions(canvas, question, layout, mode);
+    else if (kind == QUESTION_PAIRS)
+        DrawPairs(canvas, question, layout, mode);
+    else if (IsRequirementKind(kind))
+        DrawRequirements(canvas, question, layout, mode);
+
+    canvas.SetLineWidth(1);
+    canvas.SetColor(PageColors::LightGrey);
+    canvas.DrawRectOutline(20, 20, 620, layout.frameBottom);
+
+    const NetAreaCaption caption = NetCaption(question, mode);
+    canvas.SetColor(PageColors::Black);
+    canvas.DrawText(20, layout.captionBaseline, caption.caption, PageFont::Bold);
+    if (!caption.button.empty()) {
+        canvas.SetColor(PageColors::Blue);
+        canvas.DrawText(caption.buttonX, layout.captionBaseline, caption.button, PageFont::Underlined);
+    }
+    canvas.SetColor(PageColors::Black);
+}
+
+PageAction QuestionPage::Click(CPNQuestion& question, PagePoint p, const PageMode& mode) const
+{
+    const int kind = question.GetKind();
+    if (kind == QUESTION_FREE_DRAWING)
+        return PageAction::None;
+    const QuestionLayout layout = LayoutQuestion(question, mode);
+    const QuestionRow addRow{layout.addItemBaseline, 1, 0};
+
+    if (kind == QUESTION_CHOOSE || kind == QUESTION_PAIRS) {
+        if (!mode.editMode) {
+            // A submitted test keeps the answers it was graded on.
+            if (kind != QUESTION_CHOOSE || !mode.testOpen)
+                return PageAction::None;
+            for (std::size_t i = 0; i < layout.rows.size(); ++i) {
+                const int item = static_cast<int>(i);
+                if (InX(p.x, 29, 40) && InBoxRow(layout.rows[i], p.y)) {
+                    question.SetAnswerTick(item, !question.GetAnswerTick(item));
+                    return PageAction::Changed;
+                }
+            }
+            return PageAction::None;
+        }
+        for (std::size_t i = 0; i < layout.rows.size(); ++i) {
+            const int item = static_cast<int>(i);
+            if (kind == QUESTION_CHOOSE && InX(p.x, 29, 40) && InBoxRow(layout.rows[i], p.y)) {
+                question.SetKeyTick(item, !question.GetKeyTick(item));
+                return PageAction::Changed;
+            }
+            if (InX(p.x, 559, 620) && InClickRow(layout.rows[i], p.y)) {
+                question.RemoveItem(item);
+                return PageAction::Changed;
+            }
+        }
+        const int addLeft = kind == QUESTION_CHOOSE ? 534 : 537;
+        if (InX(p.x, addLeft, 620) && InClickRow(addRow, p.y)) {
+            question.AddItem();
+            return PageAction::Changed;
+        }
+        return PageAction::None;
+    }
+
+    if (IsRequirementKind(kind)) {
+        if (!mode.editMode)
+            return PageAction::None;
+        for (const QuestionRow& row : layout.rows) {
+            if (InX(p.x, 29, 40) && InBoxRow(row, p.y)) {
+                question.SetRequired(row.property, !question.IsRequired(row.property));
+                return PageAction::Changed;
+            }
+            if (InX(p.x, 49, 120) && InClickRow(row, p.y)) {
+                if (row.property == PROP_LIVE)
+                    question.SetRequiredDegree(question.GetRequiredDegree() + 1);
+                else
+                    question.SetRequiredValue(row.property, !question.GetRequiredValue(row.property));
+                return PageAction::Changed;
+            }
+        }
+        return PageAction::None;
+    }
+
+    if (HasSolutionButton(kind) && (mode.editMode || !mode.testOpen)) {
+        if (p.x >= 500 && p.x <= 620 && InClickRow({layout.captionBaseline, 1, 0}, p.y))
+            return PageAction::ToggleSolution;
+    }
+    return PageAction::None;
+}
+
+PageAction QuestionPage::DoubleClick(CPNQuestion& question, PagePoint p, const PageMode& mode,
+                                     const TextEditor& editText) const
+{
+    const int kind = question.GetKind();
+    if (kind == QUESTION_FREE_DRAWING || !mode.editMode || !mode.testOpen || !editText)
+        return PageAction::None;
+    const QuestionLayout layout = LayoutQuestion(question, mode);
+
+    if (p.y > 19 && p.y <= 48 && InX(p.x, 29, 463)) {
+        question.SetTitle(editText(question.GetTitle()));
+        return PageAction::TitleChanged;
+    }
+    if (p.y > 19 && p.y <= 48 && InX(p.x, 472, 610)) {
+        question.SetMaxPoints(ParsePoints(editText(NumberText(question.GetMaxPoints()))));
+        return PageAction::Changed;
+    }
+    if (p.y > 47 && p.y <= 48 + kLine * layout.textLines && InX(p.x, 29, 610)) {
+        question.SetText(editText(question.GetText()));
+        return PageAction::Changed;
+    }
+    for (std::size_t i = 0; i < layout.rows.size(); ++i) {
+        const int item = static_cast<int>(i);
+        if (!InTextRow(layout.rows[i], p.y))
+            continue;
+        if (kind == QUESTION_CHOOSE && InX(p.x, 49, 560)) {
+            question.SetLeftItem(item, editText(question.GetLeftItem(item)));
+            return PageAction::Changed;
+        }
+        if (kind == QUESTION_PAIRS && InX(p.x, 29, 280)) {
+            question.SetLeftItem(item, editText(question.GetLeftItem(item)));
+            return PageAction::Changed;
+        }
+        if (kind == QUESTION_PAIRS && InX(p.x, 359, 610)) {
+            question.SetRightItem(item, editText(question.GetRightItem(item)));
+            return PageAction::Changed;
+        }
+    }
+    return PageAction::None;
+}
+
+void QuestionPage::PairPress(const CPNQuestion& question, PagePoint p, const PageMode& mode)
+{
+    // A press anywhere else forgets an earlier anchor, so a stale one never connects a later drag.
+    m_pairAnchor = 0;
+    if (question.GetKind() != QUESTION_PAIRS || !mode.testOpen)
+        return;
+    const QuestionLayout layout = LayoutQuestion(question, mode);
+    for (std::size_t i = 0; i < layout.rows.size(); ++i) {
+        if (!InBoxRow(layout.rows[i], p.y))
+            continue;
+        const int item = static_cast<int>(i);
+        if (InX(p.x, 284, 295)) {
+            m_pairAnchor = -(item + 1);
+            return;
+        }
+        if (p.x >= 345 && p.x <= 355) {
+            m_pairAnchor = item + 1;
+            return;
+        }
+    }
+}
+
+bool QuestionPage::PairRelease(CPNQuestion& question, PagePoint p, const PageMode& mode)
+{
+    const int anchor = m_pairAnchor;
+    m_pairAnchor = 0;
+    if (question.GetKind() != QUESTION_PAIRS || !mode.testOpen || anchor == 0)
+        return false;
+    const auto pairOf = [&](int left) {
+        return mode.editMode ? question.GetKeyPair(left) : question.GetAnswerPair(left);
+    };
+    const auto connect = [&](int left, int right) {
+        const int target = pairOf(left) == right ? -1 : right;
+        if (mode.editMode)
+            question.SetKeyPair(left, target);
+        else
+            question.SetAnswerPair(left, target);
+    };
+    const QuestionLayout layout = LayoutQuestion(question, mode);
+    for (std::size_t i = 0; i < layout.rows.size(); ++i) {
+        if (!InBoxRow(layout.rows[i], p.y))
+            continue;
+        const int item = static_cast<int>(i);
+        if (InX(p.x, 284, 295) && anchor > 0) {
+            connect(item, anchor - 1);
+            return true;
+        }
+        if (InX(p.x, 344, 355) && anchor < 0) {
+            connect(-anchor - 1, item);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::int16_t ParsePoints(const std::u16string& text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\r' || text[i] == u'\n'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        negative = text[i++] == u'-';
+    long value = 0;
+    constexpr long limit = std::numeric_limits<std::int16_t>::max() + 1L;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+        value = std::min(value * 10 + (text[i] - u'0'), limit);
+    if (negative)
+        value = -value;
+    return static_cast<std::int16_t>(std::clamp<long>(value, std::numeric_limits<std::int16_t>::min(),
+                                                      std::numeric_limits<std::int16_t>::max()));
+}

@@ -1,0 +1,106 @@
+#include "simulation.h"
+
+namespace {
+
+CPNObject* FindPlace(const CPNPetriNet& net, int id)
+{
+    for (const auto& object : net.Objects())
+        if (object->GetID() == id && object->GetType() == PN_PLACE)
+            return object.get();
+    return nullptr;
+}
+
+} // namespace
+
+void Simulation::SetOn(bool on, const CPNPetriNet* net)
+{
+    const bool switchedOn = on && !m_on;
+    m_on = on;
+    if (switchedOn)
+        Rebuild(net);
+}
+
+void Simulation::Rebuild(const CPNPetriNet* net)
+{
+    m_matrix.reset();
+    m_enabled.clear();
+    if (net == nullptr)
+        return;
+    m_matrix = BuildSimulationMatrix(*net);
+    RecomputeEnabled(*net);
+}
+
+void Simulation::RecomputeEnabled(const CPNPetriNet& net)
+{
+    m_enabled.clear();
+    for (const auto& object : net.Objects())
+        if (object->GetType() == PN_TRANSITION)
+            m_enabled.emplace_back(object->GetID(), Evaluate(net, object->GetID(), nullptr));
+}
+
+int Simulation::Evaluate(const CPNPetriNet& net, int transitionId,
+                         std::vector<std::pair<CPNObject*, int>>* marking) const
+{
+    if (!m_matrix)
+        return CannotFire;
+    const CMatrix& m = *m_matrix;
+    int column = -1;
+    for (int i = 1; i < m.GetCols(); ++i) {
+        if (m.Get(0, i) == transitionId) {
+            column = i;
+            break;
+        }
+    }
+    if (column < 0)
+        return CannotFire;
+    for (int j = 1; j < m.GetRows(); ++j) {
+        CPNObject* place = FindPlace(net, m.Get(j, 0));
+        if (place == nullptr)
+            continue;
+        const int d = m.Get(j, column);
+        int n = place->GetTokens() + d;
+        const int capacity = place->GetCapacity();
+        if (d > 0 && capacity >= 0 && n > capacity)
+            n = capacity;
+        if (d <= 0 && n < 0)
+            return CannotFire;
+        if (marking != nullptr)
+            marking->emplace_back(place, n);
+    }
+    return CanFire;
+}
+
+int Simulation::Fire(CPNPetriNet& net, int transitionId, bool commit) const
+{
+    std::vector<std::pair<CPNObject*, int>> marking;
+    const int result = Evaluate(net, transitionId, commit ? &marking : nullptr);
+    if (result == CanFire)
+        for (const auto& [place, tokens] : marking)
+            place->SetTokens(tokens);
+    return result;
+}
+
+bool Simulation::FireClicked(CPNPetriNet& net, int transitionId)
+{
+    if (!m_on || ResultOf(transitionId) != CanFire)
+        return false;
+    Fire(net, transitionId, true);
+    RecomputeEnabled(net);
+    return true;
+}
+
+int Simulation::ResultOf(int transitionId) const
+{
+    for (const auto& [id, result] : m_enabled)
+        if (id == transitionId)
+            return result;
+    return 0;
+}
+
+bool Simulation::InFiringSquare(const CPNObject& transition, PagePoint p)
+{
+    const int x = transition.GetX();
+    const int y = transition.GetY();
+    const int side = transition.GetWidth();
+    return p.x >= x && p.x <= x + side && p.y >= y && p.y <= y + side;
+}

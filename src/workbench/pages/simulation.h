@@ -1,0 +1,53 @@
+#pragma once
+
+// The token game on the net on the page: which transitions can fire under the current marking,
+// and firing one. The rule works on the net change of each place from the incidence matrix;
+// tokens beyond a place's capacity are lost rather than stopping the transition, and a capacity
+// of -1 means the place has no limit.
+
+#include "analysis/matrix.h"
+#include "model/petrinet.h"
+#include "workbench/canvas.h"
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+class Simulation
+{
+public:
+    // Results of Fire and of the enabled list.
+    static constexpr int CanFire = 1;
+    static constexpr int CannotFire = -1;
+
+    bool IsOn() const { return m_on; }
+    // Switching on with a net builds the matrix and the enabled list for it; switching off keeps
+    // the marking reached.
+    void SetOn(bool on, const CPNPetriNet* net);
+
+    // The net on the page changed its objects or arcs, or another net is on the page now.
+    void Rebuild(const CPNPetriNet* net);
+    // The marking or capacities changed; the matrix still holds.
+    void RecomputeEnabled(const CPNPetriNet& net);
+
+    // CanFire or CannotFire; with commit the tokens move.
+    int Fire(CPNPetriNet& net, int transitionId, bool commit) const;
+    // Fires the transition when the game is on and it can fire, then recomputes the enabled list.
+    // True when it fired.
+    bool FireClicked(CPNPetriNet& net, int transitionId);
+
+    // CanFire, CannotFire, or 0 for a transition the enabled list does not hold.
+    int ResultOf(int transitionId) const;
+    const std::vector<std::pair<int, int>>& Enabled() const { return m_enabled; }
+
+    // The square at the top of a transition, side its width, where a click fires it.
+    static bool InFiringSquare(const CPNObject& transition, PagePoint p);
+
+private:
+    int Evaluate(const CPNPetriNet& net, int transitionId,
+                 std::vector<std::pair<CPNObject*, int>>* marking) const;
+
+    bool m_on = false;
+    std::optional<CMatrix> m_matrix;
+    std::vector<std::pair<int, int>> m_enabled;
+};

@@ -1,0 +1,139 @@
+#include "workbench/mainfrm.h"
+#include "workbench/orvaneview.h"
+#include "workbench/questionlistpane.h"
+
+#include "model/prompt.h"
+#include "questions/test.h"
+#include "workbench/pages/questionpage.h"
+#include "workbench/recordingcanvas.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The main window of a teacher and then of a student, driven by its commands and by clicks on
+// the page at page points.
+class PageWindowTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        frame = std::make_unique<CMainFrame>();
+        frame->SetSaveChangesQuestion([](const QString&) { return QMessageBox::No; });
+        frame->View()->SetPrompt(&prompt);
+        frame->resize(1000, 800);
+        frame->show();
+        ASSERT_TRUE(frame->OnNewTest());
+    }
+
+    void Click(PagePoint p)
+    {
+        QWidget* viewport = frame->View()->viewport();
+        const QPointF client(p.x, p.y);
+        for (auto [type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::MouseButtons(Qt::LeftButton)},
+                                     std::pair{QEvent::MouseButtonRelease, Qt::MouseButtons(Qt::NoButton)}}) {
+            QMouseEvent event(type, client, viewport->mapToGlobal(client), Qt::LeftButton, buttons,
+                              Qt::NoModifier);
+            QApplication::sendEvent(viewport, &event);
+        }
+    }
+
+    void Trigger(int command)
+    {
+        QAction* action = frame->Action(command);
+        ASSERT_NE(action, nullptr) << command;
+        ASSERT_TRUE(action->isEnabled()) << command;
+        action->trigger();
+    }
+
+    std::vector<std::u16string> PageTexts()
+    {
+        RecordingCanvas canvas;
+        ComposePage(canvas, frame->View()->Scene());
+        return canvas.Texts();
+    }
+
+    bool Shows(const std::u16string& text)
+    {
+        const auto texts = PageTexts();
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+
+    ScriptedPrompt prompt;
+    std::unique_ptr<CMainFrame> frame;
+};
+
+} // namespace
+
+TEST_F(PageWindowTest, AuthorAnswerSubmitAndSeeTheResults)
+{
+    Trigger(32777);
+    EXPECT_EQ(frame->QuestionList()->RowText(0), QStringLiteral("0: Vyber správne odpovede"));
+    Trigger(32792);
+    EXPECT_TRUE(frame->Action(32792)->isChecked());
+    CPNQuestion* question = frame->View()->GetTest()->GetCurrent();
+    question->SetMaxPoints(4);
+    const QuestionLayout layout = LayoutQuestion(*question, {true, false, true});
+    Click({35, layout.rows[2].baseline});
+    EXPECT_TRUE(question->GetKeyTick(2));
+    EXPECT_TRUE(Shows(u"Pridať položku"));
+
+    // The student ticks the right option and submits.
+    Trigger(32792);
+    Click({35, layout.rows[2].baseline});
+    EXPECT_TRUE(question->GetAnswerTick(2));
+    Trigger(32793);
+    EXPECT_FALSE(frame->View()->GetTest()->IsOpen());
+    EXPECT_TRUE(Shows(u"VÝSLEDKY TESTU"));
+    EXPECT_TRUE(Shows(u"CELKOVÝ POČET BODOV: 4 z 4"));
+
+    frame->View()->SelectQuestion(0);
+    EXPECT_FALSE(Shows(u"VÝSLEDKY TESTU"));
+    EXPECT_TRUE(Shows(u"Počet bodov: 4 z 4"));
+}
+
+TEST_F(PageWindowTest, SimulationNeedsTheConnectionCheck)
+{
+    ASSERT_TRUE(frame->OnFileNew());
+    EXPECT_FALSE(frame->Action(32814)->isEnabled());
+    Trigger(32772);
+    EXPECT_TRUE(frame->Action(32814)->isEnabled());
+    Trigger(32814);
+    EXPECT_TRUE(frame->Action(32814)->isChecked());
+    Trigger(32814);
+    EXPECT_FALSE(frame->Action(32814)->isChecked());
+}
+
+TEST_F(PageWindowTest, DeleteRemovesTheRow)
+{
+    Trigger(32780);
+    Trigger(32780);
+    Trigger(32774);
+    Trigger(32795);
+    EXPECT_EQ(frame->QuestionList()->RowCount(), 2);
+    EXPECT_TRUE(prompt.told.empty());
+}
+
+TEST_F(PageWindowTest, AClickBelowTheLastRowKeepsTheQuestionAndLeavesTheResults)
+{
+    Trigger(32780);
+    Trigger(32777);
+    Trigger(32793);
+    EXPECT_TRUE(Shows(u"VÝSLEDKY TESTU"));
+    const int current = frame->View()->GetTest()->GetCurrent()->GetID();
+    QWidget* list = frame->QuestionList()->findChild<QListWidget*>()->viewport();
+    const QPointF below(5, list->height() - 3);
+    QMouseEvent press(QEvent::MouseButtonPress, below, list->mapToGlobal(below), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, below, list->mapToGlobal(below), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(list, &press);
+    QApplication::sendEvent(list, &release);
+    EXPECT_EQ(frame->View()->GetTest()->GetCurrent()->GetID(), current);
+    EXPECT_FALSE(Shows(u"VÝSLEDKY TESTU"));
+}

@@ -1,0 +1,93 @@
+#include "workbench/widgets/servermenucommands.h"
+
+#include "server/fileservice.h"
+#include "server/userdb.h"
+#include "support/tempfolder.h"
+
+#include <QLineEdit>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The student jan/pw with his test on a file service on loopback; the workbench works in a
+// folder of its own.
+class ServerMenuCommandsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CPNUserDB users;
+        ASSERT_TRUE(
+            users.AddUserWithPassword(u"boss", u"B", u"secret", u"secret", true, kBootstrapLogin, u""));
+        ASSERT_TRUE(users.AddUserWithPassword(u"jan", u"J", u"pw", u"pw", false, u"boss", u"secret"));
+        ASSERT_EQ(users.Save(server.File("userdb")), DatabaseSave::Written);
+        server.Write("jan", "jan's test");
+        FileServiceOptions options;
+        options.folder = server.Path();
+        options.address = "127.0.0.1";
+        options.port = 0;
+        options.output = [](const std::string&) {};
+        service = std::make_unique<FileService>(options);
+        ASSERT_TRUE(service->StartServer());
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(local.Path());
+        commands.SetPort(service->Port());
+    }
+    void TearDown() override { std::filesystem::current_path(previous); }
+
+    TempFolder server;
+    TempFolder local;
+    std::filesystem::path previous;
+    std::unique_ptr<FileService> service;
+    ScriptedPrompt prompt;
+    int logins = 0;
+    QStringList opened;
+    CServerMenuCommands commands{nullptr, [this]() -> Prompt& { return prompt; },
+                                 [this](const QString& path) { opened << path; },
+                                 [this](CLoginDialog& dialog) {
+                                     ++logins;
+                                     dialog.LoginEdit()->setText(QStringLiteral("jan"));
+                                     dialog.PasswordEdit()->setText(QStringLiteral("pw"));
+                                     dialog.accept();
+                                     return dialog.result();
+                                 }};
+};
+
+} // namespace
+
+TEST_F(ServerMenuCommandsTest, FetchedTestIsSavedAndOpened)
+{
+    EXPECT_TRUE(commands.Run(ServerCommand::FetchTest));
+    EXPECT_EQ(logins, 1);
+    EXPECT_EQ(local.Read("jan"), "jan's test");
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.front().endsWith(QStringLiteral("/jan")));
+    EXPECT_EQ(prompt.told, std::vector<std::u16string>{u"File has been saved"});
+
+    // The next command uses the stored credentials; 32811 asks again.
+    EXPECT_TRUE(commands.Run(ServerCommand::FetchTests));
+    EXPECT_EQ(logins, 1);
+    EXPECT_TRUE(commands.Run(ServerCommand::ChangeUser));
+    EXPECT_EQ(logins, 2);
+    EXPECT_FALSE(commands.Run(32772));
+}
+
+TEST_F(ServerMenuCommandsTest, TheAddressComesFromTheSettings)
+{
+    QSettings settings(QStringLiteral("Orvane"), QStringLiteral("Orvane"));
+    commands.SetAddressQuestion([](const QString& current, QString& typed) {
+        EXPECT_EQ(current, QStringLiteral("127.0.0.1"));
+        typed = QStringLiteral("192.0.2.1");
+        return true;
+    });
+    EXPECT_TRUE(commands.Run(ServerCommand::ChangeServerAddress));
+    EXPECT_EQ(
+        QSettings(QStringLiteral("Orvane"), QStringLiteral("Orvane")).value(kServerAddressKey).toString(),
+        QStringLiteral("192.0.2.1"));
+    settings.setValue(kServerAddressKey, QStringLiteral("127.0.0.1"));
+    settings.sync();
+    EXPECT_TRUE(commands.Run(ServerCommand::FetchTest));
+    EXPECT_EQ(local.Read("jan"), "jan's test");
+}
