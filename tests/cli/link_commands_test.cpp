@@ -2,7 +2,7 @@
 
 #include "server/fileservice.h"
 #include "server/userdb.h"
-#include "support/tempfolder.h"
+#include "support/servedfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +19,7 @@ protected:
         ASSERT_TRUE(users.AddUserWithPassword(u"jan", u"J", u"pw", u"pw", false, kBootstrapLogin, u""));
         ASSERT_EQ(users.Save(server.File("userdb")), DatabaseSave::Written);
         server.Write("jan", "jan's test");
-        FileServiceOptions options;
-        options.folder = server.Path();
-        options.address = "127.0.0.1";
-        options.port = 0;
-        options.output = [](const std::string&) {};
-        service = std::make_unique<FileService>(options);
-        ASSERT_TRUE(service->StartServer());
+        service = ServeOnLoopback(server);
     }
 
     int Run(int (*command)(const std::vector<std::string>&), const char* name, const char* password)

@@ -2,7 +2,7 @@
 
 #include "server/fileservice.h"
 #include "server/userdb.h"
-#include "support/tempfolder.h"
+#include "support/servedfolder.h"
 
 #include <asio.hpp>
 #include <gtest/gtest.h>
@@ -20,21 +20,10 @@ class ServerLinkTest : public testing::Test
 protected:
     void SetUp() override
     {
-        CPNUserDB users;
-        ASSERT_TRUE(
-            users.AddUserWithPassword(u"boss", u"B", u"secret", u"secret", true, kBootstrapLogin, u""));
-        ASSERT_TRUE(users.AddUserWithPassword(u"jan", u"J", u"pw", u"pw", false, u"boss", u"secret"));
-        ASSERT_TRUE(users.AddUserWithPassword(u"Ľuboš", u"L", u"pl", u"pl", false, u"boss", u"secret"));
-        ASSERT_EQ(users.Save(server.File("userdb")), DatabaseSave::Written);
+        WriteUsers(server, {{u"jan", u"pw"}, {u"Ľuboš", u"pl"}});
         server.Write("jan", "jan's test");
         server.Write("testdb_bla", "tests");
-        FileServiceOptions options;
-        options.folder = server.Path();
-        options.address = "127.0.0.1";
-        options.port = 0;
-        options.output = [](const std::string&) {};
-        service = std::make_unique<FileService>(options);
-        ASSERT_TRUE(service->StartServer());
+        service = ServeOnLoopback(server);
         endpoint.port = service->Port();
     }
 

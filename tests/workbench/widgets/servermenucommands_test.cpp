@@ -2,7 +2,7 @@
 
 #include "server/fileservice.h"
 #include "server/userdb.h"
-#include "support/tempfolder.h"
+#include "support/servedfolder.h"
 
 #include <QLineEdit>
 #include <QSettings>
@@ -18,19 +18,9 @@ class ServerMenuCommandsTest : public testing::Test
 protected:
     void SetUp() override
     {
-        CPNUserDB users;
-        ASSERT_TRUE(
-            users.AddUserWithPassword(u"boss", u"B", u"secret", u"secret", true, kBootstrapLogin, u""));
-        ASSERT_TRUE(users.AddUserWithPassword(u"jan", u"J", u"pw", u"pw", false, u"boss", u"secret"));
-        ASSERT_EQ(users.Save(server.File("userdb")), DatabaseSave::Written);
+        WriteUsers(server, {{u"jan", u"pw"}});
         server.Write("jan", "jan's test");
-        FileServiceOptions options;
-        options.folder = server.Path();
-        options.address = "127.0.0.1";
-        options.port = 0;
-        options.output = [](const std::string&) {};
-        service = std::make_unique<FileService>(options);
-        ASSERT_TRUE(service->StartServer());
+        service = ServeOnLoopback(server);
         previous = std::filesystem::current_path();
         std::filesystem::current_path(local.Path());
         commands.SetPort(service->Port());
