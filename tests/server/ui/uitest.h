@@ -5,41 +5,16 @@
 
 #include "questions/testdocument.h"
 #include "server/ui/brellissession.h"
+#include "support/tempfolder.h"
 
 #include <QString>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
-
-class TempFolder
-{
-public:
-    TempFolder()
-    {
-        static std::atomic<int> serial{0};
-        m_path = std::filesystem::temp_directory_path() /
-                 ("brellis-ui-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-        std::filesystem::remove_all(m_path);
-        std::filesystem::create_directories(m_path);
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
 
 // A session on a fresh folder, logged in with the bootstrap login (empty bootstrap password),
 // which makes the default teacher account "Tolvu".
