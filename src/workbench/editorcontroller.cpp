@@ -74,7 +74,11 @@ public:
     bool IsShowSolution() const override { return m_view.IsShowSolution(); }
     bool IsResultPageShown() const override { return m_session.IsResultPageShown(); }
     bool IsSimulationOn() const override { return m_session.IsSimulationOn(); }
-    void FireClicked(CPNTransition& transition) override { m_session.FireClicked(transition); }
+    void FireClicked(CPNTransition& transition) override
+    {
+        m_session.FireClicked(transition);
+        m_frame.RefreshProperties();
+    }
     void RebuildSimulation() override { m_session.RebuildSimulation(); }
     void StopSimulation() override { m_session.StopSimulation(); }
 

@@ -17,6 +17,8 @@ public:
     virtual void ClearQuestionList() = 0;
     virtual void ShowProperties(const CPNObject& object) = 0;
     virtual void ClearProperties() = 0;
+    // The object shown changed outside the pane (a firing moved its tokens): show it anew.
+    virtual void RefreshProperties() {}
     // The enabled and checked states of the commands may have changed.
     virtual void UpdateCommandStates() = 0;
 };

@@ -431,6 +431,12 @@ void CMainFrame::ClearProperties()
         m_properties->ClearProperties();
 }
 
+void CMainFrame::RefreshProperties()
+{
+    if (m_properties)
+        m_properties->RefreshProperties();
+}
+
 void CMainFrame::UpdateTitle()
 {
     setWindowTitle(ToQString(m_doc.GetTitle()) + QStringLiteral(" - Orvane"));

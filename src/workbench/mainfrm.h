@@ -43,6 +43,7 @@ public:
     void ClearQuestionList() override;
     void ShowProperties(const CPNObject& object) override;
     void ClearProperties() override;
+    void RefreshProperties() override;
     void UpdateCommandStates() override;
 
     // The document commands; each asks about unsaved changes first and returns false when it was

@@ -25,6 +25,12 @@ void CPropertiesWnd::ClearProperties()
     m_view->ClearProperties();
 }
 
+void CPropertiesWnd::RefreshProperties()
+{
+    if (const CPNObject* shown = m_view->ShownObject())
+        ShowProperties(*shown);
+}
+
 bool CPropertiesWnd::IsEmpty() const
 {
     return m_view->Grid()->topLevelItemCount() == 0;

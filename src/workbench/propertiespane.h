@@ -17,6 +17,8 @@ public:
 
     void ShowProperties(const CPNObject& object);
     void ClearProperties();
+    // Shows the object shown again, with the values it has now.
+    void RefreshProperties();
 
     // The value shown in the row of that name, or an empty string.
     QString Value(const QString& name) const;

@@ -1,5 +1,6 @@
 #include "workbench/mainfrm.h"
 #include "workbench/orvaneview.h"
+#include "workbench/propertiespane.h"
 #include "workbench/questionlistpane.h"
 
 #include "model/prompt.h"
@@ -107,6 +108,27 @@ TEST_F(PageWindowTest, SimulationNeedsTheConnectionCheck)
     EXPECT_TRUE(frame->Action(32814)->isChecked());
     Trigger(32814);
     EXPECT_FALSE(frame->Action(32814)->isChecked());
+}
+
+TEST_F(PageWindowTest, FiringUpdatesThePropertiesShown)
+{
+    ASSERT_TRUE(frame->OnFileNew());
+    CPNPetriNet& net = *frame->View()->GetTest()->GetCurrent()->GetNet();
+    net.AddPlace(1, 100, 100);
+    net.AddTransition(2, 200, 80);
+    net.FindByID(1);
+    CPNObject* place = net.GetCurrent();
+    place->SetTokens(2);
+    net.FindByID(2);
+    place->AddArc(net.GetCurrent());
+    Trigger(32772);
+    Trigger(32814);
+
+    Click({100, 100});
+    ASSERT_EQ(frame->Properties()->Value(QStringLiteral("Token")), QStringLiteral("2"));
+    Click({205, 85}); // the firing square on top of the transition
+    EXPECT_EQ(place->GetTokens(), 1);
+    EXPECT_EQ(frame->Properties()->Value(QStringLiteral("Token")), QStringLiteral("1"));
 }
 
 TEST_F(PageWindowTest, DeleteRemovesTheRow)
