@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 CClassView::CClassView(QWidget* parent)
     : QWidget(parent), m_list(new QListWidget(this)), m_sortMenu(new CQuestionSortMenu(this))
@@ -52,7 +53,8 @@ void CClassView::SetQuestionItemText(int index, const QString& caption)
 
 void CClassView::DeleteQuestionItem(int index)
 {
-    delete m_list->takeItem(index);
+    // takeItem hands the row over; it goes when this scope ends.
+    std::unique_ptr<QListWidgetItem> removed(m_list->takeItem(index));
 }
 
 void CClassView::ClearQuestionList()

@@ -22,6 +22,7 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <random>
 
 namespace {
@@ -199,7 +200,7 @@ void CBrellisDlg::AddStatus(const QString& line)
 {
     m_status->addItem(line);
     while (m_status->count() > kMaxStatusLines)
-        delete m_status->takeItem(0);
+        std::unique_ptr<QListWidgetItem> oldest(m_status->takeItem(0));
     m_status->scrollToBottom();
 }
 
