@@ -132,9 +132,6 @@ public:
         return std::static_pointer_cast<T>(ReadSharedObject(&T::RuntimeClass()));
     }
 
-    // Reads an object of any registered class, shared; used where the caller inspects it.
-    std::shared_ptr<CObject> ReadAnyObject() { return ReadSharedObject(nullptr); }
-
     // Counts for arrays read from the stream: each element takes at least elementSize bytes,
     // so a count the remaining bytes cannot hold is an end-of-file error before anything is
     // allocated. A negative count is corrupt data.

@@ -1,55 +1,27 @@
 // Runs the built orvane-cli grade on documents written here and reads what it prints.
 
 #include "analysis/netbuilder.h"
+#include "cli/runcommand.h"
+#include "support/tempfolder.h"
 #include "questions/testdocument.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct CommandResult
-{
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
 class GradeCommandTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = fs::temp_directory_path() / ("orvane-grade-" + std::to_string(getpid()) + "-" + info->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    std::string PathOf(const std::string& name) const { return (m_dir / name).string(); }
+    std::string PathOf(const std::string& name) const { return m_folder.File(name); }
 
     CommandResult Grade(const std::string& args) const
     {
-        const std::string errPath = PathOf("stderr.txt");
-        const std::string command = std::string(ORVANE_CLI) + " grade " + args + " 2>" + errPath;
-        CommandResult run;
-        FILE* pipe = popen(command.c_str(), "r");
-        char buffer[4096];
-        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            run.out.append(buffer, n);
-        const int status = pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream err(errPath);
-        run.err.assign(std::istreambuf_iterator<char>(err), {});
-        return run;
+        return RunCommand(std::string(ORVANE_CLI) + " grade " + args);
     }
 
     // A choice question worth 10 answered for 5, an ungraded drawing worth 5, and a
@@ -80,7 +52,7 @@ protected:
     }
 
 private:
-    fs::path m_dir;
+    TempFolder m_folder;
 };
 
 TEST_F(GradeCommandTest, PrintsTheResultsPage)
