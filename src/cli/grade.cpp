@@ -1,5 +1,7 @@
 #include "grade.h"
 
+#include "cliargs.h"
+
 #include "model/prompt.h"
 #include "model/textcodec.h"
 #include "questions/grading.h"
@@ -8,9 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include <charconv>
 #include <cstdio>
 #include <iostream>
+#include <limits>
 #include <optional>
 
 using nlohmann::json;
@@ -50,15 +52,6 @@ private:
     bool m_answer;
 };
 
-std::optional<std::size_t> ParseCount(const std::string& text)
-{
-    std::size_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value == 0)
-        return std::nullopt;
-    return value;
-}
-
 // Returns the exit status of a usage error, or nothing when the arguments are sound.
 std::optional<int> ParseArgs(const std::vector<std::string>& args, GradeArgs& parsed)
 {
@@ -66,64 +59,52 @@ std::optional<int> ParseArgs(const std::vector<std::string>& args, GradeArgs& pa
         std::fprintf(stderr, "orvane-cli grade: %s\n%s", why.c_str(), kUsage);
         return std::optional<int>(1);
     };
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (arg == "--json") {
-            parsed.json = true;
-        } else if (arg == "--out") {
-            if (!hasValue)
-                return fail("--out needs a file name");
-            parsed.out = args[++i];
-        } else if (arg == "--long-search") {
-            if (!hasValue || (args[i + 1] != "yes" && args[i + 1] != "no"))
-                return fail("--long-search takes yes or no");
-            parsed.longSearch = args[++i] == "yes";
-        } else if (arg == "--max-states") {
-            const std::optional<std::size_t> count = hasValue ? ParseCount(args[i + 1]) : std::nullopt;
-            if (!count)
-                return fail("--max-states takes a positive whole number");
-            parsed.maxStates = *count;
-            ++i;
-        } else if (parsed.in.empty() && !arg.starts_with("--")) {
-            parsed.in = arg;
-        } else {
-            return fail("unexpected argument '" + arg + "'");
-        }
+    std::string error;
+    const std::optional<CliArgs> cli =
+        ParseCliArgs(args, {"--out", "--long-search", "--max-states"}, {"--json"}, error);
+    if (!cli)
+        return fail(error);
+    if (cli->positional.size() != 1)
+        return fail(cli->positional.empty() ? "no input file"
+                                            : "unexpected argument '" + cli->positional[1] + "'");
+    parsed.in = cli->positional.front();
+    parsed.out = cli->Value("--out");
+    parsed.json = cli->Has("--json");
+    const std::string longSearch = cli->Value("--long-search", "no");
+    if (longSearch != "yes" && longSearch != "no")
+        return fail("--long-search takes yes or no");
+    parsed.longSearch = longSearch == "yes";
+    if (cli->Has("--max-states")) {
+        const std::optional<long> count =
+            ParseNumber(cli->Value("--max-states"), 1, std::numeric_limits<long>::max());
+        if (!count)
+            return fail("--max-states takes a positive whole number");
+        parsed.maxStates = static_cast<std::size_t>(*count);
     }
-    if (parsed.in.empty())
-        return fail("no input file");
     return std::nullopt;
 }
 
-json ResultsJson(const CPNTest* test)
+json ResultsJson(const CPNTest& test)
 {
     json questions = json::array();
-    TestTotals totals;
-    if (test) {
-        for (const auto& question : test->Questions()) {
-            questions.push_back({{"id", question->GetID()},
-                                 {"title", ToUtf8(question->GetTitle())},
-                                 {"kind", question->GetKind()},
-                                 {"points", question->GetPoints()},
-                                 {"maxPoints", question->GetMaxPoints()},
-                                 {"resultFlags", question->GetResultFlags()}});
-        }
-        totals = test->Totals();
+    for (const auto& question : test.Questions()) {
+        questions.push_back({{"id", question->GetID()},
+                             {"title", ToUtf8(question->GetTitle())},
+                             {"kind", question->GetKind()},
+                             {"points", question->GetPoints()},
+                             {"maxPoints", question->GetMaxPoints()},
+                             {"resultFlags", question->GetResultFlags()}});
     }
+    const TestTotals totals = test.Totals();
     return {{"questions", std::move(questions)},
             {"earned", totals.earned},
             {"pending", totals.pending},
             {"maximum", totals.maximum}};
 }
 
-void PrintPage(const CPNTest* test)
+void PrintPage(const CPNTest& test)
 {
-    if (!test) {
-        std::cout << "VÝSLEDKY TESTU\n" << ToUtf8(FormatTotals({})) << '\n';
-        return;
-    }
-    for (const std::u16string& line : ResultsPageLines(BuildResultsPage(*test)))
+    for (const std::u16string& line : ResultsPageLines(BuildResultsPage(test)))
         std::cout << ToUtf8(line) << '\n';
 }
 
@@ -163,9 +144,12 @@ int RunGrade(const std::vector<std::string>& args)
         }
     }
 
+    // A document without a test shows as an empty one.
+    const CPNTest empty;
+    const CPNTest& graded = document.test ? *document.test : empty;
     if (parsed.json)
-        std::cout << ResultsJson(document.test.get()).dump(2) << '\n';
+        std::cout << ResultsJson(graded).dump(2) << '\n';
     else
-        PrintPage(document.test.get());
+        PrintPage(graded);
     return 0;
 }
