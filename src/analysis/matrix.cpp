@@ -276,6 +276,15 @@ NetIndex IndexNet(const CPNPetriNet& net)
     return index;
 }
 
+// The arc weights of a net, places x transitions: pre holds the weight of the arc from a place to
+// a transition (of several chains between the same pair the oldest link wins), post the sum of
+// the weights of the arcs from a transition to a place. Chains are followed through bend points.
+struct PrePostMatrices
+{
+    CMatrix pre;
+    CMatrix post;
+};
+
 PrePostMatrices BuildPrePost(const NetIndex& index, int places, int transitions)
 {
     PrePostMatrices result{CMatrix(places, transitions), CMatrix(places, transitions)};
@@ -311,13 +320,6 @@ NetCounts CountPlacesAndTransitions(const CPNPetriNet& net)
             ++counts.transitions;
     }
     return counts;
-}
-
-PrePostMatrices BuildPrePostMatrices(const CPNPetriNet& net)
-{
-    const NetIndex index = IndexNet(net);
-    return BuildPrePost(index, static_cast<int>(index.places.size()),
-                        static_cast<int>(index.transitions.size()));
 }
 
 void BuildIncidenceMatrix(const CPNPetriNet& net, CMatrix& matrix, int places, int transitions)

@@ -85,15 +85,6 @@ struct NetCounts
 };
 NetCounts CountPlacesAndTransitions(const CPNPetriNet& net);
 
-// The arc weights of a net, places x transitions: pre holds the weight of the arc from a place to
-// a transition (of several chains between the same pair the oldest link wins), post the sum of
-// the weights of the arcs from a transition to a place. Chains are followed through bend points.
-struct PrePostMatrices
-{
-    CMatrix pre;
-    CMatrix post;
-};
-PrePostMatrices BuildPrePostMatrices(const CPNPetriNet& net);
 
 // Post minus pre. The counts are those of CountPlacesAndTransitions.
 void BuildIncidenceMatrix(const CPNPetriNet& net, CMatrix& matrix, int places, int transitions);

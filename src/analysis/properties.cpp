@@ -30,11 +30,6 @@ std::vector<int> StateSpace::Marking(std::size_t state) const
     return marking;
 }
 
-std::size_t StateSpace::MemoryBytes() const
-{
-    return m_store ? m_store->MemoryBytes() : 0;
-}
-
 // Explores breadth first exactly as the plain method would (every state's transitions in column
 // order, the same covered-ancestor rule, the same order of discovery), but finds markings by
 // hashing and walks ancestors through per-state predecessor lists.
@@ -255,7 +250,6 @@ void Explorer::NoteNewState(const std::int32_t* marking)
 // edge between the same two states add no ancestor.
 void Explorer::AddEdge(std::size_t source, int transition, std::size_t target)
 {
-    ++m_result.edgeCount;
     m_transitionUsed[static_cast<std::size_t>(transition)] = true;
     if (m_options.recordEdges)
         m_result.edges.push_back(

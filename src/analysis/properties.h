@@ -77,8 +77,6 @@ public:
     std::size_t StateCount() const;
     int PlaceCount() const;
     std::vector<int> Marking(std::size_t state) const;
-    // Bytes the markings and the look-up table take.
-    std::size_t MemoryBytes() const;
 
 private:
     friend class Explorer;
@@ -89,7 +87,6 @@ struct Exploration
 {
     ExplorationEnd end = ExplorationEnd::Complete;
     StateSpace states;
-    std::size_t edgeCount = 0;    // every edge, self-loops and parallel ones included
     NetProperties properties;     // only meaningful when the exploration is complete
     std::vector<StateEdge> edges; // only with recordEdges
 };

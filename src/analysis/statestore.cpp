@@ -219,8 +219,3 @@ void StateStore::Widen(int width)
         Insert(static_cast<std::uint64_t>(static_cast<std::uint32_t>(Hash(StateBytes(state)))) << 32 |
                (state + 1));
 }
-
-std::size_t StateStore::MemoryBytes() const
-{
-    return m_chunks.size() * kStatesPerChunk * m_stateBytes + m_slots.capacity() * sizeof(std::uint64_t);
-}

@@ -26,10 +26,6 @@ public:
     T& operator[](std::size_t i) { return m_chunks[i >> kChunkShift][i & (kChunkSize - 1)]; }
     const T& operator[](std::size_t i) const { return m_chunks[i >> kChunkShift][i & (kChunkSize - 1)]; }
     std::size_t size() const { return m_size; }
-    std::size_t MemoryBytes() const
-    {
-        return m_chunks.size() * kChunkSize * sizeof(T) + m_chunks.capacity() * sizeof(m_chunks[0]);
-    }
 
 private:
     std::vector<std::unique_ptr<T[]>> m_chunks;
@@ -56,7 +52,6 @@ public:
     // Stores a marking that Find does not know; returns its state number.
     std::size_t Append(const std::int32_t* marking);
     void Decode(std::size_t state, std::int32_t* marking) const;
-    std::size_t MemoryBytes() const;
 
 private:
     static constexpr std::size_t kStatesPerChunkShift = 12;

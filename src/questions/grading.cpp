@@ -7,6 +7,11 @@
 
 #include <string>
 
+// The analysis cannot see questions and names the property bits itself; both must agree.
+static_assert(PropertyBits::Live == PROP_LIVE && PropertyBits::LiveDegreeMask == PROP_LIVE_DEGREE_MASK &&
+              PropertyBits::Bounded == PROP_BOUNDED && PropertyBits::DeadlockFree == PROP_DEADLOCK_FREE &&
+              PropertyBits::Safe == PROP_SAFE && PropertyBits::Reversible == PROP_REVERSIBLE);
+
 namespace {
 
 int Element(const std::vector<int>& values, int i, int missing)
@@ -65,8 +70,8 @@ int GradeChoice(const CPNQuestion& question)
     double score = 0;
     double correct = 0;
     for (int i = 0; i < question.GetItemCount(); ++i) {
-        const bool isCorrect = Element(question.Key(), i, 0) != 0;
-        if (Element(question.Answers(), i, 0) != 0)
+        const bool isCorrect = question.GetKeyTick(i);
+        if (question.GetAnswerTick(i))
             score += isCorrect ? 1 : -1;
         if (isCorrect)
             correct += 1;

@@ -125,6 +125,21 @@ TEST(GradeQuestionTest, NetKinds)
     EXPECT_TRUE(prompt.told.empty());
 }
 
+TEST(GradeQuestionTest, ComparisonReadsTheStudentsNetAgainstTheSolutionAndItsSwitches)
+{
+    // The student's cycle holds two tokens where the solution has one: the markings' point is lost,
+    // unless the question switches the comparison of markings off.
+    for (const auto& [ignoreMarkings, points] : {std::pair{false, 8}, std::pair{true, 10}}) {
+        auto draw = CPNQuestion::MakeDrawNet(2, u"Nakresli PN", u"", BuildNet(TwoPlaceCycle(1)));
+        draw->SetNet(BuildNet(TwoPlaceCycle(2)));
+        draw->SetMaxPoints(10);
+        draw->SetRequired(PROP_MARKINGS_IGNORED, ignoreMarkings);
+        ScriptedPrompt prompt;
+        GradeQuestion(*draw, prompt);
+        EXPECT_EQ(draw->GetPoints(), points) << ignoreMarkings;
+    }
+}
+
 TEST(GradeQuestionTest, DeclinedComparisonIsLeftToTheTeacher)
 {
     auto draw = CPNQuestion::MakeDrawNet(2, u"Nakresli PN", u"", BuildNet(TwoPlaceCycle(1)));
