@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <numeric>
 #include <random>
 
@@ -145,14 +144,17 @@ TEST(MatchIncidenceMatricesTest, TenEqualSumTransitionsAreDecidedAtOnce)
     twoCycles.transitions = 10;
     const CMatrix c = BuildIncidenceMatrix(*BuildNet(twoCycles));
 
+    // Decided without the long-search question, that is within 100000 steps; the time it takes
+    // is measured by the benchmark.
     ScriptedPrompt prompt;
     CMatrix mapping(1, 10);
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(MatchIncidenceMatrices(a, b, mapping, prompt), 1);
+    std::vector<int> paired(mapping.Data().begin(), mapping.Data().end());
+    std::sort(paired.begin(), paired.end());
+    EXPECT_EQ(paired, Identity(10)); // a one-to-one pairing of the columns
     CMatrix unchanged = mapping;
     EXPECT_EQ(MatchIncidenceMatrices(a, c, mapping, prompt), 0);
     EXPECT_EQ(mapping, unchanged);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_TRUE(prompt.asked.empty());
 }
 
