@@ -420,7 +420,7 @@ void CMainFrame::ClearQuestionList()
     m_questionList->ClearQuestionList();
 }
 
-void CMainFrame::ShowProperties(const CPNObject& object)
+void CMainFrame::ShowProperties(CPNObject& object)
 {
     m_properties->ShowProperties(object);
 }
