@@ -1,5 +1,4 @@
 #include "workbench/orvaneview.h"
-#include "workbench/editorcontroller.h"
 
 #include "fakeframe.h"
 #include "testapplication.h"
@@ -7,6 +6,7 @@
 #include "model/petrinet.h"
 #include "model/prompt.h"
 #include "questions/test.h"
+#include "workbench/editorcontroller.h"
 
 #include <QElapsedTimer>
 #include <QMouseEvent>
