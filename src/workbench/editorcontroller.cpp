@@ -7,8 +7,6 @@
 #include "workbench/pages/pagesession.h"
 #include "workbench/widgets/editboxdialog.h"
 
-#include <vector>
-
 namespace {
 
 // Joins the net editor to the view: mouse events and the timer go in, and what the editor asks of
@@ -36,11 +34,7 @@ public:
     StrokeView Stroke() const override
     {
         const StrokeBuffer& buffer = m_editor.Stroke();
-        m_points.clear();
-        m_points.reserve(StrokeBuffer::kCapacity);
-        for (const StrokePoint& p : buffer.Points())
-            m_points.push_back({p.x, p.y});
-        return {m_points, buffer.Last(), m_editor.IsStrokeHidden()};
+        return {buffer.Points(), buffer.Last(), m_editor.IsStrokeHidden()};
     }
     void SetTest(CPNTest* test) override
     {
@@ -138,8 +132,6 @@ private:
     FrameOperations& m_frame;
     CNetEditor m_editor;
     PageSession m_session;
-    // The stroke in the renderer's point type, refreshed on every paint.
-    mutable std::vector<PagePoint> m_points;
 };
 
 } // namespace

@@ -15,7 +15,7 @@ public:
     virtual void SetQuestionItemText(int index, const std::u16string& caption) = 0;
     virtual void DeleteQuestionItem(int index) = 0;
     virtual void ClearQuestionList() = 0;
-    virtual void ShowProperties(const CPNObject& object) = 0;
+    virtual void ShowProperties(CPNObject& object) = 0;
     virtual void ClearProperties() = 0;
     // The object shown changed outside the pane (a firing moved its tokens): show it anew.
     virtual void RefreshProperties() {}

@@ -365,14 +365,11 @@ void CMainFrame::UpdateCommandStates()
     if (m_actions.empty())
         return;
     using namespace Command;
-    // Commands whose work is done elsewhere in the program stay grey until it is there.
-    for (int id : {EditUndo, EditCut, EditCopy, EditPaste, AddWriteAnswer, DeleteQuestion, SubmitTest,
-                   ChangeUser, Simulation, FetchTest, FetchStudents, FetchQuestions, FetchTests,
-                   StoreStudents, StoreQuestions, StoreTests, FileRecent})
+    // Undo, the clipboard and the written-answer question are not carried out by the workbench, and
+    // the recent-files placeholder only stands in an empty list: these stay grey.
+    for (int id : {EditUndo, EditCut, EditCopy, EditPaste, AddWriteAnswer, FileRecent})
         if (QAction* action = Action(id))
             action->setEnabled(false);
-    for (int id : AddQuestionCommands())
-        Action(id)->setEnabled(m_view->QuestionCommandsEnabled());
     Action(ConnectionCheck)->setEnabled(m_view->ConnectionCheckEnabled());
     Action(ConnectionCheck)->setChecked(m_view->GetConnectionCheck());
     Action(EditMode)->setChecked(m_view->IsEditMode());
@@ -380,7 +377,8 @@ void CMainFrame::UpdateCommandStates()
     if (const CPNTest* test = m_view->GetTest())
         for (const auto& question : test->Questions())
             m_questionList->SetRowKind(question->GetListIndex(), question->GetKind());
-    // The server menu and the page commands carried out by the page session.
+    // The server menu, and the page commands (adding and deleting questions, submitting, the
+    // simulation) whose states the page controller gives.
     for (const auto& [id, action] : m_actions) {
         if (CServerMenuCommands::Handles(id))
             action->setEnabled(true);
@@ -420,7 +418,7 @@ void CMainFrame::ClearQuestionList()
     m_questionList->ClearQuestionList();
 }
 
-void CMainFrame::ShowProperties(const CPNObject& object)
+void CMainFrame::ShowProperties(CPNObject& object)
 {
     m_properties->ShowProperties(object);
 }

@@ -41,7 +41,7 @@ public:
     void SetQuestionItemText(int index, const std::u16string& caption) override;
     void DeleteQuestionItem(int index) override;
     void ClearQuestionList() override;
-    void ShowProperties(const CPNObject& object) override;
+    void ShowProperties(CPNObject& object) override;
     void ClearProperties() override;
     void RefreshProperties() override;
     void UpdateCommandStates() override;

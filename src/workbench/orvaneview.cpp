@@ -18,7 +18,6 @@
 namespace {
 
 constexpr auto FreeDrawingTitle = u"Voľné kreslenie";
-constexpr auto CheckNeedsNoArcs = u"Kontrola sa môže zapnúť iba ak sieť neobsahuje hrany.";
 // The wheel moves the page by this many units per notch.
 constexpr int WheelStep = 60;
 
@@ -26,12 +25,6 @@ std::u16string ListCaption(int index, const std::u16string& title)
 {
     const std::string number = std::to_string(index);
     return std::u16string(number.begin(), number.end()) + u": " + title;
-}
-
-bool HasBendPoint(const CPNPetriNet& net)
-{
-    return std::any_of(net.Objects().begin(), net.Objects().end(),
-                       [](const auto& object) { return object->GetType() == PN_NODE; });
 }
 
 } // namespace
@@ -153,37 +146,28 @@ void COrvaneView::SetTest(std::unique_ptr<CPNTest> test)
 
 void COrvaneView::MarkSolutionCopy()
 {
-    if (ConnectionCheckState* check = ControllerCheck()) {
+    if (ConnectionCheckState* check = ControllerCheck())
         check->MarkSolutionCopy();
-    } else {
-        if (m_test)
-            m_test->SetCheckLocked(true);
-        m_checkRequested = false;
-    }
     m_frame.UpdateCommandStates();
 }
 
 void COrvaneView::SetConnectionCheck(bool requested, bool active)
 {
-    if (ConnectionCheckState* check = ControllerCheck()) {
+    if (ConnectionCheckState* check = ControllerCheck())
         check->Load(requested && active);
-    } else {
-        m_checkRequested = requested;
-        m_checkActive = active;
-    }
     m_frame.UpdateCommandStates();
 }
 
 bool COrvaneView::GetConnectionCheck() const
 {
     const ConnectionCheckState* check = ControllerCheck();
-    return check ? check->IsRequested() : m_checkRequested;
+    return check && check->IsRequested();
 }
 
 bool COrvaneView::IsConnectionCheckActive() const
 {
     const ConnectionCheckState* check = ControllerCheck();
-    return check ? check->IsActive() : m_checkRequested && m_checkActive;
+    return check && check->IsActive();
 }
 
 bool COrvaneView::ConnectionCheckEnabled() const
@@ -195,25 +179,8 @@ void COrvaneView::OnConnectionCheck()
 {
     if (!ConnectionCheckEnabled())
         return;
-    if (ConnectionCheckState* check = ControllerCheck()) {
+    if (ConnectionCheckState* check = ControllerCheck())
         check->Toggle();
-        m_frame.UpdateCommandStates();
-        return;
-    }
-    m_checkRequested = !m_checkRequested;
-    if (!m_checkRequested) {
-        m_checkActive = false;
-        Redraw();
-    } else if (!m_checkActive) {
-        // The check only holds for nets it has watched from their first arc.
-        const CPNPetriNet* net = CurrentNet();
-        m_checkActive = true;
-        if (net && HasBendPoint(*net)) {
-            m_checkRequested = false;
-            m_checkActive = false;
-            m_prompt->Tell(CheckNeedsNoArcs);
-        }
-    }
     m_frame.UpdateCommandStates();
 }
 

@@ -84,7 +84,7 @@ private:
     void SyncScrollBars();
     void OnScrollAction(PageScroller::Axis axis, int action);
     void ReplaceTest(std::unique_ptr<CPNTest> test);
-    // The page logic's connection check, or null while the view keeps it.
+    // The page logic's connection check; null before a page controller is installed.
     ConnectionCheckState* ControllerCheck() const;
 
     FrameOperations& m_frame;
@@ -99,8 +99,6 @@ private:
     bool m_pageLoaded = false;
     bool m_questionCommandsEnabled = false;
     bool m_checkCommandEnabled = false;
-    bool m_checkRequested = false;
-    bool m_checkActive = false;
     bool m_editMode = false;
     bool m_showSolution = false;
 };

@@ -104,7 +104,7 @@ void DrawPlace(Canvas& canvas, const CPNObject& place)
 
 bool Unused(const PagePoint& p)
 {
-    return p.x == StrokeUnused || p.y == StrokeUnused;
+    return p.x == kStrokeUnused.x || p.y == kStrokeUnused.y;
 }
 
 } // namespace
@@ -181,7 +181,7 @@ void DrawStroke(Canvas& canvas, const StrokeView& stroke, const PageColor& color
         const PagePoint& b = stroke.points[i + 1];
         if (Unused(a) || Unused(b))
             break;
-        if (a == StrokeSeparator || b == StrokeSeparator)
+        if (a == kStrokeSeparator || b == kStrokeSeparator)
             continue;
         canvas.DrawLine(a.x, a.y, b.x, b.y);
     }

@@ -5,6 +5,7 @@
 // through a Canvas, so the same page appears on screen, in an image and on paper.
 
 #include "canvas.h"
+#include "editor/strokebuffer.h"
 
 #include <functional>
 #include <span>
@@ -15,10 +16,6 @@ class CPNQuestion;
 
 // The page is a square of this many units on each side.
 inline constexpr int PageSize = 3000;
-// A stroke buffer entry that was never recorded.
-inline constexpr int StrokeUnused = -32768;
-// The point (-1, -1) separates two strokes of one gesture.
-inline constexpr PagePoint StrokeSeparator{-1, -1};
 
 // How the simulation shows a transition in the square at its top.
 enum class TransitionLight

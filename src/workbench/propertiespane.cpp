@@ -13,11 +13,9 @@ CPropertiesWnd::CPropertiesWnd(QWidget* parent) : QWidget(parent), m_view(new CP
     layout->addWidget(m_view);
 }
 
-void CPropertiesWnd::ShowProperties(const CPNObject& object)
+void CPropertiesWnd::ShowProperties(CPNObject& object)
 {
-    // The objects shown belong to the view's test, which the frame may change; edits are written
-    // back into them.
-    m_view->ShowProperties(const_cast<CPNObject&>(object));
+    m_view->ShowProperties(object);
 }
 
 void CPropertiesWnd::ClearProperties()
@@ -27,7 +25,7 @@ void CPropertiesWnd::ClearProperties()
 
 void CPropertiesWnd::RefreshProperties()
 {
-    if (const CPNObject* shown = m_view->ShownObject())
+    if (CPNObject* shown = m_view->ShownObject())
         ShowProperties(*shown);
 }
 

@@ -15,7 +15,7 @@ class CPropertiesWnd : public QWidget
 public:
     explicit CPropertiesWnd(QWidget* parent = nullptr);
 
-    void ShowProperties(const CPNObject& object);
+    void ShowProperties(CPNObject& object);
     void ClearProperties();
     // Shows the object shown again, with the values it has now.
     void RefreshProperties();

@@ -17,7 +17,7 @@ public:
     void SetQuestionItemText(int index, const std::u16string& caption) override { rows.at(index) = caption; }
     void DeleteQuestionItem(int index) override { rows.erase(rows.begin() + index); }
     void ClearQuestionList() override { rows.clear(); }
-    void ShowProperties(const CPNObject& object) override { shown = &object; }
+    void ShowProperties(CPNObject& object) override { shown = &object; }
     void ClearProperties() override
     {
         shown = nullptr;

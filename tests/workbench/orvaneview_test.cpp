@@ -6,6 +6,7 @@
 #include "model/petrinet.h"
 #include "model/prompt.h"
 #include "questions/test.h"
+#include "workbench/editorcontroller.h"
 
 #include <QElapsedTimer>
 #include <QMouseEvent>
@@ -139,8 +140,10 @@ TEST_F(ViewTest, HandingATestOverNumbersItsQuestionsAndRows)
     EXPECT_EQ(owner->GetTest()->GetCurrent()->GetTitle(), u"Druhá");
 }
 
+// The connection check is kept by the net editor, so these run with the real page controller.
 TEST_F(ViewTest, ConnectionCheckOnlyOverANetWithoutArcs)
 {
+    owner->SetPageController(MakeNetEditorController(*owner, frame));
     owner->OnFileNew();
     CPNPetriNet* net = owner->CurrentNet();
     net->AddPlace(1, 100, 100);
@@ -163,6 +166,7 @@ TEST_F(ViewTest, ConnectionCheckOnlyOverANetWithoutArcs)
 
 TEST_F(ViewTest, SolutionCopyLocksTheCheckCommand)
 {
+    owner->SetPageController(MakeNetEditorController(*owner, frame));
     owner->OnFileNew();
     owner->OnConnectionCheck();
     owner->MarkSolutionCopy();

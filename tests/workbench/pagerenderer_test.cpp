@@ -162,8 +162,8 @@ TEST(PageRenderer, ChainThroughABendPointHasOneHeadAndItsWeight)
 
 TEST(PageRenderer, StrokeSkipsSeparatorsAndStopsAtUnusedPoints)
 {
-    const std::vector<PagePoint> buffer = {
-        {0, 0}, {10, 0}, {-1, -1}, {20, 20}, {30, 20}, {StrokeUnused, StrokeUnused}, {50, 50}};
+    const std::vector<PagePoint> buffer = {{0, 0},   {10, 0},       {-1, -1}, {20, 20},
+                                           {30, 20}, kStrokeUnused, {50, 50}};
     RecordingCanvas canvas;
     DrawStroke(canvas, {buffer, 6, false}, PageColors::Blue);
     const auto lines = canvas.CallsOf(Kind::Line);

@@ -36,7 +36,7 @@ public:
     // Closes an editor that is still open, writing its value.
     void CommitPendingEdit();
 
-    const CPNObject* ShownObject() const { return m_object; }
+    CPNObject* ShownObject() const { return m_object; }
     QTreeWidget* Grid() const { return m_grid; }
     // The row of that name (a sub-item's name too); null when the grid has none.
     QTreeWidgetItem* Row(const QString& name) const;
