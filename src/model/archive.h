@@ -178,6 +178,10 @@ private:
 
 // Reads a whole file; throws std::runtime_error naming the file when it cannot be read.
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
+// Who may read a file written by WriteFileBytes: files holding secrets are for their owner only.
+enum class FileAccess { Default, OwnerOnly };
 // Writes a whole file through a temporary file in the same folder renamed over the target, so
 // a failed write leaves the old file as it was; returns false when the file cannot be written.
-bool WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes);
+// With FileAccess::OwnerOnly the temporary file is restricted before anything is written into it.
+bool WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes,
+                    FileAccess access = FileAccess::Default);

@@ -5,9 +5,7 @@
 
 #include <algorithm>
 #include <exception>
-#include <fstream>
 #include <set>
-#include <system_error>
 
 namespace {
 
@@ -217,22 +215,11 @@ bool ExportStudentFile(BrellisSession& session, const std::filesystem::path& fil
         return false;
     }
     const std::string text = WriteStudentCsv(session);
-    std::error_code error;
-    {
-        std::ofstream touch(file, std::ios::app | std::ios::binary);
-        if (!touch) {
-            why = u"Súbor sa nepodarilo zapísať.";
-            return false;
-        }
-    }
-    // Restricted before the passwords go in, so no other account can read them meanwhile.
-    std::filesystem::permissions(file,
-                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::replace, error);
-    std::ofstream out(file, std::ios::trunc | std::ios::binary);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
+    const std::u8string path = file.u8string();
+    // The sheet holds passwords, so no other account may read it, not even while it is written.
+    if (!WriteFileBytes(std::string(path.begin(), path.end()),
+                        std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                        FileAccess::OwnerOnly)) {
         why = u"Súbor sa nepodarilo zapísať.";
         return false;
     }
