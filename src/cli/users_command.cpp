@@ -1,6 +1,7 @@
 #include "brellis_commands.h"
 
 #include "cliargs.h"
+#include "model/archive.h"
 #include "model/textcodec.h"
 #include "server/userdb.h"
 
@@ -59,7 +60,7 @@ int RunUsers(const std::vector<std::string>& args)
         return Fail(1, "no password: set BRELLIS_PASSWORD or run on a terminal");
     const std::u16string actingPassword = FromUtf8(*password);
 
-    const std::string path = (std::filesystem::path(parsed->Value("--dir", ".")) / "userdb").string();
+    const std::string path = PathToUtf8(std::filesystem::path(parsed->Value("--dir", ".")) / "userdb");
     CPNUserDB users;
     users.SetBootstrapPassword(LoadBootstrapPassword());
     const DatabaseLoad load = users.Load(path);

@@ -482,6 +482,12 @@ std::shared_ptr<CObject> CArchive::ReadSharedObject(const CRuntimeClass* expecte
     return object;
 }
 
+std::string PathToUtf8(const std::filesystem::path& path)
+{
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path)
 {
     std::ifstream in(std::filesystem::u8path(path), std::ios::binary);

@@ -96,8 +96,7 @@ bool SaveBootstrapPassword(std::u16string_view password, const std::filesystem::
     std::error_code error;
     fs::create_directories(settingsFile.parent_path(), error);
     const std::string text = std::string(kHashKey) + hash + '\n';
-    const std::u8string path = settingsFile.u8string();
-    return WriteFileBytes(std::string(path.begin(), path.end()),
+    return WriteFileBytes(PathToUtf8(settingsFile),
                           std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
                           FileAccess::OwnerOnly);
 }

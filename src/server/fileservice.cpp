@@ -1,5 +1,6 @@
 #include "fileservice.h"
 
+#include "model/archive.h"
 #include "model/textcodec.h"
 #include "servedfiles.h"
 #include "transfer/filetransfer.h"
@@ -180,15 +181,9 @@ private:
     std::unique_ptr<CPNUserDB> LoadUsers() const
     {
         auto users = std::make_unique<CPNUserDB>();
-        if (users->Load(PathString(m_state->options.folder / "userdb")) != DatabaseLoad::Loaded)
+        if (users->Load(PathToUtf8(m_state->options.folder / "userdb")) != DatabaseLoad::Loaded)
             return nullptr;
         return users;
-    }
-
-    static std::string PathString(const std::filesystem::path& path)
-    {
-        const std::u8string text = path.u8string();
-        return {text.begin(), text.end()};
     }
 
     std::filesystem::path ServedPath(std::u16string_view name) const

@@ -1,5 +1,6 @@
 #include "generatorform.h"
 
+#include "model/archive.h"
 #include "model/textcodec.h"
 
 #include <algorithm>
@@ -138,8 +139,7 @@ GenerateOutcome GeneratorForm::Generate(const GeneratorFields& fields)
 
     outcome.tests = result.tests;
     outcome.summary = u"Vygenerované testy: " + Number(static_cast<long long>(result.tests.size())) + u".";
-    const std::u8string testdb = m_session.FilePath(u"testdb").u8string();
-    if (!m_session.Tests().Save(std::string(testdb.begin(), testdb.end())))
+    if (!m_session.Tests().Save(PathToUtf8(m_session.FilePath(u"testdb"))))
         outcome.summary += u" Súbor testdb sa nepodarilo zapísať.";
     const DeliveryReport delivery = DeliverTests(m_session.Folder(), result.tests);
     if (!delivery.skipped.empty())

@@ -180,8 +180,7 @@ ImportReport ImportStudentFile(BrellisSession& session, const std::filesystem::p
 {
     std::vector<std::uint8_t> bytes;
     try {
-        const std::u8string path = file.u8string();
-        bytes = ReadFileBytes(std::string(path.begin(), path.end()));
+        bytes = ReadFileBytes(PathToUtf8(file));
     } catch (const std::exception&) {
         ImportReport report;
         report.refused.push_back({0, {}, u"Súbor sa nepodarilo prečítať."});
@@ -215,9 +214,8 @@ bool ExportStudentFile(BrellisSession& session, const std::filesystem::path& fil
         return false;
     }
     const std::string text = WriteStudentCsv(session);
-    const std::u8string path = file.u8string();
     // The sheet holds passwords, so no other account may read it, not even while it is written.
-    if (!WriteFileBytes(std::string(path.begin(), path.end()),
+    if (!WriteFileBytes(PathToUtf8(file),
                         std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
                         FileAccess::OwnerOnly)) {
         why = u"Súbor sa nepodarilo zapísať.";
