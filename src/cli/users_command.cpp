@@ -3,6 +3,7 @@
 #include "cliargs.h"
 #include "model/archive.h"
 #include "model/textcodec.h"
+#include "server/servedfiles.h"
 #include "server/userdb.h"
 
 #include <cstdio>
@@ -77,8 +78,9 @@ int RunUsers(const std::vector<std::string>& args)
         return 0;
     }
     if (action == "add") {
-        if (login.empty() || login.find_first_of(u" \t\r\n") != std::u16string::npos)
-            return Fail(1, "a login must not be empty nor hold blanks (it could never log in)");
+        // The login names the student's test file, so it must be a plain file name and no database.
+        if (!IsUsableLogin(login))
+            return Fail(1, "a login must be a plain file name without blanks that names no database file");
         if (users.FindUser(login))
             return Fail(1, "a user " + words[1] + " exists already");
         const std::u16string name = FromUtf8(words[2]);

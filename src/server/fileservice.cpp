@@ -201,8 +201,8 @@ private:
         const fs::path path = ServedPath(name);
         if (!fs::exists(path, error))
             return false;
-        for (const char* database : {"userdb", "quesdb", "testdb", "testdb_bla"}) {
-            const fs::path protectedPath = m_state->options.folder / database;
+        for (const std::u16string_view database : kDatabaseNames) {
+            const fs::path protectedPath = m_state->options.folder / fs::path(database);
             if (fs::exists(protectedPath, error) && fs::equivalent(path, protectedPath, error))
                 return true;
         }

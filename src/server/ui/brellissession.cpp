@@ -32,11 +32,6 @@ std::u16string FormatDate(std::filesystem::file_time_type when)
 
 } // namespace
 
-bool IsUsableLogin(std::u16string_view login)
-{
-    return IsPlainFileName(login) && !IsProtectedName(login) && login.find(u' ') == std::u16string_view::npos;
-}
-
 BrellisSession::BrellisSession(std::filesystem::path folder, BootstrapPassword bootstrap)
     : m_folder(std::move(folder)), m_pool(std::make_unique<CPNTest>())
 {

@@ -2,6 +2,7 @@
 
 #include "model/archive.h"
 #include "model/textcodec.h"
+#include "server/servedfiles.h"
 
 #include <algorithm>
 #include <exception>
