@@ -123,17 +123,10 @@ GenerateOutcome GeneratorForm::Generate(const GeneratorFields& fields)
             return outcome;
         }
     }
-    if (users.IsEmpty())
-        return outcome;
-
     GenerationResult result = m_generator.Generate(settings, login, m_session.ActingPassword());
     if (result.status == GenerationResult::Status::Shortage) {
         outcome.action = GenerateOutcome::Action::Stay;
         outcome.message = result.message;
-        return outcome;
-    }
-    if (result.status == GenerationResult::Status::NotTeacher) {
-        outcome.summary = u"Testy môže generovať iba učiteľ.";
         return outcome;
     }
 
