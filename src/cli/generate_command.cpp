@@ -1,6 +1,7 @@
 #include "brellis_commands.h"
 
 #include "cliargs.h"
+#include "model/archive.h"
 #include "model/textcodec.h"
 #include "server/testgenerator.h"
 
@@ -66,11 +67,6 @@ std::optional<std::pair<int, int>> ParseKindValue(const std::string& text, long 
     return std::pair{*kind, static_cast<int>(*value)};
 }
 
-std::string PathString(const std::filesystem::path& path)
-{
-    return path.string();
-}
-
 } // namespace
 
 int RunGenerate(const std::vector<std::string>& args)
@@ -126,15 +122,15 @@ int RunGenerate(const std::vector<std::string>& args)
 
     const std::filesystem::path folder = parsed->Value("--dir", ".");
     CPNUserDB users;
-    if (users.Load(PathString(folder / "userdb")) != DatabaseLoad::Loaded)
-        return Fail(2, "no readable userdb in " + PathString(folder));
+    if (users.Load(PathToUtf8(folder / "userdb")) != DatabaseLoad::Loaded)
+        return Fail(2, "no readable userdb in " + PathToUtf8(folder));
     CPNTestDB tests;
-    const DatabaseLoad testLoad = tests.Load(PathString(folder / "testdb"));
+    const DatabaseLoad testLoad = tests.Load(PathToUtf8(folder / "testdb"));
     if (testLoad == DatabaseLoad::Damaged || testLoad == DatabaseLoad::Unreadable)
         return Fail(2, "testdb cannot be read whole; repair or move it away first, it would be overwritten");
     std::unique_ptr<CPNTest> pool;
     try {
-        pool = LoadQuestionPool(PathString(folder / "quesdb"));
+        pool = LoadQuestionPool(PathToUtf8(folder / "quesdb"));
     } catch (const std::exception& failure) {
         return Fail(2, std::string("no question pool: quesdb: ") + failure.what());
     }
@@ -150,7 +146,7 @@ int RunGenerate(const std::vector<std::string>& args)
     case GenerationResult::Status::Generated:
         break;
     }
-    if (!tests.Save(PathString(folder / "testdb")))
+    if (!tests.Save(PathToUtf8(folder / "testdb")))
         return Fail(2, "cannot write testdb");
     const DeliveryReport report = DeliverTests(folder, result.tests);
     for (const CPNTest* test : result.tests)

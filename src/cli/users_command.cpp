@@ -1,7 +1,9 @@
 #include "brellis_commands.h"
 
 #include "cliargs.h"
+#include "model/archive.h"
 #include "model/textcodec.h"
+#include "server/servedfiles.h"
 #include "server/userdb.h"
 
 #include <cstdio>
@@ -59,7 +61,7 @@ int RunUsers(const std::vector<std::string>& args)
         return Fail(1, "no password: set BRELLIS_PASSWORD or run on a terminal");
     const std::u16string actingPassword = FromUtf8(*password);
 
-    const std::string path = (std::filesystem::path(parsed->Value("--dir", ".")) / "userdb").string();
+    const std::string path = PathToUtf8(std::filesystem::path(parsed->Value("--dir", ".")) / "userdb");
     CPNUserDB users;
     users.SetBootstrapPassword(LoadBootstrapPassword());
     const DatabaseLoad load = users.Load(path);
@@ -76,8 +78,9 @@ int RunUsers(const std::vector<std::string>& args)
         return 0;
     }
     if (action == "add") {
-        if (login.empty() || login.find_first_of(u" \t\r\n") != std::u16string::npos)
-            return Fail(1, "a login must not be empty nor hold blanks (it could never log in)");
+        // The login names the student's test file, so it must be a plain file name and no database.
+        if (!IsUsableLogin(login))
+            return Fail(1, "a login must be a plain file name without blanks that names no database file");
         if (users.FindUser(login))
             return Fail(1, "a user " + words[1] + " exists already");
         const std::u16string name = FromUtf8(words[2]);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -481,6 +482,12 @@ std::shared_ptr<CObject> CArchive::ReadSharedObject(const CRuntimeClass* expecte
     return object;
 }
 
+std::string PathToUtf8(const std::filesystem::path& path)
+{
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path)
 {
     std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
@@ -492,16 +499,28 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path)
     return bytes;
 }
 
-bool WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes)
+bool WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes, FileAccess access)
 {
     namespace fs = std::filesystem;
     const fs::path target = fs::u8path(path);
+    // A random suffix keeps two saves of the same file from writing into one temporary file.
+    std::random_device random;
     fs::path temporary = target;
-    temporary += ".part";
+    temporary += "." + std::to_string(random()) + ".part";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out)
             return false;
+        if (access == FileAccess::OwnerOnly) {
+            std::error_code error;
+            fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write,
+                            fs::perm_options::replace, error);
+            if (error) {
+                out.close();
+                fs::remove(temporary, error);
+                return false;
+            }
+        }
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         out.close();
         if (!out) {

@@ -5,6 +5,7 @@
 // and back-references. Files written here are interchangeable with those of the classic programs.
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -176,8 +177,14 @@ private:
     std::vector<LoadedEntry> m_loaded;
 };
 
+// A path as the UTF-8 text that ReadFileBytes and WriteFileBytes take.
+std::string PathToUtf8(const std::filesystem::path& path);
 // Reads a whole file; throws std::runtime_error naming the file when it cannot be read.
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
+// Who may read a file written by WriteFileBytes: files holding secrets are for their owner only.
+enum class FileAccess { Default, OwnerOnly };
 // Writes a whole file through a temporary file in the same folder renamed over the target, so
 // a failed write leaves the old file as it was; returns false when the file cannot be written.
-bool WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes);
+// With FileAccess::OwnerOnly the temporary file is restricted before anything is written into it.
+bool WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes,
+                    FileAccess access = FileAccess::Default);

@@ -1,5 +1,6 @@
 #include "bootstrap.h"
 
+#include "model/archive.h"
 #include "model/textcodec.h"
 
 #include <sodium.h>
@@ -94,24 +95,8 @@ bool SaveBootstrapPassword(std::u16string_view password, const std::filesystem::
         return false;
     std::error_code error;
     fs::create_directories(settingsFile.parent_path(), error);
-    fs::path temporary = settingsFile;
-    temporary += ".part";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        if (!out)
-            return false;
-        fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write, error);
-        out << kHashKey << hash << '\n';
-        out.close();
-        if (!out) {
-            fs::remove(temporary, error);
-            return false;
-        }
-    }
-    fs::rename(temporary, settingsFile, error);
-    if (error) {
-        fs::remove(temporary, error);
-        return false;
-    }
-    return true;
+    const std::string text = std::string(kHashKey) + hash + '\n';
+    return WriteFileBytes(PathToUtf8(settingsFile),
+                          std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                          FileAccess::OwnerOnly);
 }

@@ -1,5 +1,6 @@
 #include "fileservice.h"
 
+#include "model/archive.h"
 #include "model/textcodec.h"
 #include "servedfiles.h"
 #include "transfer/filetransfer.h"
@@ -180,15 +181,9 @@ private:
     std::unique_ptr<CPNUserDB> LoadUsers() const
     {
         auto users = std::make_unique<CPNUserDB>();
-        if (users->Load(PathString(m_state->options.folder / "userdb")) != DatabaseLoad::Loaded)
+        if (users->Load(PathToUtf8(m_state->options.folder / "userdb")) != DatabaseLoad::Loaded)
             return nullptr;
         return users;
-    }
-
-    static std::string PathString(const std::filesystem::path& path)
-    {
-        const std::u8string text = path.u8string();
-        return {text.begin(), text.end()};
     }
 
     std::filesystem::path ServedPath(std::u16string_view name) const
@@ -206,8 +201,8 @@ private:
         const fs::path path = ServedPath(name);
         if (!fs::exists(path, error))
             return false;
-        for (const char* database : {"userdb", "quesdb", "testdb", "testdb_bla"}) {
-            const fs::path protectedPath = m_state->options.folder / database;
+        for (const std::u16string_view database : kDatabaseNames) {
+            const fs::path protectedPath = m_state->options.folder / fs::path(database);
             if (fs::exists(protectedPath, error) && fs::equivalent(path, protectedPath, error))
                 return true;
         }

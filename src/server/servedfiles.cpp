@@ -1,7 +1,5 @@
 #include "servedfiles.h"
 
-#include <array>
-
 bool IsPlainFileName(std::u16string_view name)
 {
     if (name.empty() || name == u"." || name == u"..")
@@ -15,11 +13,9 @@ bool IsPlainFileName(std::u16string_view name)
 
 bool IsProtectedName(std::u16string_view name)
 {
-    static constexpr std::array<std::u16string_view, 4> kProtected = {u"userdb", u"quesdb", u"testdb",
-                                                                      u"testdb_bla"};
     while (!name.empty() && (name.back() == u'.' || name.back() == u' '))
         name.remove_suffix(1);
-    for (const std::u16string_view candidate : kProtected) {
+    for (const std::u16string_view candidate : kDatabaseNames) {
         if (candidate.size() != name.size())
             continue;
         bool same = true;
@@ -33,4 +29,9 @@ bool IsProtectedName(std::u16string_view name)
             return true;
     }
     return false;
+}
+
+bool IsUsableLogin(std::u16string_view login)
+{
+    return IsPlainFileName(login) && !IsProtectedName(login) && login.find(u' ') == std::u16string_view::npos;
 }

@@ -2,12 +2,21 @@
 
 // The names the file service and the test generator accept for files of the served folder.
 
+#include <array>
 #include <string_view>
 
 // A name that stays inside the folder: not empty, not "." or "..", without "\", "/" or ":" and
 // without control characters (a NUL would cut the name short on its way to the file system).
 bool IsPlainFileName(std::u16string_view name);
 
-// "userdb", "quesdb", "testdb" and "testdb_bla", also as written in another letter case or with
+// The database files of the served folder, which only a teacher may fetch or replace.
+inline constexpr std::array<std::u16string_view, 4> kDatabaseNames = {u"userdb", u"quesdb", u"testdb",
+                                                                      u"testdb_bla"};
+
+// One of kDatabaseNames, also as written in another letter case or with
 // trailing dots and blanks, which a file system that ignores them resolves to the same file.
 bool IsProtectedName(std::u16string_view name);
+
+// A login a student's test can be written under and fetched with: a plain file name without
+// blanks that names no database file.
+bool IsUsableLogin(std::u16string_view login);

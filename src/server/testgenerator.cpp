@@ -1,5 +1,6 @@
 #include "testgenerator.h"
 
+#include "model/archive.h"
 #include "model/textcodec.h"
 #include "questions/testdocument.h"
 #include "servedfiles.h"
@@ -21,12 +22,6 @@ KindRequest RequestFor(const GeneratorSettings& settings, int kind)
     KindRequest request = it == settings.kinds.end() ? KindRequest{} : it->second;
     request.requested = std::max(request.requested, 0);
     return request;
-}
-
-std::string Utf8Path(const std::filesystem::path& path)
-{
-    const std::u8string text = path.u8string();
-    return {text.begin(), text.end()};
 }
 
 } // namespace
@@ -232,7 +227,7 @@ DeliveryReport DeliverTests(const std::filesystem::path& folder, const std::vect
             continue;
         }
         const std::vector<std::uint8_t> document = WriteTestDocument(false, test);
-        if (WriteFileBytes(Utf8Path(folder / std::filesystem::u8path(ToUtf8(login))), document))
+        if (WriteFileBytes(PathToUtf8(folder / std::filesystem::u8path(ToUtf8(login))), document))
             report.written.push_back(login);
         else
             report.failed.push_back(login);

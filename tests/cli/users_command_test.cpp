@@ -59,7 +59,8 @@ TEST_F(UsersCommandTest, FirstTeacherThroughTheBootstrapLogin)
     const std::string teacher(password.begin(), password.end());
     EXPECT_EQ(Users(teacher, {"add", "jan", "Ján", "--as", "boss"}), 0) << err;
     EXPECT_EQ(Users(teacher, {"add", "jan", "Again", "--as", "boss"}), 1) << "a login is added once";
-    EXPECT_EQ(Users(teacher, {"add", "two words", "X", "--as", "boss"}), 1);
+    for (const char* unusable : {"two words", "userdb", "../x"})
+        EXPECT_EQ(Users(teacher, {"add", unusable, "X", "--as", "boss"}), 1) << unusable;
     EXPECT_EQ(Users(teacher, {"list", "--as", "boss"}), 0);
     EXPECT_NE(out.find("jan\tstudent\tJán\n"), std::string::npos) << out;
     EXPECT_EQ(out.find(teacher), std::string::npos) << "the list shows no passwords";

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
+
 using namespace testbytes;
 
 namespace {
@@ -261,4 +264,21 @@ TEST(Archive, FilesAreReplacedWhole)
     EXPECT_EQ(ReadFileBytes(path), Bytes{4});
     EXPECT_FALSE(WriteFileBytes(testing::TempDir() + "no/such/folder/file", Bytes{1}));
     EXPECT_THROW(ReadFileBytes(testing::TempDir() + "no-such-file"), std::runtime_error);
+}
+
+TEST(Archive, OwnerOnlyFilesLeaveNoTemporaryFileBehind)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(testing::TempDir()) / "archive_test_owner_only";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path file = folder / "secret";
+    ASSERT_TRUE(WriteFileBytes(file.string(), Bytes{1}, FileAccess::OwnerOnly));
+    ASSERT_TRUE(WriteFileBytes(file.string(), Bytes{2}, FileAccess::OwnerOnly));
+    EXPECT_EQ(ReadFileBytes(file.string()), Bytes{2});
+#ifndef _WIN32
+    EXPECT_EQ(fs::status(file).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+#endif
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    fs::remove_all(folder);
 }

@@ -40,4 +40,11 @@ TEST(ServedFilesTest, PlainAndProtectedNames)
     }
 }
 
+TEST(ServedFilesTest, UsableLogins)
+{
+    EXPECT_TRUE(IsUsableLogin(u"jan"));
+    for (const std::u16string_view login : {u"", u"two words", u"userdb", u"TestDB.", u"../x", u"a\tb"})
+        EXPECT_FALSE(IsUsableLogin(login)) << std::string(login.begin(), login.end());
+}
+
 } // namespace

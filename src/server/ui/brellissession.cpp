@@ -1,5 +1,6 @@
 #include "brellissession.h"
 
+#include "model/archive.h"
 #include "model/textcodec.h"
 #include "server/servedfiles.h"
 #include "server/testgenerator.h"
@@ -12,12 +13,6 @@
 #include <system_error>
 
 namespace {
-
-std::string PathText(const std::filesystem::path& path)
-{
-    const std::u8string text = path.u8string();
-    return {text.begin(), text.end()};
-}
 
 std::u16string Number(long long value)
 {
@@ -37,11 +32,6 @@ std::u16string FormatDate(std::filesystem::file_time_type when)
 
 } // namespace
 
-bool IsUsableLogin(std::u16string_view login)
-{
-    return IsPlainFileName(login) && !IsProtectedName(login) && login.find(u' ') == std::u16string_view::npos;
-}
-
 BrellisSession::BrellisSession(std::filesystem::path folder, BootstrapPassword bootstrap)
     : m_folder(std::move(folder)), m_pool(std::make_unique<CPNTest>())
 {
@@ -55,8 +45,8 @@ std::filesystem::path BrellisSession::FilePath(std::u16string_view name) const
 
 void BrellisSession::LoadDatabases()
 {
-    m_userLoad = m_users.Load(PathText(FilePath(u"userdb")));
-    m_tests.Load(PathText(FilePath(u"testdb")));
+    m_userLoad = m_users.Load(PathToUtf8(FilePath(u"userdb")));
+    m_tests.Load(PathToUtf8(FilePath(u"testdb")));
 }
 
 bool BrellisSession::CheckLogin(std::u16string_view login, std::u16string_view password)
@@ -94,7 +84,7 @@ std::vector<std::u16string> BrellisSession::UserLogins() const
 
 ChangeOutcome BrellisSession::SaveUsers()
 {
-    if (m_users.Save(PathText(FilePath(u"userdb"))) == DatabaseSave::Failed)
+    if (m_users.Save(PathToUtf8(FilePath(u"userdb"))) == DatabaseSave::Failed)
         return ChangeOutcome::Refused(u"Súbor userdb sa nepodarilo zapísať.");
     return ChangeOutcome::Done();
 }
@@ -264,7 +254,7 @@ ChangeOutcome BrellisSession::LoadQuestionPool()
     if (!std::filesystem::exists(file, error))
         return ChangeOutcome::Done();
     try {
-        m_pool = ::LoadQuestionPool(PathText(file));
+        m_pool = ::LoadQuestionPool(PathToUtf8(file));
     } catch (const std::exception&) {
         return ChangeOutcome::Refused(u"Súbor quesdb sa nepodarilo načítať; otázky zostávajú bez zmeny.");
     }

@@ -126,7 +126,3 @@ private:
     std::u16string m_actingLogin;
     std::u16string m_actingPassword;
 };
-
-// A login a student's test can be written under and fetched with: a plain file name without
-// blanks that names no database file.
-bool IsUsableLogin(std::u16string_view login);

@@ -1,5 +1,6 @@
 #include "generatorform.h"
 
+#include "model/archive.h"
 #include "model/textcodec.h"
 
 #include <algorithm>
@@ -122,24 +123,16 @@ GenerateOutcome GeneratorForm::Generate(const GeneratorFields& fields)
             return outcome;
         }
     }
-    if (users.IsEmpty())
-        return outcome;
-
     GenerationResult result = m_generator.Generate(settings, login, m_session.ActingPassword());
     if (result.status == GenerationResult::Status::Shortage) {
         outcome.action = GenerateOutcome::Action::Stay;
         outcome.message = result.message;
         return outcome;
     }
-    if (result.status == GenerationResult::Status::NotTeacher) {
-        outcome.summary = u"Testy môže generovať iba učiteľ.";
-        return outcome;
-    }
 
     outcome.tests = result.tests;
     outcome.summary = u"Vygenerované testy: " + Number(static_cast<long long>(result.tests.size())) + u".";
-    const std::u8string testdb = m_session.FilePath(u"testdb").u8string();
-    if (!m_session.Tests().Save(std::string(testdb.begin(), testdb.end())))
+    if (!m_session.Tests().Save(PathToUtf8(m_session.FilePath(u"testdb"))))
         outcome.summary += u" Súbor testdb sa nepodarilo zapísať.";
     const DeliveryReport delivery = DeliverTests(m_session.Folder(), result.tests);
     if (!delivery.skipped.empty())

@@ -2,12 +2,11 @@
 
 #include "model/archive.h"
 #include "model/textcodec.h"
+#include "server/servedfiles.h"
 
 #include <algorithm>
 #include <exception>
-#include <fstream>
 #include <set>
-#include <system_error>
 
 namespace {
 
@@ -182,8 +181,7 @@ ImportReport ImportStudentFile(BrellisSession& session, const std::filesystem::p
 {
     std::vector<std::uint8_t> bytes;
     try {
-        const std::u8string path = file.u8string();
-        bytes = ReadFileBytes(std::string(path.begin(), path.end()));
+        bytes = ReadFileBytes(PathToUtf8(file));
     } catch (const std::exception&) {
         ImportReport report;
         report.refused.push_back({0, {}, u"Súbor sa nepodarilo prečítať."});
@@ -217,22 +215,10 @@ bool ExportStudentFile(BrellisSession& session, const std::filesystem::path& fil
         return false;
     }
     const std::string text = WriteStudentCsv(session);
-    std::error_code error;
-    {
-        std::ofstream touch(file, std::ios::app | std::ios::binary);
-        if (!touch) {
-            why = u"Súbor sa nepodarilo zapísať.";
-            return false;
-        }
-    }
-    // Restricted before the passwords go in, so no other account can read them meanwhile.
-    std::filesystem::permissions(file,
-                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::replace, error);
-    std::ofstream out(file, std::ios::trunc | std::ios::binary);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
+    // The sheet holds passwords, so no other account may read it, not even while it is written.
+    if (!WriteFileBytes(PathToUtf8(file),
+                        std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                        FileAccess::OwnerOnly)) {
         why = u"Súbor sa nepodarilo zapísať.";
         return false;
     }
