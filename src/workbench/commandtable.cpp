@@ -19,7 +19,7 @@ MenuItem Submenu(const char* caption, std::vector<MenuItem> children, int id = 0
 
 std::vector<MenuItem> MakeMenuBar()
 {
-    using namespace Command;
+    using namespace CommandId;
     return {
         Submenu(
             "&Súbor",
@@ -63,6 +63,7 @@ std::vector<MenuItem> MakeMenuBar()
                     Cmd(ChangeUser, "&Zmeniť používateľa"),
                     Separator(),
                     Cmd(EditUndo, "&Späť", {"Ctrl+Z", "Alt+Backspace"}),
+                    Cmd(EditRedo, "&Znova", {"Ctrl+Y", "Ctrl+Shift+Z"}),
                     Separator(),
                     Cmd(EditCut, "&Vystrihnúť", {"Ctrl+X", "Shift+Del"}),
                     Cmd(EditCopy, "&Kopírovať", {"Ctrl+C", "Ctrl+Ins"}),
@@ -111,7 +112,7 @@ const std::vector<MenuItem>& MenuBarTable()
 
 const std::vector<int>& StandardToolbarCommands()
 {
-    using namespace Command;
+    using namespace CommandId;
     static const std::vector<int> commands = {FileNew, FileOpen,  FileSave,  0,          DeleteQuestion,
                                               EditCut, EditCopy,  EditPaste, 0,          SubmitTest,
                                               0,       FilePrint, AppAbout,  ContextHelp};
@@ -120,7 +121,7 @@ const std::vector<int>& StandardToolbarCommands()
 
 const std::vector<int>& AddQuestionCommands()
 {
-    using namespace Command;
+    using namespace CommandId;
     static const std::vector<int> commands = {AddChoose,  AddPairs,      AddCompleteNet,    AddCompleteNetReq,
                                               AddDrawNet, AddDrawNetReq, AddDrawNetUngraded};
     return commands;

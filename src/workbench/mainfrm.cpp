@@ -2,7 +2,6 @@
 
 #include "aboutdialog.h"
 #include "applicationlook.h"
-#include "editorcontroller.h"
 #include "orvaneview.h"
 #include "outputpane.h"
 #include "pageprinter.h"
@@ -10,6 +9,7 @@
 #include "questionlistpane.h"
 #include "questions/test.h"
 #include "workbench/pages/propertyrows.h"
+#include "workbench/widgets/editboxdialog.h"
 #include "workbench/widgets/propertiesview.h"
 #include "workbench/widgets/servermenucommands.h"
 
@@ -68,13 +68,13 @@ std::string ToPath(const QString& path)
 } // namespace
 
 CMainFrame::CMainFrame(QWidget* parent)
-    : QMainWindow(parent), m_view(new COrvaneView(*this, this)), m_doc(*m_view)
+    : QMainWindow(parent), m_prompt(this),
+      m_workspace(m_prompt, [this](const std::u16string& text) { return EditText(this, text); }),
+      m_view(new COrvaneView(m_workspace, this))
 {
     setCentralWidget(m_view);
-    m_view->SetPageController(MakeNetEditorController(*m_view, *this));
     m_serverMenu = std::make_unique<CServerMenuCommands>(
-        this, [this]() -> Prompt& { return m_view->GetPrompt(); },
-        [this](const QString& path) { OpenDocumentFile(path); });
+        this, m_prompt, [this](const QString& path) { OpenDocumentFile(path); });
     setAcceptDrops(true);
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks |
                    QMainWindow::AllowNestedDocks);
@@ -82,14 +82,20 @@ CMainFrame::CMainFrame(QWidget* parent)
     CreateMenus();
     CreateToolbar();
     CreateStatusBar();
+    RegisterCommands();
     ConnectCommands();
     LoadSettings();
-    m_doc.OnNewDocument();
+    m_workspace.document.AddListener(*this);
     UpdateTitle();
     UpdateCommandStates();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    m_workspace.document.RemoveListener(*this);
+    // The page widget follows the workspace; it goes before the workspace does.
+    std::unique_ptr<QWidget> view(takeCentralWidget());
+}
 
 void CMainFrame::CreateDocks()
 {
@@ -99,17 +105,16 @@ void CMainFrame::CreateDocks()
     // An edit in the properties pane goes to the shown object while the page's net still holds it.
     CPropertiesView* grid = m_properties->View();
     grid->SetObjectCheck([this](const CPNObject* object) {
-        const CPNPetriNet* net = m_view->CurrentNet();
+        const CPNPetriNet* net = m_workspace.document.NetOnPage();
         return net != nullptr && NetHolds(*net, object);
     });
-    grid->SetArcWeightSetter([this](int weight) {
-        if (PageController* page = m_view->GetPageController())
-            page->SetSelectedArcWeight(weight);
-    });
+    grid->SetArcWeightSetter([this](int weight) { m_workspace.editor.SetSelectedArcWeight(weight); });
+    // An edit in the pane is one step of its own.
     grid->SetRefresh([this] {
-        if (PageController* page = m_view->GetPageController())
-            page->PropertiesEdited();
-        m_view->Redraw();
+        WorkbenchDocument& document = m_workspace.document;
+        document.RefreshSimulation();
+        document.Notify(DocumentChange::Page);
+        document.CommitStep(u"Zmena vlastností");
     });
     const struct
     {
@@ -134,7 +139,8 @@ void CMainFrame::CreateDocks()
         resizeDocks({dock}, {across == Qt::Vertical ? pane.size.height() : pane.size.width()}, across);
         m_panes[pane.id] = dock;
     }
-    connect(m_questionList, &CClassView::RowClicked, this, [this](int row) { m_view->SelectQuestion(row); });
+    connect(m_questionList, &CClassView::RowClicked, this,
+            [this](int row) { m_workspace.document.SelectQuestion(row); });
 }
 
 QAction* CMainFrame::MakeCommand(int id, const QString& caption, const QStringList& shortcuts)
@@ -174,12 +180,12 @@ void CMainFrame::FillMenu(QMenu* menu, const std::vector<MenuItem>& items)
             break;
         case MenuItem::Kind::Command:
             menu->addAction(MakeCommand(item.id, item.caption, item.shortcuts));
-            if (item.id == Command::FileRecent)
+            if (item.id == CommandId::FileRecent)
                 m_fileMenu = menu;
             break;
         case MenuItem::Kind::Submenu: {
             QMenu* submenu = menu->addMenu(item.caption);
-            if (item.id == Command::ViewToolbars)
+            if (item.id == CommandId::ViewToolbars)
                 FillPaneMenu(submenu);
             else if (item.caption == QStringLiteral("&Vzhľad programu"))
                 FillLookMenu(submenu);
@@ -194,17 +200,18 @@ void CMainFrame::FillMenu(QMenu* menu, const std::vector<MenuItem>& items)
 void CMainFrame::CreateMenus()
 {
     // Commands that are not on the menu: New, the pane keys and help.
-    MakeCommand(Command::FileNew, QStringLiteral("&Nový"), {QStringLiteral("Ctrl+N")});
-    MakeCommand(Command::NextPane, QStringLiteral("Next Pane"), {QStringLiteral("F6")});
-    MakeCommand(Command::PreviousPane, QStringLiteral("Previous Pane"), {QStringLiteral("Shift+F6")});
-    MakeCommand(Command::ContextHelp, QStringLiteral("Help"), {QStringLiteral("Shift+F1")});
-    MakeCommand(Command::Help, QStringLiteral("Help Topics"), {QStringLiteral("F1")});
+    MakeCommand(CommandId::FileNew, QStringLiteral("&Nový"), {QStringLiteral("Ctrl+N")});
+    MakeCommand(CommandId::NextPane, QStringLiteral("Next Pane"), {QStringLiteral("F6")});
+    MakeCommand(CommandId::PreviousPane, QStringLiteral("Previous Pane"), {QStringLiteral("Shift+F6")});
+    MakeCommand(CommandId::ContextHelp, QStringLiteral("Help"), {QStringLiteral("Shift+F1")});
+    MakeCommand(CommandId::Help, QStringLiteral("Help Topics"), {QStringLiteral("F1")});
 
     for (const MenuItem& top : MenuBarTable()) {
         QMenu* menu = menuBar()->addMenu(top.caption);
         FillMenu(menu, top.children);
     }
-    for (int id : {Command::ConnectionCheck, Command::Simulation, Command::EditMode, Command::ViewStatusBar})
+    for (int id :
+         {CommandId::ConnectionCheck, CommandId::Simulation, CommandId::EditMode, CommandId::ViewStatusBar})
         Action(id)->setCheckable(true);
     RefreshRecentFiles();
 }
@@ -249,30 +256,30 @@ void CMainFrame::CreateToolbar()
     QToolBar* toolbar = addToolBar(QStringLiteral("Standard"));
     toolbar->setObjectName(QStringLiteral("Standard"));
     const std::map<int, QStyle::StandardPixmap> icons = {
-        {Command::FileNew, QStyle::SP_FileIcon},
-        {Command::FileOpen, QStyle::SP_DialogOpenButton},
-        {Command::FileSave, QStyle::SP_DialogSaveButton},
-        {Command::DeleteQuestion, QStyle::SP_TrashIcon},
-        {Command::EditCut, QStyle::SP_DialogDiscardButton},
-        {Command::EditCopy, QStyle::SP_FileDialogContentsView},
-        {Command::EditPaste, QStyle::SP_DialogApplyButton},
-        {Command::SubmitTest, QStyle::SP_DialogYesButton},
-        {Command::FilePrint, QStyle::SP_ComputerIcon},
-        {Command::AppAbout, QStyle::SP_MessageBoxInformation},
-        {Command::ContextHelp, QStyle::SP_DialogHelpButton},
+        {CommandId::FileNew, QStyle::SP_FileIcon},
+        {CommandId::FileOpen, QStyle::SP_DialogOpenButton},
+        {CommandId::FileSave, QStyle::SP_DialogSaveButton},
+        {CommandId::DeleteQuestion, QStyle::SP_TrashIcon},
+        {CommandId::EditCut, QStyle::SP_DialogDiscardButton},
+        {CommandId::EditCopy, QStyle::SP_FileDialogContentsView},
+        {CommandId::EditPaste, QStyle::SP_DialogApplyButton},
+        {CommandId::SubmitTest, QStyle::SP_DialogYesButton},
+        {CommandId::FilePrint, QStyle::SP_ComputerIcon},
+        {CommandId::AppAbout, QStyle::SP_MessageBoxInformation},
+        {CommandId::ContextHelp, QStyle::SP_DialogHelpButton},
     };
     const std::map<int, const char*> themed = {
-        {Command::FileNew, "document-new"},
-        {Command::FileOpen, "document-open"},
-        {Command::FileSave, "document-save"},
-        {Command::DeleteQuestion, "edit-delete"},
-        {Command::EditCut, "edit-cut"},
-        {Command::EditCopy, "edit-copy"},
-        {Command::EditPaste, "edit-paste"},
-        {Command::SubmitTest, "mail-send"},
-        {Command::FilePrint, "document-print"},
-        {Command::AppAbout, "help-about"},
-        {Command::ContextHelp, "help-contextual"},
+        {CommandId::FileNew, "document-new"},
+        {CommandId::FileOpen, "document-open"},
+        {CommandId::FileSave, "document-save"},
+        {CommandId::DeleteQuestion, "edit-delete"},
+        {CommandId::EditCut, "edit-cut"},
+        {CommandId::EditCopy, "edit-copy"},
+        {CommandId::EditPaste, "edit-paste"},
+        {CommandId::SubmitTest, "mail-send"},
+        {CommandId::FilePrint, "document-print"},
+        {CommandId::AppAbout, "help-about"},
+        {CommandId::ContextHelp, "help-contextual"},
     };
     for (int id : StandardToolbarCommands()) {
         if (id == 0) {
@@ -295,7 +302,38 @@ void CMainFrame::CreateStatusBar()
         label->setEnabled(false);
         statusBar()->addPermanentWidget(label);
     }
-    connect(Action(Command::ViewStatusBar), &QAction::toggled, statusBar(), &QStatusBar::setVisible);
+}
+
+void CMainFrame::RegisterCommands()
+{
+    CommandRegistry& commands = m_workspace.commands;
+    using namespace CommandId;
+    const auto fileCommand = [this](int id, auto run) { m_workspace.commands.Register(id, run); };
+    fileCommand(FileNew, [this] { OnFileNew(); });
+    fileCommand(NewTest, [this] { OnNewTest(); });
+    fileCommand(FileOpen, [this] { OnFileOpen(); });
+    fileCommand(FileSave, [this] { OnFileSave(); });
+    fileCommand(FileSaveAs, [this] { OnFileSaveAs(); });
+    fileCommand(FilePrint, [this] { OnPrint(); });
+    fileCommand(FilePrintPreview, [this] { OnPrintPreview(); });
+    fileCommand(FilePageSetup, [this] { OnPageSetup(); });
+    fileCommand(AppExit, [this] { close(); });
+    fileCommand(AppAbout, [this] { OnAbout(); });
+    fileCommand(NextPane, [this] { FocusNextPane(true); });
+    fileCommand(PreviousPane, [this] { FocusNextPane(false); });
+    // Help and file encryption have no content yet; they answer without doing anything.
+    for (int id : {EncryptFile, Help, HelpFinder, ContextHelp})
+        commands.Register(id, [] {});
+    // The clipboard is not carried out by the workbench, and the recent-files placeholder only
+    // stands in an empty list: these stay grey.
+    for (int id : {EditCut, EditCopy, EditPaste, FileRecent})
+        commands.Register(id, {}, [] { return CommandState{}; });
+    commands.Register(
+        ViewStatusBar, [this] { statusBar()->setVisible(!statusBar()->isVisible()); },
+        [this] {
+            return CommandState{true, statusBar()->isVisible() || !isVisible(), {}};
+        });
+    m_serverMenu->RegisterCommands(commands);
 }
 
 void CMainFrame::ConnectCommands()
@@ -303,141 +341,70 @@ void CMainFrame::ConnectCommands()
     for (const auto& [id, action] : m_actions) {
         if (id >= FirstApplicationLook && id <= LastApplicationLook)
             continue;
-        connect(action, &QAction::triggered, this, [this, id = id] { OnCommand(id); });
+        // A checkable action has toggled itself already; the command decides what it shows.
+        connect(action, &QAction::triggered, this, [this, id = id] {
+            m_workspace.commands.Execute(id);
+            UpdateCommandStates();
+        });
     }
-}
-
-void CMainFrame::OnCommand(int id)
-{
-    switch (id) {
-    case Command::FileNew:
-        OnFileNew();
-        break;
-    case Command::NewTest:
-        OnNewTest();
-        break;
-    case Command::FileOpen:
-        OnFileOpen();
-        break;
-    case Command::FileSave:
-        OnFileSave();
-        break;
-    case Command::FileSaveAs:
-        OnFileSaveAs();
-        break;
-    case Command::FilePrint:
-        OnPrint();
-        break;
-    case Command::FilePrintPreview:
-        OnPrintPreview();
-        break;
-    case Command::FilePageSetup:
-        OnPageSetup();
-        break;
-    case Command::AppExit:
-        close();
-        break;
-    case Command::AppAbout:
-        OnAbout();
-        break;
-    case Command::ConnectionCheck:
-        m_view->OnConnectionCheck();
-        break;
-    case Command::EditMode:
-        m_view->SetEditMode(!m_view->IsEditMode());
-        break;
-    case Command::NextPane:
-        FocusNextPane(true);
-        break;
-    case Command::PreviousPane:
-        FocusNextPane(false);
-        break;
-    default:
-        if (!m_serverMenu->Run(id) && m_view->GetPageController())
-            m_view->GetPageController()->RunCommand(id);
-        break;
-    }
-    UpdateCommandStates();
 }
 
 void CMainFrame::UpdateCommandStates()
 {
     if (m_actions.empty())
         return;
-    using namespace Command;
-    // Undo, the clipboard and the written-answer question are not carried out by the workbench, and
-    // the recent-files placeholder only stands in an empty list: these stay grey.
-    for (int id : {EditUndo, EditCut, EditCopy, EditPaste, AddWriteAnswer, FileRecent})
-        if (QAction* action = Action(id))
-            action->setEnabled(false);
-    Action(ConnectionCheck)->setEnabled(m_view->ConnectionCheckEnabled());
-    Action(ConnectionCheck)->setChecked(m_view->GetConnectionCheck());
-    Action(EditMode)->setChecked(m_view->IsEditMode());
-    // Each row of the question list shows its question's kind.
-    if (const CPNTest* test = m_view->GetTest())
-        for (const auto& question : test->Questions())
-            m_questionList->SetRowKind(question->GetListIndex(), question->GetKind());
-    // The server menu, and the page commands (adding and deleting questions, submitting, the
-    // simulation) whose states the page controller gives.
     for (const auto& [id, action] : m_actions) {
-        if (CServerMenuCommands::Handles(id))
-            action->setEnabled(true);
-        const int state =
-            m_view->GetPageController()
-                ? m_view->GetPageController()->CommandState(id, m_view->QuestionCommandsEnabled())
-                : -1;
-        if (state >= 0) {
-            action->setEnabled(state & 1);
-            if (action->isCheckable())
-                action->setChecked(state & 2);
-        }
+        if (!m_workspace.commands.Has(id))
+            continue;
+        const CommandState state = m_workspace.commands.StateOf(id);
+        action->setEnabled(state.enabled);
+        if (action->isCheckable())
+            action->setChecked(state.checked);
+        if (!state.text.empty())
+            action->setText(QString::fromStdU16String(state.text));
     }
-    Action(ViewStatusBar)->setChecked(statusBar()->isVisible() || !isVisible());
     if (QAction* look = Action(m_look))
         look->setChecked(true);
     UpdateTitle();
 }
 
-void CMainFrame::AddQuestionItem(int index, const std::u16string& caption)
+void CMainFrame::DocumentChanged(unsigned changes)
 {
-    m_questionList->AddQuestionItem(index, QString::fromStdU16String(caption));
-}
-
-void CMainFrame::SetQuestionItemText(int index, const std::u16string& caption)
-{
-    m_questionList->SetQuestionItemText(index, QString::fromStdU16String(caption));
-}
-
-void CMainFrame::DeleteQuestionItem(int index)
-{
-    m_questionList->DeleteQuestionItem(index);
-}
-
-void CMainFrame::ClearQuestionList()
-{
-    m_questionList->ClearQuestionList();
-}
-
-void CMainFrame::ShowProperties(CPNObject& object)
-{
-    m_properties->ShowProperties(object);
-}
-
-void CMainFrame::ClearProperties()
-{
-    if (m_properties)
-        m_properties->ClearProperties();
-}
-
-void CMainFrame::RefreshProperties()
-{
-    if (m_properties)
+    if (changes & DocumentChange::Rows)
+        FillQuestionList();
+    if (changes & DocumentChange::Properties)
+        FollowProperties();
+    if (changes & DocumentChange::PropertyValues)
         m_properties->RefreshProperties();
+    if (changes & (DocumentChange::Commands | DocumentChange::Test | DocumentChange::Rows))
+        UpdateCommandStates();
+}
+
+void CMainFrame::FillQuestionList()
+{
+    QStringList captions;
+    for (const std::u16string& caption : m_workspace.document.Rows().Captions())
+        captions << QString::fromStdU16String(caption);
+    m_questionList->SetRows(captions);
+    // Each row shows its question's kind.
+    if (const CPNTest* test = m_workspace.document.GetTest())
+        for (const auto& question : test->Questions())
+            m_questionList->SetRowKind(question->GetListIndex(), question->GetKind());
+}
+
+void CMainFrame::FollowProperties()
+{
+    if (CPNObject* object = m_workspace.document.PropertiesObject()) {
+        m_properties->ClearProperties();
+        m_properties->ShowProperties(*object);
+    } else {
+        m_properties->ClearProperties();
+    }
 }
 
 void CMainFrame::UpdateTitle()
 {
-    setWindowTitle(ToQString(m_doc.GetTitle()) + QStringLiteral(" - Orvane"));
+    setWindowTitle(ToQString(m_workspace.document.GetTitle()) + QStringLiteral(" - Orvane"));
 }
 
 void CMainFrame::ShowError(const QString& text)
@@ -447,9 +414,10 @@ void CMainFrame::ShowError(const QString& text)
 
 bool CMainFrame::SaveModified()
 {
-    if (!m_doc.IsModified())
+    if (!m_workspace.document.IsModified())
         return true;
-    const QString question = QStringLiteral("Save changes to %1?").arg(ToQString(m_doc.GetTitle()));
+    const QString question =
+        QStringLiteral("Save changes to %1?").arg(ToQString(m_workspace.document.GetTitle()));
     const QMessageBox::StandardButton answer =
         m_askSaveChanges ? m_askSaveChanges(question)
                          : QMessageBox::question(this, QStringLiteral("Orvane"), question,
@@ -464,10 +432,7 @@ bool CMainFrame::OnFileNew()
 {
     if (!SaveModified())
         return false;
-    m_doc.OnNewDocument();
-    m_view->OnFileNew();
-    m_doc.SetModifiedFlag(true);
-    UpdateCommandStates();
+    m_workspace.document.NewFreeDrawing();
     return true;
 }
 
@@ -475,10 +440,7 @@ bool CMainFrame::OnNewTest()
 {
     if (!SaveModified())
         return false;
-    m_doc.OnNewDocument();
-    m_view->OnNewTest();
-    m_doc.SetModifiedFlag(true);
-    UpdateCommandStates();
+    m_workspace.document.NewTest();
     return true;
 }
 
@@ -496,14 +458,14 @@ bool CMainFrame::OpenDocumentFile(const QString& path)
     if (!SaveModified())
         return false;
     std::string error;
-    switch (m_doc.OnOpenDocument(ToPath(path), &error)) {
-    case COrvaneDoc::LoadResult::CannotOpen:
+    switch (m_workspace.document.Open(ToPath(path), &error)) {
+    case WorkbenchDocument::LoadResult::CannotOpen:
         ShowError(QString::fromLatin1(CannotOpen));
         return false;
-    case COrvaneDoc::LoadResult::Damaged:
+    case WorkbenchDocument::LoadResult::Damaged:
         ShowError(QString::fromLatin1(BadFormat));
         return false;
-    case COrvaneDoc::LoadResult::Loaded:
+    case WorkbenchDocument::LoadResult::Loaded:
         break;
     }
     AddRecentFile(QFileInfo(path).absoluteFilePath());
@@ -513,9 +475,9 @@ bool CMainFrame::OpenDocumentFile(const QString& path)
 
 bool CMainFrame::OnFileSave()
 {
-    if (m_doc.GetPathName().empty())
+    if (m_workspace.document.GetPathName().empty())
         return OnFileSaveAs();
-    return SaveDocumentAs(ToQString(m_doc.GetPathName()));
+    return SaveDocumentAs(ToQString(m_workspace.document.GetPathName()));
 }
 
 bool CMainFrame::OnFileSaveAs()
@@ -523,10 +485,10 @@ bool CMainFrame::OnFileSaveAs()
     QFileDialog dialog(this, QString(), QString(), QString::fromLatin1(SaveFilter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("Ovnt"));
-    if (!m_doc.GetPathName().empty())
-        dialog.selectFile(ToQString(m_doc.GetPathName()));
+    if (!m_workspace.document.GetPathName().empty())
+        dialog.selectFile(ToQString(m_workspace.document.GetPathName()));
     else
-        dialog.selectFile(ToQString(m_doc.GetTitle()));
+        dialog.selectFile(ToQString(m_workspace.document.GetTitle()));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     return SaveDocumentAs(dialog.selectedFiles().front());
@@ -534,7 +496,7 @@ bool CMainFrame::OnFileSaveAs()
 
 bool CMainFrame::SaveDocumentAs(const QString& path)
 {
-    if (!m_doc.OnSaveDocument(ToPath(path))) {
+    if (!m_workspace.document.Save(ToPath(path))) {
         ShowError(QString::fromLatin1(CannotSave));
         return false;
     }
@@ -545,7 +507,7 @@ bool CMainFrame::SaveDocumentAs(const QString& path)
 
 void CMainFrame::RefreshRecentFiles()
 {
-    QAction* placeholder = Action(Command::FileRecent);
+    QAction* placeholder = Action(CommandId::FileRecent);
     if (!m_fileMenu || !placeholder)
         return;
     for (QAction* action : m_recentActions) {
@@ -639,7 +601,7 @@ void CMainFrame::OnPrint()
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPrintDialog dialog(m_printer.get(), this);
     if (dialog.exec() == QDialog::Accepted)
-        PrintPage(*m_printer, m_view->Scene());
+        PrintPage(*m_printer, BuildScene(m_workspace));
 }
 
 void CMainFrame::OnPrintPreview()
@@ -648,7 +610,7 @@ void CMainFrame::OnPrintPreview()
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPrintPreviewDialog preview(m_printer.get(), this);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* printer) { PrintPage(*printer, m_view->Scene()); });
+            [this](QPrinter* printer) { PrintPage(*printer, BuildScene(m_workspace)); });
     preview.exec();
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
-// The main window: menu bar, toolbar "Standard", status bar, the three panes and the page view.
-// It carries out the document commands and forwards between the view and the panes, which never
-// know each other.
+// The main window: menu bar, toolbar "Standard", status bar, the three panes and the page view
+// around the workspace that holds the open test. Each menu command is bound once to the command
+// registry; the window follows what the document says changed.
 
 #include "commandtable.h"
-#include "frameoperations.h"
-#include "orvanedoc.h"
+#include "workbenchprompt.h"
+
+#include "workbench/pages/workspace.h"
 
 #include <QMainWindow>
 #include <QMessageBox>
@@ -27,7 +28,7 @@ class QMenu;
 class QPrinter;
 class QSettings;
 
-class CMainFrame : public QMainWindow, public FrameOperations
+class CMainFrame : public QMainWindow, public DocumentListener
 {
     Q_OBJECT
 
@@ -36,15 +37,9 @@ public:
     explicit CMainFrame(QWidget* parent = nullptr);
     ~CMainFrame() override;
 
-    // FrameOperations
-    void AddQuestionItem(int index, const std::u16string& caption) override;
-    void SetQuestionItemText(int index, const std::u16string& caption) override;
-    void DeleteQuestionItem(int index) override;
-    void ClearQuestionList() override;
-    void ShowProperties(CPNObject& object) override;
-    void ClearProperties() override;
-    void RefreshProperties() override;
-    void UpdateCommandStates() override;
+    // DocumentListener: the question list, the properties pane, the title and the commands'
+    // states follow the document.
+    void DocumentChanged(unsigned changes) override;
 
     // The document commands; each asks about unsaved changes first and returns false when it was
     // cancelled or failed.
@@ -64,7 +59,10 @@ public:
     int CurrentLook() const { return m_look; }
     void SetApplicationLook(int id);
     COrvaneView* View() const { return m_view; }
-    COrvaneDoc& Document() { return m_doc; }
+    Workspace& GetWorkspace() { return m_workspace; }
+    WorkbenchDocument& Document() { return m_workspace.document; }
+    // Tests answer the page's questions and read its messages here instead of message boxes.
+    void RedirectPrompt(Prompt* script) { m_prompt.Redirect(script); }
     CClassView* QuestionList() const { return m_questionList; }
     CPropertiesWnd* Properties() const { return m_properties; }
     QDockWidget* Pane(int windowId) const;
@@ -87,7 +85,11 @@ private:
     void FillLookMenu(QMenu* menu);
     void CreateToolbar();
     void CreateStatusBar();
+    void RegisterCommands();
     void ConnectCommands();
+    void UpdateCommandStates();
+    void FillQuestionList();
+    void FollowProperties();
     void LoadSettings();
     void SaveSettings() const;
     void RefreshRecentFiles();
@@ -99,10 +101,10 @@ private:
     void OnPageSetup();
     void OnAbout();
     void FocusNextPane(bool forward);
-    void OnCommand(int id);
 
+    WorkbenchPrompt m_prompt;
+    Workspace m_workspace;
     COrvaneView* m_view = nullptr;
-    COrvaneDoc m_doc;
     CClassView* m_questionList = nullptr;
     COutputWnd* m_output = nullptr;
     CPropertiesWnd* m_properties = nullptr;

@@ -1,37 +1,25 @@
 #include "orvaneview.h"
 
-#include "frameoperations.h"
-#include "messageboxprompt.h"
 #include "qpaintercanvas.h"
 
-#include "model/petrinet.h"
-#include "questions/test.h"
+#include "workbench/pages/workspace.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
-#include <string>
 #include <utility>
 
 namespace {
 
-constexpr auto FreeDrawingTitle = u"Voľné kreslenie";
 // The wheel moves the page by this many units per notch.
 constexpr int WheelStep = 60;
 
-std::u16string ListCaption(int index, const std::u16string& title)
-{
-    const std::string number = std::to_string(index);
-    return std::u16string(number.begin(), number.end()) + u": " + title;
-}
-
 } // namespace
 
-COrvaneView::COrvaneView(FrameOperations& frame, QWidget* parent)
-    : QAbstractScrollArea(parent), m_frame(frame), m_messageBoxes(std::make_unique<MessageBoxPrompt>(this)),
-      m_prompt(m_messageBoxes.get())
+COrvaneView::COrvaneView(Workspace& workspace, QWidget* parent)
+    : QAbstractScrollArea(parent), m_workspace(workspace)
 {
     setFrameShape(QFrame::NoFrame);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -40,8 +28,8 @@ COrvaneView::COrvaneView(FrameOperations& frame, QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_gestureTimer.setSingleShot(true);
     connect(&m_gestureTimer, &QTimer::timeout, this, [this] {
-        if (m_controller)
-            m_controller->GestureTimerExpired();
+        m_workspace.editor.OnGestureTimer();
+        SyncGestureTimer();
     });
     for (auto [bar, axis] : {std::pair{horizontalScrollBar(), PageScroller::Axis::Horizontal},
                              std::pair{verticalScrollBar(), PageScroller::Axis::Vertical}}) {
@@ -50,196 +38,32 @@ COrvaneView::COrvaneView(FrameOperations& frame, QWidget* parent)
                 [this, axis](int action) { OnScrollAction(axis, action); });
     }
     SyncScrollBars();
+    m_workspace.document.AddListener(*this);
 }
 
 COrvaneView::~COrvaneView()
 {
-    // The page logic may refer into the test; it goes first.
-    m_controller.reset();
+    m_workspace.document.RemoveListener(*this);
 }
 
-void COrvaneView::SetPrompt(Prompt* prompt)
+void COrvaneView::DocumentChanged(unsigned)
 {
-    m_prompt = prompt ? prompt : m_messageBoxes.get();
-}
-
-void COrvaneView::SetPageController(std::unique_ptr<PageController> controller)
-{
-    m_controller = std::move(controller);
-    if (m_controller)
-        m_controller->SetTest(m_test.get());
-    Redraw();
-}
-
-ConnectionCheckState* COrvaneView::ControllerCheck() const
-{
-    return m_controller ? m_controller->GetConnectionCheck() : nullptr;
-}
-
-void COrvaneView::ReplaceTest(std::unique_ptr<CPNTest> test)
-{
-    StopGestureTimer();
-    // The properties pane may show an object of the test that is about to go.
-    m_frame.ClearProperties();
-    // The old test lives until the page logic has let go of it.
-    std::unique_ptr<CPNTest> previous = std::exchange(m_test, std::move(test));
-    if (m_controller)
-        m_controller->SetTest(m_test.get());
-}
-
-void COrvaneView::OnFileNew()
-{
-    auto test = std::make_unique<CPNTest>();
-    auto question = std::make_shared<CPNQuestion>(test->NextQuestionID());
-    question->SetTitle(FreeDrawingTitle);
-    question->SetNet(std::make_unique<CPNPetriNet>());
-    question->SetListIndex(0);
-    const int id = question->GetID();
-    test->AddQuestion(std::move(question));
-    test->SelectByID(id);
-    ReplaceTest(std::move(test));
-
-    m_frame.ClearQuestionList();
-    m_frame.AddQuestionItem(0, FreeDrawingTitle);
-    m_listCounter = 1;
-    m_pageLoaded = true;
-    m_checkCommandEnabled = true;
-    m_questionCommandsEnabled = false;
-    m_frame.UpdateCommandStates();
-    Redraw();
-}
-
-void COrvaneView::OnNewTest()
-{
-    ReplaceTest(std::make_unique<CPNTest>());
-    m_listCounter = 0;
-    m_questionCommandsEnabled = true;
-    m_checkCommandEnabled = true;
-    m_frame.ClearQuestionList();
-    m_frame.UpdateCommandStates();
-    Redraw();
-}
-
-void COrvaneView::SetTest(std::unique_ptr<CPNTest> test)
-{
-    ReplaceTest(std::move(test));
-    m_frame.ClearQuestionList();
-    m_listCounter = 0;
-    if (m_test) {
-        m_pageLoaded = true;
-        m_questionCommandsEnabled = true;
-        m_checkCommandEnabled = true;
-        // Handing a test to the view numbers its questions afresh in list order; the walk leaves
-        // the last question current.
-        int k = 0;
-        for (bool more = m_test->First(); more; more = m_test->Next(), ++k) {
-            CPNQuestion* question = m_test->GetCurrent();
-            question->SetID(k);
-            m_frame.AddQuestionItem(m_listCounter, ListCaption(k, question->GetTitle()));
-            question->SetListIndex(m_listCounter);
-            ++m_listCounter;
-        }
-    }
-    m_frame.UpdateCommandStates();
-    Redraw();
-}
-
-void COrvaneView::MarkSolutionCopy()
-{
-    if (ConnectionCheckState* check = ControllerCheck())
-        check->MarkSolutionCopy();
-    m_frame.UpdateCommandStates();
-}
-
-void COrvaneView::SetConnectionCheck(bool requested, bool active)
-{
-    if (ConnectionCheckState* check = ControllerCheck())
-        check->Load(requested && active);
-    m_frame.UpdateCommandStates();
-}
-
-bool COrvaneView::GetConnectionCheck() const
-{
-    const ConnectionCheckState* check = ControllerCheck();
-    return check && check->IsRequested();
-}
-
-bool COrvaneView::IsConnectionCheckActive() const
-{
-    const ConnectionCheckState* check = ControllerCheck();
-    return check && check->IsActive();
-}
-
-bool COrvaneView::ConnectionCheckEnabled() const
-{
-    return m_checkCommandEnabled && !(m_test && m_test->IsCheckLocked());
-}
-
-void COrvaneView::OnConnectionCheck()
-{
-    if (!ConnectionCheckEnabled())
-        return;
-    if (ConnectionCheckState* check = ControllerCheck())
-        check->Toggle();
-    m_frame.UpdateCommandStates();
-}
-
-void COrvaneView::SelectQuestion(int row)
-{
-    if (m_test)
-        m_test->SelectByListIndex(row);
-    if (m_controller)
-        m_controller->QuestionSelected();
-    Redraw();
-}
-
-void COrvaneView::SetEditMode(bool on)
-{
-    m_editMode = on;
-    m_showSolution = false;
-    m_frame.UpdateCommandStates();
-    Redraw();
-}
-
-void COrvaneView::SetShowSolution(bool on)
-{
-    m_showSolution = on;
-    Redraw();
-}
-
-CPNPetriNet* COrvaneView::CurrentNet() const
-{
-    const CPNQuestion* question = m_test ? m_test->GetCurrent() : nullptr;
-    if (!question)
-        return nullptr;
-    return NetShown(*question, m_showSolution, m_editMode, m_test->IsOpen());
-}
-
-PageScene COrvaneView::Scene() const
-{
-    PageScene scene;
-    scene.hasQuestion = m_test && m_test->GetCurrent();
-    scene.net = CurrentNet();
-    if (m_controller) {
-        scene.stroke = m_controller->Stroke();
-        m_controller->Decorate(scene);
-    }
-    return scene;
-}
-
-void COrvaneView::Redraw()
-{
+    // Another test drops a waiting gesture.
+    SyncGestureTimer();
     viewport()->update();
 }
 
-void COrvaneView::StartGestureTimer(int milliseconds)
+void COrvaneView::SyncGestureTimer()
 {
-    m_gestureTimer.start(milliseconds);
-}
-
-void COrvaneView::StopGestureTimer()
-{
-    m_gestureTimer.stop();
+    const CNetEditor& editor = m_workspace.editor;
+    if (!editor.IsGesturePending()) {
+        m_gestureTimer.stop();
+        return;
+    }
+    if (!m_gestureTimer.isActive() || m_timedGesture != editor.GestureSerial()) {
+        m_timedGesture = editor.GestureSerial();
+        m_gestureTimer.start(GestureDelayMs);
+    }
 }
 
 void COrvaneView::paintEvent(QPaintEvent*)
@@ -249,7 +73,7 @@ void COrvaneView::paintEvent(QPaintEvent*)
     const PagePoint offset = m_scroller.Offset();
     painter.translate(offset.x, offset.y);
     QPainterCanvas canvas(painter);
-    ComposePage(canvas, Scene());
+    ComposePage(canvas, BuildScene(m_workspace));
 }
 
 void COrvaneView::resizeEvent(QResizeEvent* event)
@@ -257,7 +81,7 @@ void COrvaneView::resizeEvent(QResizeEvent* event)
     QAbstractScrollArea::resizeEvent(event);
     m_scroller.Resize(viewport()->width(), viewport()->height());
     SyncScrollBars();
-    Redraw();
+    viewport()->update();
 }
 
 void COrvaneView::SyncScrollBars()
@@ -296,7 +120,7 @@ void COrvaneView::scrollContentsBy(int, int)
         return;
     m_scroller.Scroll(PageScroller::Axis::Horizontal, ScrollAction::Thumb, horizontalScrollBar()->value());
     m_scroller.Scroll(PageScroller::Axis::Vertical, ScrollAction::Thumb, verticalScrollBar()->value());
-    Redraw();
+    viewport()->update();
 }
 
 PagePoint COrvaneView::ToPagePoint(const QPointF& client) const
@@ -307,31 +131,38 @@ PagePoint COrvaneView::ToPagePoint(const QPointF& client) const
 
 void COrvaneView::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !m_controller)
+    if (event->button() != Qt::LeftButton)
         return;
-    m_controller->LeftButtonDown(ToPagePoint(event->position()));
+    const PagePoint p = ToPagePoint(event->position());
+    m_workspace.editor.ButtonDown(p.x, p.y);
+    SyncGestureTimer();
 }
 
 void COrvaneView::mouseMoveEvent(QMouseEvent* event)
 {
     // Moves arrive only while a button holds the mouse, which is when the page wants them.
-    if (!(event->buttons() & Qt::LeftButton) || !m_controller)
+    if (!(event->buttons() & Qt::LeftButton))
         return;
-    m_controller->MouseMove(ToPagePoint(event->position()));
+    const PagePoint p = ToPagePoint(event->position());
+    m_workspace.editor.MouseMove(p.x, p.y);
 }
 
 void COrvaneView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !m_controller)
+    if (event->button() != Qt::LeftButton)
         return;
-    m_controller->LeftButtonUp(ToPagePoint(event->position()));
+    const PagePoint p = ToPagePoint(event->position());
+    m_workspace.editor.ButtonUp(p.x, p.y);
+    SyncGestureTimer();
 }
 
 void COrvaneView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !m_controller)
+    if (event->button() != Qt::LeftButton)
         return;
-    m_controller->LeftDoubleClick(ToPagePoint(event->position()));
+    const PagePoint p = ToPagePoint(event->position());
+    m_workspace.editor.DoubleClick(p.x, p.y);
+    SyncGestureTimer();
 }
 
 void COrvaneView::wheelEvent(QWheelEvent* event)

@@ -6,7 +6,6 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <memory>
 
 CClassView::CClassView(QWidget* parent)
@@ -40,26 +39,20 @@ bool CClassView::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void CClassView::AddQuestionItem(int index, const QString& caption)
+void CClassView::SetRows(const QStringList& captions)
 {
-    m_list->insertItem(std::clamp(index, 0, m_list->count()), caption);
-}
-
-void CClassView::SetQuestionItemText(int index, const QString& caption)
-{
-    if (QListWidgetItem* item = m_list->item(index))
-        item->setText(caption);
-}
-
-void CClassView::DeleteQuestionItem(int index)
-{
-    // takeItem hands the row over; it goes when this scope ends.
-    std::unique_ptr<QListWidgetItem> removed(m_list->takeItem(index));
-}
-
-void CClassView::ClearQuestionList()
-{
-    m_list->clear();
+    while (m_list->count() > captions.size()) {
+        // takeItem hands the row over; it goes when this scope ends.
+        std::unique_ptr<QListWidgetItem> removed(m_list->takeItem(m_list->count() - 1));
+    }
+    for (int row = 0; row < captions.size(); ++row) {
+        if (QListWidgetItem* item = m_list->item(row)) {
+            if (item->text() != captions[row])
+                item->setText(captions[row]);
+        } else {
+            m_list->addItem(captions[row]);
+        }
+    }
 }
 
 void CClassView::SetRowKind(int index, int kind)

@@ -3,6 +3,7 @@
 // The question list ("Zoznam otázok"): one row per question of the test; clicking a row makes
 // its question current.
 
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -17,10 +18,8 @@ class CClassView : public QWidget
 public:
     explicit CClassView(QWidget* parent = nullptr);
 
-    void AddQuestionItem(int index, const QString& caption);
-    void SetQuestionItemText(int index, const QString& caption);
-    void DeleteQuestionItem(int index);
-    void ClearQuestionList();
+    // Shows these rows; rows that keep their text keep their selection.
+    void SetRows(const QStringList& captions);
 
     // The small icon of the row's question kind.
     void SetRowKind(int index, int kind);

@@ -23,6 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 class MainFrameTest : public ::testing::Test
@@ -89,8 +92,8 @@ TEST_F(MainFrameTest, MenuBarHoldsTheCommandTable)
                            "Ukážka pred tlačou", "Nastavenie strany...", "-", "Naposledy použité", "-",
                            "Odovzdaj Test", "-", "S&končiť"}));
     EXPECT_EQ(Entries(TopMenu("Úpr&avy")),
-              (QStringList{"Upraviť &otázky", "&Zmeniť používateľa", "-", "&Späť", "-", "&Vystrihnúť",
-                           "&Kopírovať", "Pri&lepiť"}));
+              (QStringList{"Upraviť &otázky", "&Zmeniť používateľa", "-", "&Späť", "&Znova", "-",
+                           "&Vystrihnúť", "&Kopírovať", "Pri&lepiť"}));
     EXPECT_EQ(Entries(TopMenu("&Nástroje")), (QStringList{"Kontrola Spájania", "Simulácia"}));
     EXPECT_EQ(Entries(TopMenu("S&erver")),
               (QStringList{"Získaj t&est", "Zmenť &IP adresu servera", "-", "Získaj databázu študento&v",
@@ -111,23 +114,25 @@ TEST_F(MainFrameTest, ShortcutsReachTheirCommands)
     {
         int id;
         const char* keys;
-    } rows[] = {{Command::FileNew, "Ctrl+N"},
-                {Command::NewTest, "Ctrl+T"},
-                {Command::FileOpen, "Ctrl+O"},
-                {Command::FileSave, "Ctrl+S"},
-                {Command::FilePrint, "Ctrl+P"},
-                {Command::EditUndo, "Ctrl+Z"},
-                {Command::EditUndo, "Alt+Backspace"},
-                {Command::EditCut, "Ctrl+X"},
-                {Command::EditCut, "Shift+Del"},
-                {Command::EditCopy, "Ctrl+C"},
-                {Command::EditCopy, "Ctrl+Ins"},
-                {Command::EditPaste, "Ctrl+V"},
-                {Command::EditPaste, "Shift+Ins"},
-                {Command::NextPane, "F6"},
-                {Command::PreviousPane, "Shift+F6"},
-                {Command::ContextHelp, "Shift+F1"},
-                {Command::Help, "F1"}};
+    } rows[] = {{CommandId::FileNew, "Ctrl+N"},
+                {CommandId::NewTest, "Ctrl+T"},
+                {CommandId::FileOpen, "Ctrl+O"},
+                {CommandId::FileSave, "Ctrl+S"},
+                {CommandId::FilePrint, "Ctrl+P"},
+                {CommandId::EditUndo, "Ctrl+Z"},
+                {CommandId::EditUndo, "Alt+Backspace"},
+                {CommandId::EditRedo, "Ctrl+Y"},
+                {CommandId::EditRedo, "Ctrl+Shift+Z"},
+                {CommandId::EditCut, "Ctrl+X"},
+                {CommandId::EditCut, "Shift+Del"},
+                {CommandId::EditCopy, "Ctrl+C"},
+                {CommandId::EditCopy, "Ctrl+Ins"},
+                {CommandId::EditPaste, "Ctrl+V"},
+                {CommandId::EditPaste, "Shift+Ins"},
+                {CommandId::NextPane, "F6"},
+                {CommandId::PreviousPane, "Shift+F6"},
+                {CommandId::ContextHelp, "Shift+F1"},
+                {CommandId::Help, "F1"}};
     for (const auto& row : rows) {
         QAction* action = frame->Action(row.id);
         ASSERT_NE(action, nullptr) << row.id;
@@ -135,31 +140,57 @@ TEST_F(MainFrameTest, ShortcutsReachTheirCommands)
     }
 }
 
+// Every command of the menus and the toolbar is bound once and carried out by a component that
+// registered it.
+TEST_F(MainFrameTest, EveryMenuCommandIsRegisteredOnce)
+{
+    std::vector<int> ids;
+    const std::function<void(const std::vector<MenuItem>&)> walk = [&](const std::vector<MenuItem>& items) {
+        for (const MenuItem& item : items) {
+            if (item.kind == MenuItem::Kind::Command)
+                ids.push_back(item.id);
+            walk(item.children);
+        }
+    };
+    walk(MenuBarTable());
+    std::vector<int> sorted = ids;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+    for (int id : StandardToolbarCommands())
+        if (id != 0)
+            ids.push_back(id);
+    for (int id : ids) {
+        EXPECT_TRUE(frame->GetWorkspace().commands.Has(id)) << id;
+        EXPECT_NE(frame->Action(id), nullptr) << id;
+    }
+}
+
 TEST_F(MainFrameTest, DisabledEntriesAndCheckMarks)
 {
-    for (int id : {Command::EditUndo, Command::EditCut, Command::EditCopy, Command::EditPaste,
-                   Command::AddWriteAnswer})
+    for (int id : {CommandId::EditUndo, CommandId::EditRedo, CommandId::EditCut, CommandId::EditCopy,
+                   CommandId::EditPaste, CommandId::AddWriteAnswer})
         EXPECT_FALSE(frame->Action(id)->isEnabled()) << id;
     // A fresh start has no document yet: the check command waits for one.
-    EXPECT_FALSE(frame->Action(Command::ConnectionCheck)->isEnabled());
-    for (int id : {Command::ConnectionCheck, Command::Simulation, Command::EditMode, Command::ViewStatusBar})
+    EXPECT_FALSE(frame->Action(CommandId::ConnectionCheck)->isEnabled());
+    for (int id :
+         {CommandId::ConnectionCheck, CommandId::Simulation, CommandId::EditMode, CommandId::ViewStatusBar})
         EXPECT_TRUE(frame->Action(id)->isCheckable()) << id;
 
-    frame->Action(Command::FileNew)->trigger();
+    frame->Action(CommandId::FileNew)->trigger();
     EXPECT_EQ(frame->QuestionList()->RowCount(), 1);
     EXPECT_EQ(frame->QuestionList()->RowText(0), QStringLiteral("Voľné kreslenie"));
     for (int id : AddQuestionCommands())
         EXPECT_FALSE(frame->Action(id)->isEnabled()) << id;
-    QAction* check = frame->Action(Command::ConnectionCheck);
+    QAction* check = frame->Action(CommandId::ConnectionCheck);
     EXPECT_TRUE(check->isEnabled());
     check->trigger();
     EXPECT_TRUE(check->isChecked());
 
-    frame->Action(Command::NewTest)->trigger();
+    frame->Action(CommandId::NewTest)->trigger();
     EXPECT_EQ(frame->QuestionList()->RowCount(), 0);
     for (int id : AddQuestionCommands())
         EXPECT_TRUE(frame->Action(id)->isEnabled()) << id;
-    EXPECT_FALSE(frame->Action(Command::AddWriteAnswer)->isEnabled());
+    EXPECT_FALSE(frame->Action(CommandId::AddWriteAnswer)->isEnabled());
 }
 
 TEST_F(MainFrameTest, PanesAreDockedWhereTheyBelongAndListedInTheViewMenu)
@@ -226,7 +257,7 @@ TEST_F(MainFrameTest, SavedAndReopenedDocumentIsByteIdentical)
 {
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Untitled - Orvane"));
     ASSERT_TRUE(frame->OnFileNew());
-    CPNPetriNet* net = frame->View()->CurrentNet();
+    CPNPetriNet* net = frame->Document().NetOnPage();
     net->AddPlace(1, 100, 100);
     net->AddTransition(2, 200, 80);
     ASSERT_TRUE(frame->SaveDocumentAs(File("net.Ovnt")));
@@ -236,8 +267,8 @@ TEST_F(MainFrameTest, SavedAndReopenedDocumentIsByteIdentical)
 
     ASSERT_TRUE(frame->OnNewTest());
     ASSERT_TRUE(frame->OpenDocumentFile(File("net.Ovnt")));
-    ASSERT_NE(frame->View()->CurrentNet(), nullptr);
-    EXPECT_EQ(frame->View()->CurrentNet()->GetCount(), 2);
+    ASSERT_NE(frame->Document().NetOnPage(), nullptr);
+    EXPECT_EQ(frame->Document().NetOnPage()->GetCount(), 2);
     ASSERT_TRUE(frame->SaveDocumentAs(File("again.Ovnt")));
     EXPECT_EQ(ReadFileBytes(File("again.Ovnt").toStdString()), saved);
     EXPECT_EQ(frame->RecentFiles().front(), File("again.Ovnt"));
@@ -248,7 +279,7 @@ TEST_F(MainFrameTest, SolutionCopyIsEmptyAndDisablesTheCheck)
     ASSERT_TRUE(frame->OnFileNew());
     ASSERT_TRUE(frame->SaveDocumentAs(File("copy.Ovns")));
     EXPECT_TRUE(ReadFileBytes(File("copy.Ovns").toStdString()).empty());
-    EXPECT_FALSE(frame->Action(Command::ConnectionCheck)->isEnabled());
+    EXPECT_FALSE(frame->Action(CommandId::ConnectionCheck)->isEnabled());
 }
 
 TEST_F(MainFrameTest, ReplacingAModifiedDocumentAsksFirst)
@@ -270,7 +301,7 @@ TEST_F(MainFrameTest, ReplacingAModifiedDocumentAsksFirst)
     questions.clear();
     EXPECT_TRUE(frame->OnFileNew());
     EXPECT_TRUE(questions.isEmpty());
-    frame->View()->CurrentNet()->AddPlace(1, 50, 50);
+    frame->Document().NetOnPage()->AddPlace(1, 50, 50);
     answer = QMessageBox::Cancel;
     EXPECT_FALSE(frame->OpenDocumentFile(File("t.Ovnt")));
     EXPECT_EQ(questions.size(), 1);
@@ -306,15 +337,15 @@ TEST_F(MainFrameTest, RecentFilesKeepTheLastFour)
     QStringList entries = Entries(TopMenu("&Súbor"));
     EXPECT_TRUE(entries.contains(QStringLiteral("&1 5.Ovnt")));
     EXPECT_TRUE(entries.contains(QStringLiteral("&4 2.Ovnt")));
-    EXPECT_FALSE(TopMenu("&Súbor")->actions().contains(frame->Action(Command::FileRecent)) &&
-                 frame->Action(Command::FileRecent)->isVisible());
+    EXPECT_FALSE(TopMenu("&Súbor")->actions().contains(frame->Action(CommandId::FileRecent)) &&
+                 frame->Action(CommandId::FileRecent)->isVisible());
 }
 
 TEST_F(MainFrameTest, DroppedFileIsOpened)
 {
     frame->show();
     ASSERT_TRUE(frame->OnFileNew());
-    frame->View()->CurrentNet()->AddPlace(1, 100, 100);
+    frame->Document().NetOnPage()->AddPlace(1, 100, 100);
     ASSERT_TRUE(frame->SaveDocumentAs(File("dropped.Ovnt")));
     ASSERT_TRUE(frame->OnNewTest());
     QMimeData data;
@@ -326,14 +357,14 @@ TEST_F(MainFrameTest, DroppedFileIsOpened)
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(frame.get(), &drop);
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("dropped.Ovnt - Orvane"));
-    ASSERT_NE(frame->View()->CurrentNet(), nullptr);
-    EXPECT_EQ(frame->View()->CurrentNet()->GetCount(), 1);
+    ASSERT_NE(frame->Document().NetOnPage(), nullptr);
+    EXPECT_EQ(frame->Document().NetOnPage()->GetCount(), 1);
 }
 
 TEST_F(MainFrameTest, CommandLineOpensTheNamedDocument)
 {
     EXPECT_TRUE(ProcessShellCommand(*frame, {QStringLiteral("orvane")}));
-    EXPECT_EQ(frame->View()->GetTest(), nullptr);
+    EXPECT_EQ(frame->Document().GetTest(), nullptr);
     EXPECT_FALSE(frame->Document().IsModified());
 
     ASSERT_TRUE(frame->OnFileNew());
@@ -357,26 +388,30 @@ TEST_F(MainFrameTest, ClosingRemembersThePanes)
     EXPECT_TRUE(frame->Pane(134)->isVisible());
 }
 
-TEST_F(MainFrameTest, PanesReceiveWhatTheFrameForwards)
+TEST_F(MainFrameTest, PanesFollowTheDocument)
 {
-    frame->AddQuestionItem(0, u"b");
-    frame->AddQuestionItem(0, u"a");
-    frame->SetQuestionItemText(1, u"c");
-    EXPECT_EQ(frame->QuestionList()->RowText(0), QStringLiteral("a"));
-    EXPECT_EQ(frame->QuestionList()->RowText(1), QStringLiteral("c"));
-    frame->DeleteQuestionItem(0);
+    ASSERT_TRUE(frame->OnNewTest());
+    frame->Action(CommandId::AddDrawNet)->trigger();
+    frame->Action(CommandId::AddChoose)->trigger();
+    EXPECT_EQ(frame->QuestionList()->RowText(0), QStringLiteral("0: Nakresli PN"));
+    EXPECT_EQ(frame->QuestionList()->RowText(1), QStringLiteral("1: Vyber správne odpovede"));
+    frame->Action(CommandId::DeleteQuestion)->trigger();
     EXPECT_EQ(frame->QuestionList()->RowCount(), 1);
-    frame->ClearQuestionList();
+    ASSERT_TRUE(frame->OnNewTest());
     EXPECT_EQ(frame->QuestionList()->RowCount(), 0);
 
-    CPNPlace place(4, 10, 20);
-    place.SetTokens(2);
-    frame->ShowProperties(place);
+    ASSERT_TRUE(frame->OnFileNew());
+    CPNPetriNet* net = frame->Document().NetOnPage();
+    net->AddPlace(4, 10, 20);
+    net->FindByID(4);
+    CPNObject* place = net->GetCurrent();
+    place->SetTokens(2);
+    frame->Document().ShowProperties(*place);
     EXPECT_EQ(frame->Properties()->Value(QStringLiteral("ID")), QStringLiteral("4"));
     EXPECT_EQ(frame->Properties()->Value(QStringLiteral("Kapacita")), QStringLiteral("32767"));
     EXPECT_EQ(frame->Properties()->Value(QStringLiteral("Token")), QStringLiteral("2"));
     EXPECT_EQ(frame->Properties()->Value(QStringLiteral("Popisok")), QStringLiteral("Place.4"));
-    frame->ClearProperties();
+    frame->Document().ClearProperties();
     EXPECT_TRUE(frame->Properties()->IsEmpty());
 }
 

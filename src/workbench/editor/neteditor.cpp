@@ -15,33 +15,62 @@ constexpr int kClickMoves = 6;
 constexpr int kLastMoveIndex = 998;
 constexpr int kLastStrokeIndex = 997;
 
-bool HasBendPoint(const CPNPetriNet& net)
-{
-    return std::any_of(net.Objects().begin(), net.Objects().end(),
-                       [](const auto& object) { return object->GetType() == PN_NODE; });
-}
-
 } // namespace
 
-CNetEditor::CNetEditor(EditorHost& host, Prompt& prompt) : m_host(host), m_prompt(prompt) {}
-
-void CNetEditor::SetTest(CPNTest* test)
+CNetEditor::CNetEditor(WorkbenchDocument& document, PageClicks& page) : m_document(document), m_page(page)
 {
-    m_test = test;
+    m_document.AddListener(*this);
+    DocumentChanged(DocumentChange::Test);
+}
+
+CNetEditor::~CNetEditor()
+{
+    m_document.RemoveListener(*this);
+}
+
+void CNetEditor::DocumentChanged(unsigned changes)
+{
+    if (changes & DocumentChange::NetObjects)
+        ForgetObjects();
+    if (!(changes & DocumentChange::Test))
+        return;
     ForgetObjects();
     // A gesture begun on the previous test must not be evaluated on this one.
-    if (m_timerPending) {
-        m_timerPending = false;
-        m_host.StopGestureTimer();
-    }
+    m_timerPending = false;
     m_buttonDown = false;
     m_pressedOnObject = false;
     m_dragging = false;
-    if (test) {
+    if (m_document.GetTest()) {
         m_stroke.Clear();
         m_pageLoaded = true;
         m_idle = true;
     }
+}
+
+std::u16string CNetEditor::QuestionStepName() const
+{
+    return m_document.IsEditMode() ? u"Úprava otázky" : u"Odpoveď";
+}
+
+void CNetEditor::Redraw()
+{
+    m_document.Notify(DocumentChange::Page);
+}
+
+void CNetEditor::StartGestureTimer()
+{
+    m_timerPending = true;
+    ++m_gestureSerial;
+}
+
+void CNetEditor::EndAction()
+{
+    if (m_fired)
+        m_document.AbsorbChange();
+    else
+        m_document.CommitStep(m_stepName);
+    m_fired = false;
+    m_stepName.clear();
 }
 
 void CNetEditor::ForgetObjects()
@@ -53,7 +82,7 @@ void CNetEditor::ForgetObjects()
 
 CPNQuestion* CNetEditor::CurrentQuestion() const
 {
-    return m_test ? m_test->GetCurrent() : nullptr;
+    return m_document.CurrentQuestion();
 }
 
 CPNPetriNet* CNetEditor::CurrentNet() const
@@ -61,17 +90,8 @@ CPNPetriNet* CNetEditor::CurrentNet() const
     const CPNQuestion* question = CurrentQuestion();
     if (!question)
         return nullptr;
-    return m_host.IsEditMode() && m_host.IsShowSolution() ? question->GetSolutionNet() : question->GetNet();
-}
-
-// The net on the page, which after grading shows the solution without edit mode.
-CPNPetriNet* CNetEditor::ShownNet() const
-{
-    const CPNQuestion* question = CurrentQuestion();
-    if (!question)
-        return nullptr;
-    const bool solution = m_host.IsShowSolution() && (m_host.IsEditMode() || !m_test->IsOpen());
-    return solution ? question->GetSolutionNet() : question->GetNet();
+    return m_document.IsEditMode() && m_document.IsShowSolution() ? question->GetSolutionNet()
+                                                                  : question->GetNet();
 }
 
 bool CNetEditor::IsNetLocked() const
@@ -81,19 +101,20 @@ bool CNetEditor::IsNetLocked() const
         return true;
     const int kind = question->GetKind();
     const bool picture = kind == QUESTION_WRITE_ANSWER || kind == QUESTION_CHOOSE || kind == QUESTION_PAIRS;
-    if (picture && !m_host.IsEditMode())
+    if (picture && !m_document.IsEditMode())
         return true;
-    return kind == QUESTION_DRAW_NET && m_host.IsEditMode() && !m_host.IsShowSolution();
+    return kind == QUESTION_DRAW_NET && m_document.IsEditMode() && !m_document.IsShowSolution();
 }
 
 bool CNetEditor::PageBlocked() const
 {
-    return !m_test || m_host.IsResultPageShown();
+    return !m_document.GetTest() || m_document.IsResultPageShown();
 }
 
 bool CNetEditor::TestClosed() const
 {
-    return m_test && !m_test->IsOpen();
+    const CPNTest* test = m_document.GetTest();
+    return test && !test->IsOpen();
 }
 
 CPNObject* CNetEditor::Live(CPNObject* object) const
@@ -147,12 +168,12 @@ void CNetEditor::ButtonDown(int x, int y)
                 StartDrag(*m_pressed, x, y);
         }
         if (question->GetKind() == QUESTION_PAIRS)
-            m_host.PairPress(*question, x, y);
+            m_page.PairPress(*question, x, y);
         m_stroke.SetFirst({x, y});
     } else if (m_stroke.Last() < kLastStrokeIndex) {
         // A press within the pause joins a new stroke to the same gesture.
         m_timerPending = false;
-        m_host.StopGestureTimer();
+        StopGestureTimer();
         m_stroke.Append(kStrokeSeparator);
         m_stroke.Append({x, y});
     }
@@ -166,14 +187,20 @@ void CNetEditor::MouseMove(int x, int y)
     if (m_dragging && m_pressedOnObject) {
         if (CPNObject* grabbed = Live(m_grabbed))
             grabbed->SetPosition(x - m_dragDx, y - m_dragDy);
-        m_host.Redraw();
+        Redraw();
     } else if (m_stroke.Last() <= kLastMoveIndex) {
         m_stroke.Append({x, y});
-        m_host.Redraw();
+        Redraw();
     }
 }
 
 void CNetEditor::ButtonUp(int x, int y)
+{
+    ButtonUpOnPage(x, y);
+    EndAction();
+}
+
+void CNetEditor::ButtonUpOnPage(int x, int y)
 {
     m_captured = false;
     if (!m_buttonDown || PageBlocked())
@@ -182,7 +209,7 @@ void CNetEditor::ButtonUp(int x, int y)
         // Once graded, every release is a click on the question page.
         m_buttonDown = false;
         if (CPNQuestion* question = CurrentQuestion())
-            m_host.QuestionClick(*question, x, y);
+            m_page.QuestionClick(*question, x, y);
         return;
     }
     if (!m_pageLoaded || !m_idle)
@@ -190,7 +217,9 @@ void CNetEditor::ButtonUp(int x, int y)
     m_idle = false;
 
     if (m_stroke.ReplaceLast({x, y}))
-        m_host.Redraw();
+        Redraw();
+    if (m_dragging)
+        m_stepName = u"Presun";
     m_dragging = false;
 
     CPNQuestion* question = CurrentQuestion();
@@ -208,7 +237,7 @@ void CNetEditor::ButtonUp(int x, int y)
             return;
     }
 
-    m_host.Redraw();
+    Redraw();
     m_idle = true;
     m_buttonDown = false;
 }
@@ -217,24 +246,27 @@ bool CNetEditor::ReleaseOnPage(CPNQuestion* question, int x, int y)
 {
     if (m_selected) {
         DeselectAll();
-        m_host.ClearProperties();
+        m_document.ClearProperties();
         m_selected = nullptr;
     }
     if (m_stroke.Last() < kClickMoves) {
         m_strokeHidden = true;
         m_buttonDown = false;
-        if (question)
-            m_host.QuestionClick(*question, x, y);
-    } else if (question && question->GetKind() == QUESTION_PAIRS && m_host.PairRelease(*question, x, y)) {
+        if (question) {
+            m_stepName = QuestionStepName();
+            m_page.QuestionClick(*question, x, y);
+        }
+    } else if (question && question->GetKind() == QUESTION_PAIRS && m_page.PairRelease(*question, x, y)) {
+        m_stepName = QuestionStepName();
         m_strokeHidden = true;
         m_idle = true;
         m_buttonDown = false;
-        m_host.Redraw();
+        Redraw();
         return true;
     } else {
         m_buttonDown = false;
         m_timerPending = true;
-        m_host.StartGestureTimer();
+        StartGestureTimer();
     }
     return false;
 }
@@ -249,7 +281,7 @@ bool CNetEditor::ReleaseOnObject(CPNPetriNet& net, int x, int y)
         m_strokeHidden = true;
         m_buttonDown = false;
         m_idle = true;
-        m_host.Redraw();
+        Redraw();
         return false;
     }
     m_pressedOnObject = false;
@@ -273,23 +305,24 @@ void CNetEditor::SelectionClick(CPNPetriNet& net, CPNObject& object, int x, int 
     const bool inTopSquare = transition && transition->GetX() <= x &&
                              x <= transition->GetX() + transition->GetWidth() && transition->GetY() <= y &&
                              y <= transition->GetY() + transition->GetWidth();
-    if (inTopSquare && m_host.IsSimulationOn()) {
+    if (inTopSquare && m_document.IsSimulationOn()) {
         m_firing = true;
-        m_host.FireClicked(*transition);
+        m_document.FireTransition(transition->GetID());
         m_firing = false;
-        m_host.Redraw();
+        m_fired = true;
+        Redraw();
     } else {
-        m_host.ClearProperties();
-        m_host.ShowProperties(object);
+        m_document.ClearProperties();
+        m_document.ShowProperties(object);
     }
 }
 
 bool CNetEditor::ArcStroke(CPNPetriNet& net, CPNObject& released)
 {
-    const bool check = IsConnectionCheckActive();
+    const bool check = m_document.IsConnectionCheckActive();
     if (check &&
         (released.GetType() == m_pressedType || released.GetType() == PN_NODE || m_pressedType == PN_NODE)) {
-        m_prompt.Tell(kRefusedArcMessage);
+        m_document.GetPrompt().Tell(kRefusedArcMessage);
         return false;
     }
     if (IsNetLocked())
@@ -298,10 +331,11 @@ bool CNetEditor::ArcStroke(CPNPetriNet& net, CPNObject& released)
     RepeatedArc repeated = RepeatedArc::None;
     if (check && net.FindByID(m_pressedId)) {
         repeated = RaiseRepeatedArc(*net.GetCurrent(), released);
+        m_stepName = u"Zmena váhy hrany";
         CPNObject* selected = Live(m_selected);
         if (repeated == RepeatedArc::Raised && selected) {
-            m_host.ClearProperties();
-            m_host.ShowProperties(*selected);
+            m_document.ClearProperties();
+            m_document.ShowProperties(*selected);
         }
     }
     if (repeated == RepeatedArc::None) {
@@ -309,13 +343,20 @@ bool CNetEditor::ArcStroke(CPNPetriNet& net, CPNObject& released)
         if (!source)
             return true;
         MakeArcAlongStroke(net, *source, released, m_stroke);
+        m_stepName = u"Pridanie hrany";
     }
-    if (m_host.IsSimulationOn())
-        m_host.RebuildSimulation();
+    if (m_document.IsSimulationOn())
+        m_document.RebuildSimulation();
     return true;
 }
 
 void CNetEditor::DoubleClick(int x, int y)
+{
+    DoubleClickOnPage(x, y);
+    EndAction();
+}
+
+void CNetEditor::DoubleClickOnPage(int x, int y)
 {
     m_buttonDown = true;
     if (PageBlocked() || TestClosed())
@@ -328,7 +369,12 @@ void CNetEditor::DoubleClick(int x, int y)
     m_stroke.Clear();
     m_pressed = net ? net->HitTest(x, y) : nullptr;
     if (!m_pressed) {
-        m_host.QuestionDoubleClick(*question, x, y);
+        m_stepName = QuestionStepName();
+        // Releases that arrive while a text dialog is open are not the editor's.
+        const bool idle = m_idle;
+        m_idle = false;
+        m_page.QuestionDoubleClick(*question, x, y);
+        m_idle = idle;
         return;
     }
     // A double click drags any object, selected or not.
@@ -338,19 +384,25 @@ void CNetEditor::DoubleClick(int x, int y)
     m_pressedType = m_pressed->GetType();
     StartDrag(*m_grabbed, x, y);
     if (m_idle) {
-        m_host.ClearProperties();
-        m_host.ShowProperties(*m_grabbed);
+        m_document.ClearProperties();
+        m_document.ShowProperties(*m_grabbed);
     }
 }
 
 void CNetEditor::OnGestureTimer()
+{
+    EvaluatePendingGesture();
+    EndAction();
+}
+
+void CNetEditor::EvaluatePendingGesture()
 {
     // An expiry that arrives after the timer was stopped has nothing to evaluate.
     if (!m_timerPending)
         return;
     m_timerPending = false;
     m_strokeHidden = true;
-    m_host.Redraw();
+    Redraw();
 
     const int gesture = CStrokeRecognizer::Recognize(m_stroke.Points(), m_stroke.Last());
     // The test may have been graded or replaced during the pause.
@@ -360,8 +412,8 @@ void CNetEditor::OnGestureTimer()
     if (!net)
         return;
     EvaluateGesture(*net, gesture);
-    if (m_host.IsSimulationOn())
-        m_host.RebuildSimulation();
+    if (m_document.IsSimulationOn())
+        m_document.RebuildSimulation();
 }
 
 void CNetEditor::EvaluateGesture(CPNPetriNet& net, int gesture)
@@ -371,13 +423,16 @@ void CNetEditor::EvaluateGesture(CPNPetriNet& net, int gesture)
     const int q = n / 4;
     switch (gesture) {
     case GESTURE_CIRCLE:
+        m_stepName = u"Pridanie miesta";
         net.AddPlace(net.NextFreeID(), (m_stroke[q].x + m_stroke[q + h].x) / 2,
                      (m_stroke[0].y + m_stroke[h].y) / 2);
         break;
     case GESTURE_VERTICAL:
+        m_stepName = u"Pridanie prechodu";
         net.AddTransition(net.NextFreeID(), m_stroke[0].x, m_stroke[0].y);
         break;
     case GESTURE_HORIZONTAL: {
+        m_stepName = u"Pridanie prechodu";
         const int id = net.NextFreeID();
         if (net.AddTransition(id, m_stroke[0].x, m_stroke[0].y) && net.FindByID(id)) {
             CPNObject* transition = net.GetCurrent();
@@ -388,9 +443,10 @@ void CNetEditor::EvaluateGesture(CPNPetriNet& net, int gesture)
         break;
     }
     case GESTURE_CROSS:
+        m_stepName = u"Vymazanie";
         if (!net.IsEmpty()) {
             DeleteUnderCross(net);
-            m_host.Redraw();
+            Redraw();
         }
         break;
     default:
@@ -424,14 +480,14 @@ void CNetEditor::DeleteUnderCross(CPNPetriNet& net)
     const PageBox box{minX->x, minY->y, maxX->x, maxY->y};
 
     // Selected first, so that they show red while the question is open.
-    ::SetObjectsInBox(net, PN_STATE_SELECTED, box, m_prompt);
-    m_host.Redraw();
-    if (::SetObjectsInBox(net, PN_STATE_ACTIVE, box, m_prompt)) {
+    ::SetObjectsInBox(net, PN_STATE_SELECTED, box, m_document.GetPrompt());
+    Redraw();
+    if (::SetObjectsInBox(net, PN_STATE_ACTIVE, box, m_document.GetPrompt())) {
         DropDeletedReferences(net);
         // The properties pane may be showing one of the deleted objects.
-        m_host.ClearProperties();
+        m_document.ClearProperties();
     }
-    ::SetObjectsInBox(net, PN_STATE_CLEARED, box, m_prompt);
+    ::SetObjectsInBox(net, PN_STATE_CLEARED, box, m_document.GetPrompt());
 }
 
 void CNetEditor::SelectArcChain(CPNObject* bendPoint)
@@ -451,9 +507,9 @@ void CNetEditor::SetObjectsInBox(int state, int x1, int y1, int x2, int y2)
     CPNPetriNet* net = CurrentNet();
     if (!net)
         return;
-    if (::SetObjectsInBox(*net, state, PageBox{x1, y1, x2, y2}, m_prompt)) {
+    if (::SetObjectsInBox(*net, state, PageBox{x1, y1, x2, y2}, m_document.GetPrompt())) {
         DropDeletedReferences(*net);
-        m_host.ClearProperties();
+        m_document.ClearProperties();
     }
 }
 
@@ -467,47 +523,4 @@ void CNetEditor::SetSelectedArcWeight(int weight)
 {
     if (CPNPetriNet* net = CurrentNet())
         ::SetSelectedArcWeight(*net, weight);
-}
-
-bool CNetEditor::CanToggleConnectionCheck() const
-{
-    return m_test && !m_test->IsCheckLocked();
-}
-
-void CNetEditor::ToggleConnectionCheck()
-{
-    if (!CanToggleConnectionCheck())
-        return;
-    m_checkRequested = !m_checkRequested;
-    if (!m_checkRequested) {
-        m_host.StopSimulation();
-        m_host.Redraw();
-        m_checkActive = false;
-        return;
-    }
-    if (m_checkActive)
-        return;
-    // Arcs drawn without the check may join objects of one kind, which the check could not
-    // account for later; so it starts only on a net without arcs.
-    m_checkActive = true;
-    const CPNPetriNet* net = ShownNet();
-    if (net && HasBendPoint(*net)) {
-        m_checkRequested = false;
-        m_checkActive = false;
-        m_prompt.Tell(kCheckNeedsNoArcsMessage);
-    }
-}
-
-void CNetEditor::SetConnectionCheck(bool on)
-{
-    const bool locked = m_test && m_test->IsCheckLocked();
-    m_checkRequested = on && !locked;
-    m_checkActive = m_checkRequested;
-}
-
-void CNetEditor::MarkSolutionCopy()
-{
-    if (m_test)
-        m_test->SetCheckLocked(true);
-    m_checkRequested = false;
 }

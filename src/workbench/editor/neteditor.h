@@ -4,34 +4,35 @@
 // page coordinates; a pause after the release ends a gesture that makes a place, a transition or
 // deletes under a cross; a stroke from one object to another makes an arc; a click selects; a
 // press on a selected object, or a double click, drags it. Clicks that miss the net go to the
-// question page. The view feeds it mouse events and the gesture timer's expiry.
+// question page. The view feeds it mouse events and the gesture timer's expiry; each finished
+// action becomes one undoable step of the document.
 
-#include "editorhost.h"
-#include "model/prompt.h"
 #include "netselection.h"
-#include "questions/test.h"
+#include "pageclicks.h"
 #include "strokebuffer.h"
+
+#include "workbench/document/workbenchdocument.h"
 
 // What the user is told when the connection check refuses an arc or cannot be switched on.
 inline constexpr char16_t kRefusedArcMessage[] = u"Nepovolená operácia!";
 inline constexpr char16_t kCheckNeedsNoArcsMessage[] =
     u"Kontrola sa môže zapnúť iba ak sieť neobsahuje hrany.";
 
-class CNetEditor
+// The delay after the last stroke of a gesture before it is evaluated.
+inline constexpr int GestureDelayMs = 450;
+
+class CNetEditor : public DocumentListener
 {
 public:
-    CNetEditor(EditorHost& host, Prompt& prompt);
+    CNetEditor(WorkbenchDocument& document, PageClicks& page);
+    ~CNetEditor() override;
+    CNetEditor(const CNetEditor&) = delete;
+    CNetEditor& operator=(const CNetEditor&) = delete;
 
-    // The test the view shows (not owned). A new test clears the stroke, marks the page loaded
-    // and the editor idle; every object reference of the old one is dropped.
-    void SetTest(CPNTest* test);
-    CPNTest* GetTest() const { return m_test; }
     void SetPageLoaded(bool loaded) { m_pageLoaded = loaded; }
-    // The view clears it while one of its modal dialogs is open; releases are ignored meanwhile.
-    void SetIdle(bool idle) { m_idle = idle; }
     bool IsIdle() const { return m_idle; }
-    // Drops the selected, grabbed and pressed objects; the view calls it before a net they may
-    // belong to goes away (a question deleted or replaced).
+    // Drops the selected, grabbed and pressed objects before a net they may belong to goes away
+    // (a question deleted).
     void ForgetObjects();
 
     // Mouse events at page points, and the expiry of the 450 ms gesture timer.
@@ -40,6 +41,11 @@ public:
     void ButtonUp(int x, int y);
     void DoubleClick(int x, int y);
     void OnGestureTimer();
+
+    // The gesture timer: while a gesture waits, the view runs one single shot of GestureDelayMs,
+    // started again whenever the serial changes; without a waiting gesture it stops the timer.
+    bool IsGesturePending() const { return m_timerPending; }
+    unsigned GestureSerial() const { return m_gestureSerial; }
 
     // The net the editor works on: the current question's solution net in edit mode with the
     // solution shown, its net otherwise; null without a test, question or net.
@@ -55,28 +61,28 @@ public:
     CPNObject* GetCurrentObject() const;
     void SetSelectedArcWeight(int weight);
 
-    // The connection check (command 32772): refuses arcs between objects of one kind and turns a
-    // repeated arc into a heavier one. It applies only when it was switched on over a net
-    // without arcs.
-    void ToggleConnectionCheck();
-    bool CanToggleConnectionCheck() const;
-    bool GetConnectionCheck() const { return m_checkRequested; }
-    bool IsConnectionCheckActive() const { return m_checkRequested && m_checkActive; }
-    // A loaded document sets both flags from its stored byte; a check-locked test keeps them off.
-    void SetConnectionCheck(bool on);
-    void MarkSolutionCopy();
-
     // What the renderer draws: the stroke, blue while drawn and white once evaluated.
     const StrokeBuffer& Stroke() const { return m_stroke; }
     bool IsStrokeHidden() const { return m_strokeHidden; }
-    bool IsGesturePending() const { return m_timerPending; }
     bool IsFiring() const { return m_firing; }
     bool IsDragging() const { return m_dragging; }
     CPNObject* GetSelectedObject() const { return Live(m_selected); }
 
+    // DocumentListener: another test drops the gesture and every reference into the old one.
+    void DocumentChanged(unsigned changes) override;
+
 private:
+    void ButtonUpOnPage(int x, int y);
+    void DoubleClickOnPage(int x, int y);
+    void EvaluatePendingGesture();
+    // Ends a user action: its change of the test becomes one undoable step.
+    void EndAction();
+    std::u16string QuestionStepName() const;
+    void Redraw();
+    void StartGestureTimer();
+    void StopGestureTimer() { m_timerPending = false; }
+
     CPNQuestion* CurrentQuestion() const;
-    CPNPetriNet* ShownNet() const;
     // Nothing reaches the net while the grading or results page is on, or without a test.
     bool PageBlocked() const;
     bool TestClosed() const;
@@ -95,9 +101,12 @@ private:
     void DeleteUnderCross(CPNPetriNet& net);
     void StartDrag(CPNObject& object, int x, int y);
 
-    EditorHost& m_host;
-    Prompt& m_prompt;
-    CPNTest* m_test = nullptr;
+    WorkbenchDocument& m_document;
+    PageClicks& m_page;
+    // The step the action under way makes, for the undo command's caption.
+    std::u16string m_stepName;
+    bool m_fired = false;
+    unsigned m_gestureSerial = 0;
 
     StrokeBuffer m_stroke;
     bool m_timerPending = false;
@@ -115,7 +124,5 @@ private:
     bool m_idle = false;
     bool m_pageLoaded = false;
     bool m_strokeHidden = false;
-    bool m_checkRequested = false;
-    bool m_checkActive = false;
     bool m_firing = false;
 };

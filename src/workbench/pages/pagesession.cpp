@@ -1,9 +1,11 @@
 #include "pagesession.h"
 
+#include "workbench/document/commandids.h"
+
 PageMode PageSession::Mode() const
 {
-    const CPNTest* test = m_host.GetTest();
-    return {m_host.IsEditMode(), m_host.IsShowSolution(), test == nullptr || test->IsOpen()};
+    const CPNTest* test = m_document.GetTest();
+    return {m_document.IsEditMode(), m_document.IsShowSolution(), test == nullptr || test->IsOpen()};
 }
 
 void PageSession::Apply(CPNQuestion& question, PageAction action)
@@ -12,134 +14,107 @@ void PageSession::Apply(CPNQuestion& question, PageAction action)
     case PageAction::None:
         return;
     case PageAction::ToggleSolution:
-        m_host.SetShowSolution(!m_host.IsShowSolution());
-        // Another net is on the page now.
-        if (m_simulation.IsOn())
-            RebuildSimulation();
+        m_document.SetShowSolution(!m_document.IsShowSolution());
         break;
     case PageAction::TitleChanged:
-        m_rows.SetQuestionItemText(question.GetListIndex(),
-                                   QuestionRowCaption(question.GetID(), question.GetTitle()));
+        m_document.Rows().SetText(question.GetListIndex(),
+                                  QuestionRowCaption(question.GetID(), question.GetTitle()));
+        m_document.Notify(DocumentChange::Rows);
         break;
     case PageAction::Changed:
         break;
     }
-    m_host.Redraw();
+    m_document.Notify(DocumentChange::Page);
 }
 
-void PageSession::QuestionClick(CPNQuestion& question, PagePoint p)
+void PageSession::QuestionClick(CPNQuestion& question, int x, int y)
 {
-    Apply(question, m_page.Click(question, p, Mode()));
+    Apply(question, m_page.Click(question, {x, y}, Mode()));
 }
 
-void PageSession::QuestionDoubleClick(CPNQuestion& question, PagePoint p)
+void PageSession::QuestionDoubleClick(CPNQuestion& question, int x, int y)
 {
-    Apply(question, m_page.DoubleClick(question, p, Mode(),
-                                       [this](const std::u16string& text) { return m_host.EditText(text); }));
+    Apply(question, m_page.DoubleClick(question, {x, y}, Mode(), m_editText));
 }
 
-void PageSession::PairPress(CPNQuestion& question, PagePoint p)
+void PageSession::PairPress(CPNQuestion& question, int x, int y)
 {
-    m_page.PairPress(question, p, Mode());
+    m_page.PairPress(question, {x, y}, Mode());
 }
 
-bool PageSession::PairRelease(CPNQuestion& question, PagePoint p)
+bool PageSession::PairRelease(CPNQuestion& question, int x, int y)
 {
-    if (!m_page.PairRelease(question, p, Mode()))
+    if (!m_page.PairRelease(question, {x, y}, Mode()))
         return false;
-    m_host.Redraw();
+    m_document.Notify(DocumentChange::Page);
     return true;
 }
 
-void PageSession::RebuildSimulation()
+void PageSession::AddQuestion(int kind)
 {
-    m_simulationNet = m_host.CurrentNet();
-    m_simulation.Rebuild(m_simulationNet);
+    CPNTest* test = m_document.GetTest();
+    if (test == nullptr)
+        return;
+    AddNewQuestion(test, kind, m_document.Rows());
+    if (m_document.IsSimulationOn())
+        m_document.RebuildSimulation();
+    m_document.Notify(DocumentChange::Rows | DocumentChange::Page);
+    m_document.CommitStep(u"Pridanie otázky");
 }
 
-void PageSession::FollowNetOnPage()
+void PageSession::DeleteQuestion()
 {
-    if (m_simulation.IsOn() && m_host.CurrentNet() != m_simulationNet)
-        RebuildSimulation();
-}
-
-void PageSession::FireClicked(const CPNObject& transition)
-{
-    FollowNetOnPage();
-    CPNPetriNet* net = m_host.CurrentNet();
-    if (net != nullptr && m_simulation.FireClicked(*net, transition.GetID()))
-        m_host.Redraw();
-}
-
-void PageSession::RefreshSimulation()
-{
-    FollowNetOnPage();
-    if (m_simulation.IsOn() && m_host.CurrentNet() != nullptr)
-        m_simulation.RecomputeEnabled(*m_host.CurrentNet());
-}
-
-void PageSession::QuestionSelected()
-{
-    m_submission.LeaveResults();
-    if (m_simulation.IsOn())
-        RebuildSimulation();
-    m_host.Redraw();
-}
-
-bool PageSession::RunCommand(int command, Prompt& prompt)
-{
-    CPNTest* test = m_host.GetTest();
-    if (const int kind = QuestionKindOfCommand(command); kind != 0) {
-        if (test == nullptr)
-            return true;
-        // The question list has exactly one row per question, so its next free row is the count.
-        int counter = test->GetCount();
-        AddNewQuestion(test, kind, counter, m_rows);
-        if (m_simulation.IsOn())
-            RebuildSimulation();
-        m_host.Redraw();
-        return true;
+    CPNTest* test = m_document.GetTest();
+    // The net editor and the properties pane let go of the question's objects first.
+    if (test != nullptr && !test->IsEmpty()) {
+        m_document.ClearProperties();
+        m_document.Notify(DocumentChange::NetObjects);
     }
-    switch (command) {
-    case PageCommand::DeleteQuestion: {
-        int counter = test ? test->GetCount() : 0;
-        if (test != nullptr && !test->IsEmpty())
-            m_host.ForgetNetObjects();
-        if (DeleteCurrentQuestion(test, counter, m_rows, prompt) && m_simulation.IsOn())
-            RebuildSimulation();
-        m_host.Redraw();
-        return true;
-    }
-    case PageCommand::SubmitTest:
-        m_submission.GradeTest(test, prompt, [this] { m_host.Redraw(); });
-        return true;
-    case PageCommand::Simulation:
-        m_simulation.SetOn(!m_simulation.IsOn(), nullptr);
-        if (m_simulation.IsOn())
-            RebuildSimulation();
-        m_host.Redraw();
-        return true;
-    default:
-        return false;
-    }
+    if (DeleteCurrentQuestion(test, m_document.Rows(), m_document.GetPrompt()) && m_document.IsSimulationOn())
+        m_document.RebuildSimulation();
+    m_document.Notify(DocumentChange::Rows | DocumentChange::Page);
+    m_document.CommitStep(u"Odstránenie otázky");
 }
 
-bool PageSession::IsCommandEnabled(int command, bool questionCommands, bool connectionCheckRequested) const
+void PageSession::Submit()
 {
-    if (QuestionKindOfCommand(command) != 0)
-        return questionCommands;
-    if (command == PageCommand::Simulation)
-        return connectionCheckRequested;
-    return command == PageCommand::DeleteQuestion || command == PageCommand::SubmitTest;
+    m_document.Submit();
 }
 
-void PageSession::Decorate(PageScene& scene)
+void PageSession::ToggleSimulation()
 {
-    CPNTest* test = m_host.GetTest();
-    if (m_submission.IsGradingPageOn()) {
-        const int graded = m_submission.GradedCount();
+    m_document.SetSimulationOn(!m_document.IsSimulationOn());
+}
+
+void PageSession::RegisterCommands(CommandRegistry& registry)
+{
+    const auto questionCommands = [this] {
+        return CommandState{m_document.QuestionCommandsEnabled(), false, {}};
+    };
+    for (int id :
+         {CommandId::AddChoose, CommandId::AddPairs, CommandId::AddCompleteNet, CommandId::AddCompleteNetReq,
+          CommandId::AddDrawNet, CommandId::AddDrawNetReq, CommandId::AddDrawNetUngraded})
+        registry.Register(
+            id, [this, kind = QuestionKindOfCommand(id)] { AddQuestion(kind); }, questionCommands);
+    // Written answers are not graded by the workbench, so the command stays off.
+    registry.Register(CommandId::AddWriteAnswer, {}, [] { return CommandState{}; });
+    registry.Register(CommandId::DeleteQuestion, [this] { DeleteQuestion(); });
+    registry.Register(CommandId::SubmitTest, [this] { Submit(); });
+    registry.Register(
+        CommandId::Simulation, [this] { ToggleSimulation(); },
+        [this] {
+            return CommandState{m_document.IsConnectionCheckRequested(), m_document.IsSimulationOn(), {}};
+        });
+}
+
+void PageSession::Decorate(PageScene& scene) const
+{
+    CPNTest* test = m_document.GetTest();
+    const Submission& submission = m_document.GetSubmission();
+    if (submission.IsGradingPageOn()) {
+        const int graded = submission.GradedCount();
         scene.gradingPage = [graded](Canvas& canvas) { DrawGradingPage(canvas, graded); };
-    } else if (m_submission.IsResultsPageOn() && test != nullptr) {
+    } else if (submission.IsResultsPageOn() && test != nullptr) {
         scene.resultsPage = [test](Canvas& canvas) { DrawResultsPage(canvas, *test); };
     }
     if (test != nullptr && test->GetCurrent() != nullptr) {
@@ -147,10 +122,10 @@ void PageSession::Decorate(PageScene& scene)
         const PageMode mode = Mode();
         scene.questionPage = [this, question, mode](Canvas& canvas) { m_page.Draw(canvas, *question, mode); };
     }
-    FollowNetOnPage();
-    if (m_simulation.IsOn()) {
-        scene.simulation = [this](const CPNObject& transition) {
-            switch (m_simulation.ResultOf(transition.GetID())) {
+    if (m_document.IsSimulationOn()) {
+        const Simulation& simulation = m_document.GetSimulation();
+        scene.simulation = [&simulation](const CPNObject& transition) {
+            switch (simulation.ResultOf(transition.GetID())) {
             case Simulation::CanFire:
                 return TransitionLight::Enabled;
             case Simulation::CannotFire:

@@ -8,6 +8,7 @@
 
 #include "questions/question.h"
 #include "workbench/canvas.h"
+#include "workbench/document/questioncommands.h"
 
 #include <functional>
 #include <string>
@@ -63,11 +64,6 @@ struct NetAreaCaption
 };
 NetAreaCaption NetCaption(const CPNQuestion& question, const PageMode& mode);
 
-// The question list's caption for a question added with the command of its kind.
-std::u16string NewQuestionCaption(int kind, int id);
-// "%d: %s" with the id and title, the row caption of a renamed or renumbered question.
-std::u16string QuestionRowCaption(int id, const std::u16string& title);
-
 // Returns the text the user typed, or the text given when the dialog was cancelled or could not
 // be shown.
 using TextEditor = std::function<std::u16string(const std::u16string&)>;
@@ -111,6 +107,3 @@ private:
 // Reads the points typed into the dialog as the leading decimal integer of the text (0 when there
 // is none), held within the 16 bits the question keeps.
 std::int16_t ParsePoints(const std::u16string& text);
-
-// The decimal digits of a number, for the page's "%d" texts.
-std::u16string NumberText(int value);

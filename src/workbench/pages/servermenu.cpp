@@ -25,16 +25,16 @@ int ServerMenu::PromptCredentials()
 std::u16string ServerMenu::FileOfCommand(int command) const
 {
     switch (command) {
-    case ServerCommand::FetchTest:
+    case CommandId::FetchTest:
         return m_login;
-    case ServerCommand::FetchStudents:
-    case ServerCommand::StoreStudents:
+    case CommandId::FetchStudents:
+    case CommandId::StoreStudents:
         return u"userdb";
-    case ServerCommand::FetchQuestions:
-    case ServerCommand::StoreQuestions:
+    case CommandId::FetchQuestions:
+    case CommandId::StoreQuestions:
         return u"quesdb";
-    case ServerCommand::FetchTests:
-    case ServerCommand::StoreTests:
+    case CommandId::FetchTests:
+    case CommandId::StoreTests:
         return u"testdb_bla";
     default:
         return {};
@@ -44,11 +44,11 @@ std::u16string ServerMenu::FileOfCommand(int command) const
 std::optional<ServerMenu::Outcome> ServerMenu::Run(int command, const ServerEndpoint& server,
                                                    const std::filesystem::path& folder)
 {
-    if (command == ServerCommand::ChangeUser) {
+    if (command == CommandId::ChangeUser) {
         PromptCredentials();
         return std::nullopt;
     }
-    if (command < ServerCommand::FetchTest || command > ServerCommand::StoreTests)
+    if (command < CommandId::FetchTest || command > CommandId::StoreTests)
         return std::nullopt;
     while (!HasCredentials()) {
         if (PromptCredentials() != 0)
@@ -56,8 +56,7 @@ std::optional<ServerMenu::Outcome> ServerMenu::Run(int command, const ServerEndp
     }
     Outcome outcome;
     outcome.fileName = FileOfCommand(command);
-    outcome.direction =
-        command >= ServerCommand::StoreStudents ? LinkDirection::Upload : LinkDirection::Download;
+    outcome.direction = command >= CommandId::StoreStudents ? LinkDirection::Upload : LinkDirection::Download;
     if (m_busy)
         m_busy(true);
     outcome.result = TransferFile(outcome.direction, server, m_login, m_password, outcome.fileName, folder);

@@ -6,6 +6,7 @@
 
 #include "link/serverlink.h"
 #include "model/prompt.h"
+#include "workbench/document/commandids.h"
 
 #include <filesystem>
 #include <functional>
@@ -26,18 +27,6 @@ public:
     // Shows the dialog once; on Confirmed the two fields hold what was typed (either may be empty).
     virtual Outcome Ask(std::u16string& login, std::u16string& password) = 0;
 };
-
-namespace ServerCommand {
-inline constexpr int FetchTest = 32803;
-inline constexpr int FetchStudents = 32804;
-inline constexpr int FetchQuestions = 32805;
-inline constexpr int FetchTests = 32806;
-inline constexpr int StoreStudents = 32807;
-inline constexpr int StoreQuestions = 32808;
-inline constexpr int StoreTests = 32809;
-inline constexpr int ChangeUser = 32811;
-inline constexpr int ChangeServerAddress = 32817;
-} // namespace ServerCommand
 
 inline constexpr char16_t kDialogNotCreated[] = u"Dialog box could not be created!";
 

@@ -4,10 +4,9 @@
 #include <QGuiApplication>
 #include <QSettings>
 
-CServerMenuCommands::CServerMenuCommands(QWidget* parent, PromptSource prompt, OpenDocument open,
+CServerMenuCommands::CServerMenuCommands(QWidget* parent, Prompt& prompt, OpenDocument open,
                                          LoginDialogCredentials::Runner runLogin)
-    : m_parent(parent), m_prompt(std::move(prompt)), m_open(std::move(open)),
-      m_login(parent, std::move(runLogin)), m_menu(m_login, m_prompt)
+    : m_parent(parent), m_open(std::move(open)), m_login(parent, std::move(runLogin)), m_menu(m_login, prompt)
 {
     // The transfer blocks the window; the cursor says so until the messages come.
     m_menu.SetBusyIndicator([](bool busy) {
@@ -18,10 +17,18 @@ CServerMenuCommands::CServerMenuCommands(QWidget* parent, PromptSource prompt, O
     });
 }
 
+void CServerMenuCommands::RegisterCommands(CommandRegistry& registry)
+{
+    for (int id : {CommandId::FetchTest, CommandId::FetchStudents, CommandId::FetchQuestions,
+                   CommandId::FetchTests, CommandId::StoreStudents, CommandId::StoreQuestions,
+                   CommandId::StoreTests, CommandId::ChangeUser, CommandId::ServerAddress})
+        registry.Register(id, [this, id] { Run(id); });
+}
+
 bool CServerMenuCommands::Handles(int command)
 {
-    return (command >= ServerCommand::FetchTest && command <= ServerCommand::StoreTests) ||
-           command == ServerCommand::ChangeUser || command == ServerCommand::ChangeServerAddress;
+    return (command >= CommandId::FetchTest && command <= CommandId::StoreTests) ||
+           command == CommandId::ChangeUser || command == CommandId::ServerAddress;
 }
 
 bool CServerMenuCommands::Run(int command)
@@ -29,11 +36,11 @@ bool CServerMenuCommands::Run(int command)
     if (!Handles(command))
         return false;
     QSettings settings(QStringLiteral("Orvane"), QStringLiteral("Orvane"));
-    if (command == ServerCommand::ChangeServerAddress) {
+    if (command == CommandId::ServerAddress) {
         ChangeServerAddress(m_parent, settings, m_askAddress);
         return true;
     }
-    if (command == ServerCommand::ChangeUser) {
+    if (command == CommandId::ChangeUser) {
         m_menu.PromptCredentials();
         return true;
     }
@@ -41,7 +48,7 @@ bool CServerMenuCommands::Run(int command)
     endpoint.port = m_port;
     const std::filesystem::path folder = std::filesystem::current_path();
     const std::optional<ServerMenu::Outcome> outcome = m_menu.Run(command, endpoint, folder);
-    if (outcome && command == ServerCommand::FetchTest && outcome->result.ok && m_open) {
+    if (outcome && command == CommandId::FetchTest && outcome->result.ok && m_open) {
         const std::u16string local = LocalNameFor(outcome->fileName);
         m_open(QDir(QString::fromStdString(folder.string())).filePath(QString::fromStdU16String(local)));
     }

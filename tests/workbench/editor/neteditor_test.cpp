@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -18,60 +19,72 @@ struct QuestionPoint
     bool operator==(const QuestionPoint&) const = default;
 };
 
-// Records what the editor asks of the view and the frame, and plays the view's modes.
-class RecordingHost : public EditorHost
+// Records what the editor hands to the question page.
+class RecordingPage : public PageClicks
 {
 public:
-    void ShowProperties(CPNObject& object) override { shown.push_back(&object); }
-    void ClearProperties() override { ++cleared; }
-    void Redraw() override { ++redraws; }
-    void StartGestureTimer() override { ++timersStarted; }
-    void StopGestureTimer() override { ++timersStopped; }
     void QuestionClick(CPNQuestion& question, int x, int y) override { clicks.push_back({&question, x, y}); }
     void QuestionDoubleClick(CPNQuestion& question, int x, int y) override
     {
         doubleClicks.push_back({&question, x, y});
+        // What the user does while the text dialog is open.
+        if (duringDialog)
+            duringDialog();
     }
     void PairPress(CPNQuestion& question, int x, int y) override { pairPresses.push_back({&question, x, y}); }
     bool PairRelease(CPNQuestion&, int, int) override { return acceptPairRelease; }
-    bool IsEditMode() const override { return editMode; }
-    bool IsShowSolution() const override { return showSolution; }
-    bool IsResultPageShown() const override { return resultPage; }
-    bool IsSimulationOn() const override { return simulation; }
-    void FireClicked(CPNTransition& transition) override { fired.push_back(&transition); }
-    void RebuildSimulation() override { ++simulationRebuilds; }
-    void StopSimulation() override { simulation = false; }
 
-    std::vector<CPNObject*> shown;
-    int cleared = 0;
-    int redraws = 0;
-    int timersStarted = 0;
-    int timersStopped = 0;
     std::vector<QuestionPoint> clicks;
     std::vector<QuestionPoint> doubleClicks;
     std::vector<QuestionPoint> pairPresses;
-    std::vector<CPNTransition*> fired;
-    int simulationRebuilds = 0;
     bool acceptPairRelease = false;
-    bool editMode = false;
-    bool showSolution = false;
-    bool resultPage = false;
-    bool simulation = false;
+    std::function<void()> duringDialog;
 };
+
+// Records what the document tells the windows: the objects the properties pane shows, and firings.
+class RecordingWindows : public DocumentListener
+{
+public:
+    explicit RecordingWindows(WorkbenchDocument& document) : m_document(document)
+    {
+        document.AddListener(*this);
+    }
+    ~RecordingWindows() override { m_document.RemoveListener(*this); }
+    void DocumentChanged(unsigned changes) override
+    {
+        if (changes & DocumentChange::Properties) {
+            if (CPNObject* object = m_document.PropertiesObject())
+                shown.push_back(object);
+            else
+                ++cleared;
+        }
+        if (changes & DocumentChange::PropertyValues)
+            ++firings;
+    }
+
+    std::vector<CPNObject*> shown;
+    int cleared = 0;
+    int firings = 0;
+
+private:
+    WorkbenchDocument& m_document;
+};
+
+std::unique_ptr<CPNTest> OneDrawingTest()
+{
+    auto test = std::make_unique<CPNTest>();
+    auto question = std::make_shared<CPNQuestion>(0);
+    question->SetNet(std::make_unique<CPNPetriNet>());
+    test->AddQuestion(question);
+    return test;
+}
 
 class NetEditorTest : public testing::Test
 {
 protected:
-    NetEditorTest()
-    {
-        auto question = std::make_shared<CPNQuestion>(0);
-        question->SetNet(std::make_unique<CPNPetriNet>());
-        test.AddQuestion(question);
-        test.First();
-        editor.SetTest(&test);
-    }
+    NetEditorTest() { doc.SetTest(OneDrawingTest()); }
 
-    CPNPetriNet& Net() { return *test.GetCurrent()->GetNet(); }
+    CPNPetriNet& Net() { return *test().GetCurrent()->GetNet(); }
 
     // Press at the first point, move through the others and release at the last.
     void Draw(const Stroke& points)
@@ -120,14 +133,17 @@ protected:
     void UseQuestion(std::unique_ptr<CPNQuestion> question)
     {
         editor.ForgetObjects();
-        test.AddQuestion(std::shared_ptr<CPNQuestion>(std::move(question)));
-        test.First();
+        test().AddQuestion(std::shared_ptr<CPNQuestion>(std::move(question)));
+        test().First();
     }
 
-    CPNTest test;
-    RecordingHost host;
+    CPNTest& test() { return *doc.GetTest(); }
+
     ScriptedPrompt prompt;
-    CNetEditor editor{host, prompt};
+    WorkbenchDocument doc{prompt};
+    RecordingPage page;
+    RecordingWindows windows{doc};
+    CNetEditor editor{doc, page};
     CPNObject* place = nullptr;
     CPNObject* transition = nullptr;
 };
@@ -159,7 +175,7 @@ TEST_F(NetEditorTest, GesturesMakePlacesAndTransitions)
     EXPECT_EQ(lying->GetY(), 300);
     EXPECT_EQ(lying->GetWidth(), 40);
     EXPECT_EQ(lying->GetHeight(), 10);
-    EXPECT_EQ(host.timersStarted, 3);
+    EXPECT_EQ(editor.GestureSerial(), 3u);
 }
 
 TEST_F(NetEditorTest, ARecordedStrokeIsKeptForTheRenderer)
@@ -182,7 +198,7 @@ TEST_F(NetEditorTest, APressDuringThePauseJoinsTheNextStroke)
     ASSERT_TRUE(editor.IsGesturePending());
     editor.ButtonDown(300, 100);
     EXPECT_FALSE(editor.IsGesturePending());
-    EXPECT_EQ(host.timersStopped, 1);
+    EXPECT_EQ(editor.GestureSerial(), 1u); // no new wait began
     EXPECT_EQ(editor.Stroke().Last(), 32);
     EXPECT_EQ(editor.Stroke()[31], kStrokeSeparator);
 }
@@ -264,9 +280,9 @@ TEST_F(NetEditorTest, ClickSelectsAndShowsProperties)
     Click(100, 100);
     EXPECT_EQ(place->GetState(), PN_STATE_SELECTED);
     EXPECT_EQ(editor.GetSelectedObject(), place);
-    ASSERT_FALSE(host.shown.empty());
-    EXPECT_EQ(host.shown.back(), place);
-    EXPECT_TRUE(host.clicks.empty());
+    ASSERT_FALSE(windows.shown.empty());
+    EXPECT_EQ(windows.shown.back(), place);
+    EXPECT_TRUE(page.clicks.empty());
 
     // Selecting another object deselects the first.
     Click(305, 100);
@@ -274,13 +290,13 @@ TEST_F(NetEditorTest, ClickSelectsAndShowsProperties)
     EXPECT_EQ(place->GetState(), PN_STATE_CLEARED);
 
     // A click on the empty page clears the selection and goes to the question page.
-    const int clearedBefore = host.cleared;
+    const int clearedBefore = windows.cleared;
     Click(600, 600);
     EXPECT_EQ(transition->GetState(), PN_STATE_CLEARED);
-    EXPECT_EQ(host.cleared, clearedBefore + 1);
+    EXPECT_EQ(windows.cleared, clearedBefore + 1);
     EXPECT_EQ(editor.GetSelectedObject(), nullptr);
-    ASSERT_EQ(host.clicks.size(), 1u);
-    EXPECT_EQ(host.clicks.back(), (QuestionPoint{test.GetCurrent(), 600, 600}));
+    ASSERT_EQ(page.clicks.size(), 1u);
+    EXPECT_EQ(page.clicks.back(), (QuestionPoint{test().GetCurrent(), 600, 600}));
     EXPECT_FALSE(editor.IsGesturePending());
 }
 
@@ -327,7 +343,7 @@ TEST_F(NetEditorTest, ADoubleClickDragsAnyObject)
     DrawPlaceAndTransition();
     editor.DoubleClick(302, 90);
     EXPECT_EQ(transition->GetState(), PN_STATE_ACTIVE);
-    EXPECT_EQ(host.shown.back(), transition);
+    EXPECT_EQ(windows.shown.back(), transition);
     editor.MouseMove(402, 190);
     editor.ButtonUp(402, 190);
     EXPECT_EQ(transition->GetX(), 400);
@@ -336,16 +352,16 @@ TEST_F(NetEditorTest, ADoubleClickDragsAnyObject)
 
     // On the empty page it goes to the question page.
     editor.DoubleClick(700, 40);
-    ASSERT_EQ(host.doubleClicks.size(), 1u);
-    EXPECT_EQ(host.doubleClicks.back(), (QuestionPoint{test.GetCurrent(), 700, 40}));
+    ASSERT_EQ(page.doubleClicks.size(), 1u);
+    EXPECT_EQ(page.doubleClicks.back(), (QuestionPoint{test().GetCurrent(), 700, 40}));
 }
 
 TEST_F(NetEditorTest, TheCheckRefusesArcsBetweenObjectsOfOneKind)
 {
     Gesture(CircleStroke(100, 100, 30, 40));
     Gesture(CircleStroke(300, 100, 30, 40));
-    editor.ToggleConnectionCheck();
-    ASSERT_TRUE(editor.IsConnectionCheckActive());
+    doc.ToggleConnectionCheck();
+    ASSERT_TRUE(doc.IsConnectionCheckActive());
 
     Draw(LineStroke(100, 100, 300, 100, 20));
     EXPECT_EQ(prompt.told, (std::vector<std::u16string>{kRefusedArcMessage}));
@@ -363,7 +379,7 @@ TEST_F(NetEditorTest, TheCheckRefusesArcsToABendPoint)
     DrawPlaceAndTransition();
     Draw(LineStroke(100, 100, 305, 100, 20));
     // The check is switched on with the document, as a loaded file does.
-    editor.SetConnectionCheck(true);
+    doc.LoadConnectionCheck(true);
     const CPNObject* bend = place->Arcs().front().target;
     Gesture(CircleStroke(100, 300, 30, 40));
     Draw(LineStroke(100, 300, bend->GetX(), bend->GetY(), 20));
@@ -373,17 +389,17 @@ TEST_F(NetEditorTest, TheCheckRefusesArcsToABendPoint)
 TEST_F(NetEditorTest, UnderTheCheckARepeatedArcWeighsMore)
 {
     DrawPlaceAndTransition();
-    editor.ToggleConnectionCheck();
+    doc.ToggleConnectionCheck();
     Click(305, 100); // a selection, whose properties are shown again
     Draw(LineStroke(100, 100, 305, 100, 60));
     ASSERT_EQ(Net().Objects().size(), 8u);
 
-    const std::size_t shownBefore = host.shown.size();
+    const std::size_t shownBefore = windows.shown.size();
     Draw(LineStroke(95, 105, 302, 110, 20));
     EXPECT_EQ(Net().Objects().size(), 8u);
     EXPECT_EQ(ChainWeights(place), std::vector<int>(7, 2));
-    EXPECT_EQ(host.shown.size(), shownBefore + 1);
-    EXPECT_EQ(host.shown.back(), transition);
+    EXPECT_EQ(windows.shown.size(), shownBefore + 1);
+    EXPECT_EQ(windows.shown.back(), transition);
 
     // At the largest weight a repeat changes nothing and makes no new arc.
     for (CPNObject* current = place; current != transition; current = current->Arcs().front().target) {
@@ -408,32 +424,32 @@ TEST_F(NetEditorTest, WithoutTheCheckARepeatedArcIsASecondArc)
 TEST_F(NetEditorTest, TheCheckStartsOnlyOnANetWithoutArcs)
 {
     DrawPlaceAndTransition();
-    editor.ToggleConnectionCheck();
-    EXPECT_TRUE(editor.GetConnectionCheck());
-    EXPECT_TRUE(editor.IsConnectionCheckActive());
-    host.simulation = true;
-    editor.ToggleConnectionCheck();
-    EXPECT_FALSE(editor.IsConnectionCheckActive());
-    EXPECT_FALSE(host.simulation); // switching the check off ends the token game
+    doc.ToggleConnectionCheck();
+    EXPECT_TRUE(doc.IsConnectionCheckRequested());
+    EXPECT_TRUE(doc.IsConnectionCheckActive());
+    doc.SetSimulationOn(true);
+    doc.ToggleConnectionCheck();
+    EXPECT_FALSE(doc.IsConnectionCheckActive());
+    EXPECT_FALSE(doc.IsSimulationOn()); // switching the check off ends the token game
 
     Draw(LineStroke(100, 100, 305, 100, 20));
-    editor.ToggleConnectionCheck();
-    EXPECT_FALSE(editor.GetConnectionCheck());
-    EXPECT_FALSE(editor.IsConnectionCheckActive());
+    doc.ToggleConnectionCheck();
+    EXPECT_FALSE(doc.IsConnectionCheckRequested());
+    EXPECT_FALSE(doc.IsConnectionCheckActive());
     EXPECT_EQ(prompt.told, (std::vector<std::u16string>{kCheckNeedsNoArcsMessage}));
 }
 
 TEST_F(NetEditorTest, ASolutionCopyLocksTheCheck)
 {
-    editor.SetConnectionCheck(true);
-    editor.MarkSolutionCopy();
-    EXPECT_TRUE(test.IsCheckLocked());
-    EXPECT_FALSE(editor.GetConnectionCheck());
-    EXPECT_FALSE(editor.CanToggleConnectionCheck());
-    editor.ToggleConnectionCheck();
-    EXPECT_FALSE(editor.GetConnectionCheck());
-    editor.SetConnectionCheck(true); // reopening the copy
-    EXPECT_FALSE(editor.IsConnectionCheckActive());
+    doc.LoadConnectionCheck(true);
+    doc.MarkSolutionCopy();
+    EXPECT_TRUE(test().IsCheckLocked());
+    EXPECT_FALSE(doc.IsConnectionCheckRequested());
+    EXPECT_FALSE(doc.ConnectionCheckEnabled());
+    doc.ToggleConnectionCheck();
+    EXPECT_FALSE(doc.IsConnectionCheckRequested());
+    doc.LoadConnectionCheck(true); // reopening the copy
+    EXPECT_FALSE(doc.IsConnectionCheckActive());
 }
 
 TEST_F(NetEditorTest, ACrossDeletesAfterYes)
@@ -472,7 +488,7 @@ TEST_F(NetEditorTest, ACrossAnsweredNoKeepsEverythingAndClearsStates)
 TEST_F(NetEditorTest, DeletedObjectsAreForgotten)
 {
     DrawPlaceAndTransition();
-    editor.ToggleConnectionCheck();
+    doc.ToggleConnectionCheck();
     Click(100, 100);
     ASSERT_EQ(editor.GetSelectedObject(), place);
     prompt = ScriptedPrompt(true);
@@ -484,11 +500,12 @@ TEST_F(NetEditorTest, DeletedObjectsAreForgotten)
     Gesture(CircleStroke(100, 300, 30, 40));
     const CPNObject* newPlace = Net().Objects().front().get();
     Draw(LineStroke(100, 300, 305, 100, 20));
-    const std::size_t shownBefore = host.shown.size();
+    const std::size_t shownBefore = windows.shown.size();
     Draw(LineStroke(100, 300, 305, 100, 20));
     EXPECT_EQ(ChainWeights(newPlace), (std::vector<int>{2, 2}));
-    EXPECT_EQ(host.shown.size(), shownBefore);
-    EXPECT_EQ(std::count(host.shown.begin() + static_cast<long>(shownBefore), host.shown.end(), place), 0);
+    EXPECT_EQ(windows.shown.size(), shownBefore);
+    EXPECT_EQ(std::count(windows.shown.begin() + static_cast<long>(shownBefore), windows.shown.end(), place),
+              0);
 }
 
 TEST_F(NetEditorTest, APictureIsLockedOutsideEditMode)
@@ -496,7 +513,7 @@ TEST_F(NetEditorTest, APictureIsLockedOutsideEditMode)
     auto picture = std::make_unique<CPNPetriNet>();
     CPNObject* pictured = AddPlaceAt(*picture, 100, 100);
     UseQuestion(CPNQuestion::MakeChoose(1, u"Q", u"T", {u"a", u"b"}, {true, false}, std::move(picture)));
-    host.editMode = false;
+    doc.SetEditMode(false);
 
     Gesture(CircleStroke(300, 300, 30, 40));
     Gesture(LineStroke(500, 100, 501, 180, 30));
@@ -509,7 +526,7 @@ TEST_F(NetEditorTest, APictureIsLockedOutsideEditMode)
     EXPECT_EQ(pictured->GetX(), 140);
 
     // In edit mode the teacher draws the picture.
-    host.editMode = true;
+    doc.SetEditMode(true);
     Gesture(CircleStroke(300, 300, 30, 40));
     EXPECT_EQ(Net().Objects().size(), 2u);
 }
@@ -517,97 +534,104 @@ TEST_F(NetEditorTest, APictureIsLockedOutsideEditMode)
 TEST_F(NetEditorTest, TheStudentsCanvasIsLockedInEditModeWithTheSolutionHidden)
 {
     UseQuestion(CPNQuestion::MakeDrawNet(1, u"Q", u"T", std::make_unique<CPNPetriNet>()));
-    host.editMode = true;
-    host.showSolution = false;
+    doc.SetEditMode(true);
+    doc.SetShowSolution(false);
     Gesture(CircleStroke(300, 300, 30, 40));
-    EXPECT_TRUE(test.GetCurrent()->GetNet()->IsEmpty());
+    EXPECT_TRUE(test().GetCurrent()->GetNet()->IsEmpty());
 
-    host.showSolution = true;
+    doc.SetShowSolution(true);
     Gesture(CircleStroke(300, 300, 30, 40));
-    EXPECT_TRUE(test.GetCurrent()->GetNet()->IsEmpty());
-    EXPECT_EQ(test.GetCurrent()->GetSolutionNet()->Objects().size(), 1u);
+    EXPECT_TRUE(test().GetCurrent()->GetNet()->IsEmpty());
+    EXPECT_EQ(test().GetCurrent()->GetSolutionNet()->Objects().size(), 1u);
 }
 
 TEST_F(NetEditorTest, AQuestionWithoutTheShownNetTakesClicksButNoEdits)
 {
     UseQuestion(CPNQuestion::MakeDefault(QUESTION_CHOOSE, 1));
-    host.editMode = true;
-    host.showSolution = true; // a choose question has no solution net
+    doc.SetEditMode(true);
+    doc.SetShowSolution(true); // a choose question has no solution net
     Gesture(CircleStroke(300, 300, 30, 40));
     Click(35, 100);
-    EXPECT_EQ(host.clicks.size(), 1u);
+    EXPECT_EQ(page.clicks.size(), 1u);
 }
 
 TEST_F(NetEditorTest, AGradedTestPassesEveryReleaseToTheQuestionPage)
 {
     DrawPlaceAndTransition();
-    test.SetOpen(false);
+    test().SetOpen(false);
     Click(100, 100);
     Draw(CircleStroke(300, 300, 30, 40));
     EXPECT_FALSE(editor.IsGesturePending());
     EXPECT_EQ(Net().Objects().size(), 2u);
     EXPECT_NE(place->GetState(), PN_STATE_SELECTED);
-    ASSERT_EQ(host.clicks.size(), 2u);
-    EXPECT_EQ(host.clicks.front(), (QuestionPoint{test.GetCurrent(), 100, 100}));
+    ASSERT_EQ(page.clicks.size(), 2u);
+    EXPECT_EQ(page.clicks.front(), (QuestionPoint{test().GetCurrent(), 100, 100}));
 }
 
 TEST_F(NetEditorTest, NothingHappensWhileTheResultsPageIsShown)
 {
-    host.resultPage = true;
+    doc.Submit();
+    ASSERT_TRUE(doc.IsResultPageShown());
     Draw(CircleStroke(300, 300, 30, 40));
     editor.DoubleClick(300, 300);
     EXPECT_FALSE(editor.IsGesturePending());
-    EXPECT_TRUE(host.clicks.empty());
-    EXPECT_TRUE(host.doubleClicks.empty());
+    EXPECT_TRUE(page.clicks.empty());
+    EXPECT_TRUE(page.doubleClicks.empty());
 }
 
 TEST_F(NetEditorTest, AReleaseIsIgnoredWhileADialogIsOpen)
 {
-    editor.SetIdle(false);
+    page.duringDialog = [this] { Click(300, 300); };
+    editor.DoubleClick(600, 600);
+    EXPECT_TRUE(page.clicks.empty());
+    page.duringDialog = nullptr;
     Click(300, 300);
-    EXPECT_TRUE(host.clicks.empty());
-    editor.SetIdle(true);
-    Click(300, 300);
-    EXPECT_EQ(host.clicks.size(), 1u);
+    EXPECT_EQ(page.clicks.size(), 1u);
 
     // A press on an object whose release was ignored does not carry over to the next press.
     DrawPlaceAndTransition();
-    editor.SetIdle(false);
-    Click(100, 100);
-    editor.SetIdle(true);
+    page.duringDialog = [this] { Click(100, 100); };
+    editor.DoubleClick(600, 600);
+    page.duringDialog = nullptr;
     Click(600, 600);
-    EXPECT_EQ(host.clicks.size(), 2u);
+    EXPECT_EQ(page.clicks.size(), 2u);
     EXPECT_NE(place->GetState(), PN_STATE_SELECTED);
 }
 
 TEST_F(NetEditorTest, InSimulationAClickOnTheTopSquareFires)
 {
     DrawPlaceAndTransition();
-    host.simulation = true;
+    Net().FindByID(place->GetID());
+    static_cast<CPNPlace*>(place)->SetTokens(1);
+    Draw(LineStroke(100, 100, 305, 100, 20));
+    doc.SetSimulationOn(true);
     Click(305, 85);
-    ASSERT_EQ(host.fired.size(), 1u);
-    EXPECT_EQ(host.fired.front(), transition);
+    ASSERT_EQ(windows.firings, 1);
+    // The token went through the transition, and the firing is no step that could be undone.
+    EXPECT_EQ(static_cast<CPNPlace*>(place)->GetTokens(), 0);
+    EXPECT_EQ(doc.GetSimulation().ResultOf(transition->GetID()), Simulation::CannotFire);
     EXPECT_FALSE(editor.IsFiring());
-    const std::size_t shownBefore = host.shown.size();
+    const std::size_t shownBefore = windows.shown.size();
 
     // Below the top square the click selects as in editing.
     Click(305, 110);
-    EXPECT_EQ(host.fired.size(), 1u);
-    EXPECT_EQ(host.shown.size(), shownBefore + 1);
+    EXPECT_EQ(windows.firings, 1);
+    EXPECT_EQ(windows.shown.size(), shownBefore + 1);
 
-    // Gestures rebuild the token game's state.
-    Gesture(CircleStroke(500, 500, 30, 40));
-    EXPECT_GE(host.simulationRebuilds, 1);
+    // Gestures rebuild the token game's state: a new transition is listed.
+    Gesture(LineStroke(700, 80, 701, 140, 30));
+    const int newTransition = Net().Objects().front()->GetID();
+    EXPECT_NE(doc.GetSimulation().ResultOf(newTransition), 0);
 }
 
 TEST_F(NetEditorTest, PairsQuestionsConnectItemsByDragging)
 {
     UseQuestion(CPNQuestion::MakeDefault(QUESTION_PAIRS, 1));
-    host.editMode = true;
-    host.acceptPairRelease = true;
+    doc.SetEditMode(true);
+    page.acceptPairRelease = true;
     Draw(LineStroke(290, 135, 350, 175, 20));
-    ASSERT_EQ(host.pairPresses.size(), 1u);
-    EXPECT_EQ(host.pairPresses.front(), (QuestionPoint{test.GetCurrent(), 290, 135}));
+    ASSERT_EQ(page.pairPresses.size(), 1u);
+    EXPECT_EQ(page.pairPresses.front(), (QuestionPoint{test().GetCurrent(), 290, 135}));
     EXPECT_FALSE(editor.IsGesturePending());
     EXPECT_TRUE(editor.IsIdle());
 }
@@ -619,13 +643,13 @@ TEST_F(NetEditorTest, ANewTestForgetsTheOldOne)
     Draw(LineStroke(100, 300, 300, 300, 30));
     ASSERT_TRUE(editor.IsGesturePending());
 
-    CPNTest other;
-    editor.SetTest(&other);
+    const std::vector<std::uint8_t> first = doc.Store(false);
+    doc.SetTest(std::make_unique<CPNTest>());
     EXPECT_FALSE(editor.IsGesturePending());
     EXPECT_EQ(editor.Stroke().Last(), 0);
     EXPECT_EQ(editor.GetSelectedObject(), nullptr);
     editor.OnGestureTimer(); // a late expiry does nothing
-    editor.SetTest(&test);
+    doc.Load(first, false);
     EXPECT_EQ(Net().Objects().size(), 2u);
 }
 

@@ -1,5 +1,8 @@
 #include "workbench/pages/resultspage.h"
 
+#include "model/prompt.h"
+#include "workbench/document/submission.h"
+
 #include "pagerecorder.h"
 
 #include <gtest/gtest.h>

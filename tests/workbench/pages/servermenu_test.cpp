@@ -71,7 +71,7 @@ protected:
 TEST_F(ServerMenuTest, StudentFetchesHisTestUnderHisLoginAndIsNotAskedAgain)
 {
     dialog.answers = {{kOk, u"jan", u""}, {kOk, u"jan", u"pw"}};
-    const auto fetched = Run(ServerCommand::FetchTest);
+    const auto fetched = Run(CommandId::FetchTest);
     ASSERT_TRUE(fetched);
     EXPECT_EQ(dialog.shown, 2);
     EXPECT_EQ(fetched->fileName, u"jan");
@@ -80,7 +80,7 @@ TEST_F(ServerMenuTest, StudentFetchesHisTestUnderHisLoginAndIsNotAskedAgain)
     EXPECT_EQ(prompt.told, Messages{u"File has been saved"});
 
     // The student may not fetch the databases; the credentials are kept.
-    const auto refused = Run(ServerCommand::FetchQuestions);
+    const auto refused = Run(CommandId::FetchQuestions);
     ASSERT_TRUE(refused);
     EXPECT_FALSE(refused->result.ok);
     EXPECT_EQ(dialog.shown, 2);
@@ -90,12 +90,12 @@ TEST_F(ServerMenuTest, StudentFetchesHisTestUnderHisLoginAndIsNotAskedAgain)
 TEST_F(ServerMenuTest, CancelEndsTheCommandWithoutConnecting)
 {
     dialog.answers = {{kCancel, u"", u""}};
-    EXPECT_FALSE(Run(ServerCommand::FetchStudents));
+    EXPECT_FALSE(Run(CommandId::FetchStudents));
     EXPECT_EQ(dialog.shown, 1);
     EXPECT_FALSE(menu.HasCredentials());
 
     dialog.answers = {{CredentialsDialog::Outcome::NotShown, u"", u""}};
-    EXPECT_FALSE(Run(ServerCommand::FetchStudents));
+    EXPECT_FALSE(Run(CommandId::FetchStudents));
     EXPECT_EQ(prompt.told, Messages{kDialogNotCreated});
 }
 
@@ -103,7 +103,7 @@ TEST_F(ServerMenuTest, TeacherStoresAndFetchesTheDatabases)
 {
     dialog.answers = {{kOk, u"boss", u"secret"}};
     local.Write("quesdb", "new questions");
-    const auto stored = Run(ServerCommand::StoreQuestions);
+    const auto stored = Run(CommandId::StoreQuestions);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->direction, LinkDirection::Upload);
     EXPECT_TRUE(stored->result.ok) << stored->result.detail;
@@ -111,7 +111,7 @@ TEST_F(ServerMenuTest, TeacherStoresAndFetchesTheDatabases)
     EXPECT_EQ(server.Read("quesdb"), "new questions");
 
     prompt.told.clear();
-    const auto missing = Run(ServerCommand::FetchTests);
+    const auto missing = Run(CommandId::FetchTests);
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->fileName, u"testdb_bla");
     EXPECT_EQ(prompt.told, Messages{u"File not found on server!"});
@@ -122,12 +122,12 @@ TEST_F(ServerMenuTest, ChangeUserAsksEvenWithCredentialsAndKeepsThemOnCancel)
     dialog.answers = {{kOk, u"jan", u"pw"}};
     EXPECT_EQ(menu.PromptCredentials(), 0);
     dialog.answers = {{kCancel, u"boss", u"secret"}};
-    EXPECT_FALSE(Run(ServerCommand::ChangeUser));
+    EXPECT_FALSE(Run(CommandId::ChangeUser));
     EXPECT_EQ(dialog.shown, 2);
     EXPECT_EQ(menu.Login(), u"jan");
     dialog.answers = {{kOk, u"boss", u"secret"}};
-    Run(ServerCommand::ChangeUser);
+    Run(CommandId::ChangeUser);
     EXPECT_EQ(menu.Login(), u"boss");
-    EXPECT_EQ(menu.FileOfCommand(ServerCommand::FetchTest), u"boss");
-    EXPECT_FALSE(Run(ServerCommand::ChangeServerAddress));
+    EXPECT_EQ(menu.FileOfCommand(CommandId::FetchTest), u"boss");
+    EXPECT_FALSE(Run(CommandId::ServerAddress));
 }

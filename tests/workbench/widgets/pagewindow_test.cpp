@@ -26,7 +26,7 @@ protected:
     {
         frame = std::make_unique<CMainFrame>();
         frame->SetSaveChangesQuestion([](const QString&) { return QMessageBox::No; });
-        frame->View()->SetPrompt(&prompt);
+        frame->RedirectPrompt(&prompt);
         frame->resize(1000, 800);
         frame->show();
         ASSERT_TRUE(frame->OnNewTest());
@@ -55,7 +55,7 @@ protected:
     std::vector<std::u16string> PageTexts()
     {
         RecordingCanvas canvas;
-        ComposePage(canvas, frame->View()->Scene());
+        ComposePage(canvas, BuildScene(frame->GetWorkspace()));
         return canvas.Texts();
     }
 
@@ -77,7 +77,7 @@ TEST_F(PageWindowTest, AuthorAnswerSubmitAndSeeTheResults)
     EXPECT_EQ(frame->QuestionList()->RowText(0), QStringLiteral("0: Vyber správne odpovede"));
     Trigger(32792);
     EXPECT_TRUE(frame->Action(32792)->isChecked());
-    CPNQuestion* question = frame->View()->GetTest()->GetCurrent();
+    CPNQuestion* question = frame->Document().GetTest()->GetCurrent();
     question->SetMaxPoints(4);
     const QuestionLayout layout = LayoutQuestion(*question, {true, false, true});
     Click({35, layout.rows[2].baseline});
@@ -89,11 +89,11 @@ TEST_F(PageWindowTest, AuthorAnswerSubmitAndSeeTheResults)
     Click({35, layout.rows[2].baseline});
     EXPECT_TRUE(question->GetAnswerTick(2));
     Trigger(32793);
-    EXPECT_FALSE(frame->View()->GetTest()->IsOpen());
+    EXPECT_FALSE(frame->Document().GetTest()->IsOpen());
     EXPECT_TRUE(Shows(u"VÝSLEDKY TESTU"));
     EXPECT_TRUE(Shows(u"CELKOVÝ POČET BODOV: 4 z 4"));
 
-    frame->View()->SelectQuestion(0);
+    frame->Document().SelectQuestion(0);
     EXPECT_FALSE(Shows(u"VÝSLEDKY TESTU"));
     EXPECT_TRUE(Shows(u"Počet bodov: 4 z 4"));
 }
@@ -113,7 +113,7 @@ TEST_F(PageWindowTest, SimulationNeedsTheConnectionCheck)
 TEST_F(PageWindowTest, FiringUpdatesThePropertiesShown)
 {
     ASSERT_TRUE(frame->OnFileNew());
-    CPNPetriNet& net = *frame->View()->GetTest()->GetCurrent()->GetNet();
+    CPNPetriNet& net = *frame->Document().GetTest()->GetCurrent()->GetNet();
     net.AddPlace(1, 100, 100);
     net.AddTransition(2, 200, 80);
     net.FindByID(1);
@@ -147,7 +147,7 @@ TEST_F(PageWindowTest, AClickBelowTheLastRowKeepsTheQuestionAndLeavesTheResults)
     Trigger(32777);
     Trigger(32793);
     EXPECT_TRUE(Shows(u"VÝSLEDKY TESTU"));
-    const int current = frame->View()->GetTest()->GetCurrent()->GetID();
+    const int current = frame->Document().GetTest()->GetCurrent()->GetID();
     QWidget* list = frame->QuestionList()->findChild<QListWidget*>()->viewport();
     const QPointF below(5, list->height() - 3);
     QMouseEvent press(QEvent::MouseButtonPress, below, list->mapToGlobal(below), Qt::LeftButton,
@@ -156,6 +156,6 @@ TEST_F(PageWindowTest, AClickBelowTheLastRowKeepsTheQuestionAndLeavesTheResults)
                         Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(list, &press);
     QApplication::sendEvent(list, &release);
-    EXPECT_EQ(frame->View()->GetTest()->GetCurrent()->GetID(), current);
+    EXPECT_EQ(frame->Document().GetTest()->GetCurrent()->GetID(), current);
     EXPECT_FALSE(Shows(u"VÝSLEDKY TESTU"));
 }

@@ -34,8 +34,7 @@ protected:
     ScriptedPrompt prompt;
     int logins = 0;
     QStringList opened;
-    CServerMenuCommands commands{nullptr, [this]() -> Prompt& { return prompt; },
-                                 [this](const QString& path) { opened << path; },
+    CServerMenuCommands commands{nullptr, prompt, [this](const QString& path) { opened << path; },
                                  [this](CLoginDialog& dialog) {
                                      ++logins;
                                      dialog.LoginEdit()->setText(QStringLiteral("jan"));
@@ -49,7 +48,7 @@ protected:
 
 TEST_F(ServerMenuCommandsTest, FetchedTestIsSavedAndOpened)
 {
-    EXPECT_TRUE(commands.Run(ServerCommand::FetchTest));
+    EXPECT_TRUE(commands.Run(CommandId::FetchTest));
     EXPECT_EQ(logins, 1);
     EXPECT_EQ(local.Read("jan"), "jan's test");
     ASSERT_EQ(opened.size(), 1);
@@ -57,9 +56,9 @@ TEST_F(ServerMenuCommandsTest, FetchedTestIsSavedAndOpened)
     EXPECT_EQ(prompt.told, std::vector<std::u16string>{u"File has been saved"});
 
     // The next command uses the stored credentials; 32811 asks again.
-    EXPECT_TRUE(commands.Run(ServerCommand::FetchTests));
+    EXPECT_TRUE(commands.Run(CommandId::FetchTests));
     EXPECT_EQ(logins, 1);
-    EXPECT_TRUE(commands.Run(ServerCommand::ChangeUser));
+    EXPECT_TRUE(commands.Run(CommandId::ChangeUser));
     EXPECT_EQ(logins, 2);
     EXPECT_FALSE(commands.Run(32772));
 }
@@ -72,12 +71,12 @@ TEST_F(ServerMenuCommandsTest, TheAddressComesFromTheSettings)
         typed = QStringLiteral("192.0.2.1");
         return true;
     });
-    EXPECT_TRUE(commands.Run(ServerCommand::ChangeServerAddress));
+    EXPECT_TRUE(commands.Run(CommandId::ServerAddress));
     EXPECT_EQ(
         QSettings(QStringLiteral("Orvane"), QStringLiteral("Orvane")).value(kServerAddressKey).toString(),
         QStringLiteral("192.0.2.1"));
     settings.setValue(kServerAddressKey, QStringLiteral("127.0.0.1"));
     settings.sync();
-    EXPECT_TRUE(commands.Run(ServerCommand::FetchTest));
+    EXPECT_TRUE(commands.Run(CommandId::FetchTest));
     EXPECT_EQ(local.Read("jan"), "jan's test");
 }

@@ -1,4 +1,4 @@
-#include "workbench/pages/simulation.h"
+#include "workbench/document/simulation.h"
 
 #include "model/archive.h"
 

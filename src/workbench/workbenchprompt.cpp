@@ -1,14 +1,20 @@
-#include "messageboxprompt.h"
+#include "workbenchprompt.h"
 
 #include <QMessageBox>
 
-bool MessageBoxPrompt::AskYesNo(const std::u16string& question)
+bool WorkbenchPrompt::AskYesNo(const std::u16string& question)
 {
+    if (m_script)
+        return m_script->AskYesNo(question);
     return QMessageBox::warning(m_parent, QString(), QString::fromStdU16String(question),
                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
-void MessageBoxPrompt::Tell(const std::u16string& message)
+void WorkbenchPrompt::Tell(const std::u16string& message)
 {
+    if (m_script) {
+        m_script->Tell(message);
+        return;
+    }
     QMessageBox::information(m_parent, QString(), QString::fromStdU16String(message));
 }

@@ -1,11 +1,11 @@
-#include "workbench/editorcontroller.h"
-
 #include "testapplication.h"
 #include "workbench/mainfrm.h"
 #include "workbench/orvaneview.h"
 
 #include "model/archive.h"
 #include "model/petrinet.h"
+#include "model/prompt.h"
+#include "questions/testdocument.h"
 
 #include <QElapsedTimer>
 #include <QMouseEvent>
@@ -53,7 +53,7 @@ protected:
             return;
         QElapsedTimer clock;
         clock.start();
-        while (frame->View()->IsGestureTimerPending() && clock.elapsed() < 3000)
+        while (frame->View()->IsGestureTimerActive() && clock.elapsed() < 3000)
             QApplication::processEvents(QEventLoop::AllEvents, 20);
         QApplication::processEvents();
     }
@@ -91,10 +91,9 @@ protected:
 
 TEST_F(DrawingTest, CircleLineAndStrokeMakeAPlaceATransitionAndAnArcThatSurviveSaving)
 {
-    ASSERT_NE(frame->View()->GetPageController(), nullptr);
     Stroke(Circle(150, 200, 40, 60), true);
     Stroke(Line({400, 100}, {402, 300}, 30), true);
-    const CPNPetriNet* net = frame->View()->CurrentNet();
+    const CPNPetriNet* net = frame->Document().NetOnPage();
     ASSERT_NE(net, nullptr);
     ASSERT_EQ(Count(*net, PN_PLACE), 1);
     ASSERT_EQ(Count(*net, PN_TRANSITION), 1);
@@ -115,21 +114,65 @@ TEST_F(DrawingTest, CircleLineAndStrokeMakeAPlaceATransitionAndAnArcThatSurviveS
     ASSERT_TRUE(frame->SaveDocumentAs(path));
     ASSERT_TRUE(frame->OnNewTest());
     ASSERT_TRUE(frame->OpenDocumentFile(path));
-    const CPNPetriNet* reopened = frame->View()->CurrentNet();
+    const CPNPetriNet* reopened = frame->Document().NetOnPage();
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(Count(*reopened, PN_PLACE), 1);
     EXPECT_EQ(Count(*reopened, PN_TRANSITION), 1);
     EXPECT_EQ(Count(*reopened, PN_NODE), 1);
 }
 
-TEST_F(DrawingTest, ConnectionCheckLivesInTheEditor)
+TEST_F(DrawingTest, TheConnectionCheckCommandFollowsTheDocument)
 {
-    frame->View()->OnConnectionCheck();
-    EXPECT_TRUE(frame->View()->GetConnectionCheck());
-    EXPECT_TRUE(frame->View()->IsConnectionCheckActive());
-    frame->View()->MarkSolutionCopy();
-    EXPECT_FALSE(frame->View()->GetConnectionCheck());
-    EXPECT_FALSE(frame->View()->ConnectionCheckEnabled());
+    QAction* check = frame->Action(CommandId::ConnectionCheck);
+    check->trigger();
+    EXPECT_TRUE(frame->Document().IsConnectionCheckRequested());
+    EXPECT_TRUE(frame->Document().IsConnectionCheckActive());
+    EXPECT_TRUE(check->isChecked());
+    EXPECT_TRUE(frame->Action(CommandId::Simulation)->isEnabled());
+    frame->Document().MarkSolutionCopy();
+    EXPECT_FALSE(frame->Document().IsConnectionCheckRequested());
+    EXPECT_FALSE(frame->Document().ConnectionCheckEnabled());
+    EXPECT_FALSE(check->isEnabled());
+    EXPECT_FALSE(check->isChecked());
+    EXPECT_FALSE(frame->Action(CommandId::Simulation)->isEnabled());
+}
+
+TEST_F(DrawingTest, UndoAfterACrossBringsTheObjectsBackAndRedoDeletesThemAgain)
+{
+    ScriptedPrompt yes(true);
+    frame->RedirectPrompt(&yes);
+    Stroke(Circle(150, 200, 40, 60), true);
+    Stroke(Line({400, 100}, {402, 300}, 30), true);
+    Stroke(Circle(600, 200, 40, 60), true);
+    const CPNPetriNet* net = frame->Document().NetOnPage();
+    ASSERT_EQ(net->Objects().size(), 3u);
+    const std::vector<std::uint8_t> drawn = WriteTestDocument(false, frame->Document().GetTest());
+
+    QAction* undo = frame->Action(CommandId::EditUndo);
+    QAction* redo = frame->Action(CommandId::EditRedo);
+    EXPECT_TRUE(undo->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Z"))));
+    EXPECT_TRUE(redo->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Y"))));
+    EXPECT_TRUE(redo->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Shift+Z"))));
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+
+    // A cross over the second place.
+    Stroke(Line({560, 160}, {640, 240}, 20), false);
+    Stroke(Line({640, 160}, {560, 240}, 20), true);
+    net = frame->Document().NetOnPage();
+    ASSERT_EQ(net->Objects().size(), 2u);
+    EXPECT_EQ(undo->text(), QStringLiteral("&Späť: Vymazanie"));
+
+    undo->trigger();
+    net = frame->Document().NetOnPage();
+    EXPECT_EQ(net->Objects().size(), 3u);
+    EXPECT_EQ(WriteTestDocument(false, frame->Document().GetTest()), drawn);
+    EXPECT_TRUE(redo->isEnabled());
+    EXPECT_EQ(redo->text(), QStringLiteral("&Znova: Vymazanie"));
+
+    redo->trigger();
+    EXPECT_EQ(frame->Document().NetOnPage()->Objects().size(), 2u);
+    frame->RedirectPrompt(nullptr);
 }
 
 } // namespace

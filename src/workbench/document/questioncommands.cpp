@@ -1,0 +1,134 @@
+#include "questioncommands.h"
+
+#include "commandids.h"
+
+std::u16string NumberText(int value)
+{
+    const std::string digits = std::to_string(value);
+    return {digits.begin(), digits.end()};
+}
+
+void QuestionRows::Add(int index, const std::u16string& caption)
+{
+    if (index < 0 || index > Count())
+        index = Count();
+    m_captions.insert(m_captions.begin() + index, caption);
+}
+
+void QuestionRows::SetText(int index, const std::u16string& caption)
+{
+    if (index >= 0 && index < Count())
+        m_captions[static_cast<std::size_t>(index)] = caption;
+}
+
+void QuestionRows::Delete(int index)
+{
+    if (index >= 0 && index < Count())
+        m_captions.erase(m_captions.begin() + index);
+}
+
+std::u16string QuestionRowCaption(int id, const std::u16string& title)
+{
+    return NumberText(id) + u": " + title;
+}
+
+std::u16string NewQuestionCaption(int kind, int id)
+{
+    std::u16string rest;
+    switch (kind) {
+    case QUESTION_CHOOSE:
+        rest = u"Vyber správne odpovede";
+        break;
+    case QUESTION_PAIRS:
+        rest = u"Spoj súvisiace";
+        break;
+    case QUESTION_COMPLETE_NET:
+        rest = u"Dokonči PN";
+        break;
+    case QUESTION_COMPLETE_NET_REQ:
+        rest = u"Dokonči PN podľa požiadaviek";
+        break;
+    case QUESTION_DRAW_NET:
+        rest = u"Nakresli PN";
+        break;
+    case QUESTION_DRAW_NET_REQ:
+        rest = u"Nakresli PN podla požiadaviek";
+        break;
+    case QUESTION_DRAW_NET_UNGRADED:
+        rest = u"Nakresli PN (bez opravy)";
+        break;
+    default:
+        rest = CPNQuestion::DefaultTitle(kind);
+        break;
+    }
+    return QuestionRowCaption(id, rest);
+}
+
+int QuestionKindOfCommand(int command)
+{
+    switch (command) {
+    case CommandId::AddChoose:
+        return QUESTION_CHOOSE;
+    case CommandId::AddPairs:
+        return QUESTION_PAIRS;
+    case CommandId::AddCompleteNet:
+        return QUESTION_COMPLETE_NET;
+    case CommandId::AddCompleteNetReq:
+        return QUESTION_COMPLETE_NET_REQ;
+    case CommandId::AddDrawNet:
+        return QUESTION_DRAW_NET;
+    case CommandId::AddDrawNetReq:
+        return QUESTION_DRAW_NET_REQ;
+    case CommandId::AddDrawNetUngraded:
+        return QUESTION_DRAW_NET_UNGRADED;
+    default:
+        return 0;
+    }
+}
+
+std::u16string AddNewQuestion(CPNTest* test, int kind, QuestionRows& rows)
+{
+    if (test == nullptr)
+        return {};
+    const int id = test->NextQuestionID();
+    std::u16string caption = NewQuestionCaption(kind, id);
+    const int row = rows.Count();
+    rows.Add(row, caption);
+    std::shared_ptr<CPNQuestion> question = CPNQuestion::MakeDefault(static_cast<QuestionKind>(kind), id);
+    question->SetListIndex(row);
+    test->AddQuestion(std::move(question));
+    test->SelectByID(id);
+    return caption;
+}
+
+bool DeleteCurrentQuestion(CPNTest* test, QuestionRows& rows, Prompt& prompt)
+{
+    if (test == nullptr || test->IsEmpty())
+        return false;
+    const CPNQuestion* current = test->GetCurrent();
+    const int row = current->GetListIndex();
+    const int id = current->GetID();
+    rows.Delete(row);
+    if (!test->RemoveQuestion(id))
+        prompt.Tell(u"Nastala chyba pri mazaní otázok. Vytvorte nový test prosím.");
+    if (test->First()) {
+        do {
+            CPNQuestion* question = test->GetCurrent();
+            if (question->GetListIndex() > row)
+                question->SetListIndex(question->GetListIndex() - 1);
+        } while (test->Next());
+    }
+    return true;
+}
+
+void RenumberTest(CPNTest& test, QuestionRows& rows)
+{
+    rows.Clear();
+    int k = 0;
+    for (bool more = test.First(); more; more = test.Next(), ++k) {
+        CPNQuestion* question = test.GetCurrent();
+        question->SetID(k);
+        rows.Add(k, QuestionRowCaption(k, question->GetTitle()));
+        question->SetListIndex(k);
+    }
+}

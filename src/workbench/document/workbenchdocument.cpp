@@ -1,0 +1,457 @@
+#include "workbenchdocument.h"
+
+#include "commandids.h"
+
+#include "model/archive.h"
+#include "questions/testdocument.h"
+#include "workbench/pagerenderer.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <utility>
+
+namespace {
+
+constexpr std::string_view SolutionSuffix = "Ovns";
+constexpr auto FreeDrawingTitle = u"Voľné kreslenie";
+
+bool HasBendPoint(const CPNPetriNet& net)
+{
+    return std::any_of(net.Objects().begin(), net.Objects().end(),
+                       [](const auto& object) { return object->GetType() == PN_NODE; });
+}
+
+bool Holds(const CPNPetriNet& net, const CPNObject* object)
+{
+    return std::any_of(net.Objects().begin(), net.Objects().end(),
+                       [object](const auto& owned) { return owned.get() == object; });
+}
+
+} // namespace
+
+WorkbenchDocument::WorkbenchDocument(Prompt& prompt) : m_prompt(prompt)
+{
+    ResetHistory(false);
+}
+
+void WorkbenchDocument::AddListener(DocumentListener& listener)
+{
+    m_listeners.push_back(&listener);
+}
+
+void WorkbenchDocument::RemoveListener(DocumentListener& listener)
+{
+    std::erase(m_listeners, &listener);
+}
+
+void WorkbenchDocument::Notify(unsigned changes)
+{
+    // A listener may add or remove listeners while it is told.
+    const std::vector<DocumentListener*> listeners = m_listeners;
+    for (DocumentListener* listener : listeners)
+        if (std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end())
+            listener->DocumentChanged(changes);
+}
+
+// The test -----------------------------------------------------------------------------------------
+
+void WorkbenchDocument::ReplaceTest(std::unique_ptr<CPNTest> test)
+{
+    m_shownObject = nullptr;
+    // The old test lives until every listener has let go of it.
+    std::unique_ptr<CPNTest> previous = std::exchange(m_test, std::move(test));
+    if (m_simulation.IsOn())
+        RebuildSimulation();
+    Notify(DocumentChange::Test | DocumentChange::Page | DocumentChange::Rows | DocumentChange::Commands |
+           DocumentChange::Properties);
+}
+
+void WorkbenchDocument::NewFreeDrawing()
+{
+    auto test = std::make_unique<CPNTest>();
+    auto question = std::make_shared<CPNQuestion>(test->NextQuestionID());
+    question->SetTitle(FreeDrawingTitle);
+    question->SetNet(std::make_unique<CPNPetriNet>());
+    question->SetListIndex(0);
+    const int id = question->GetID();
+    test->AddQuestion(std::move(question));
+    test->SelectByID(id);
+    m_rows.Assign({FreeDrawingTitle});
+    m_checkCommand = true;
+    m_questionCommands = false;
+    m_path.clear();
+    ReplaceTest(std::move(test));
+    ResetHistory(true);
+}
+
+void WorkbenchDocument::NewTest()
+{
+    m_rows.Clear();
+    m_questionCommands = true;
+    m_checkCommand = true;
+    m_path.clear();
+    ReplaceTest(std::make_unique<CPNTest>());
+    ResetHistory(true);
+}
+
+void WorkbenchDocument::SetTest(std::unique_ptr<CPNTest> test)
+{
+    m_rows.Clear();
+    if (test) {
+        m_questionCommands = true;
+        m_checkCommand = true;
+        RenumberTest(*test, m_rows);
+    }
+    ReplaceTest(std::move(test));
+}
+
+void WorkbenchDocument::SelectQuestion(int row)
+{
+    if (m_test)
+        m_test->SelectByListIndex(row);
+    m_submission.LeaveResults();
+    m_shownObject = nullptr;
+    Notify(DocumentChange::Page | DocumentChange::Properties | DocumentChange::Commands);
+}
+
+// The file ------------------------------------------------------------------------------------------
+
+bool WorkbenchDocument::IsSolutionCopy(const std::string& path)
+{
+    return path.size() >= SolutionSuffix.size() && path.ends_with(SolutionSuffix);
+}
+
+std::string WorkbenchDocument::GetTitle() const
+{
+    if (m_path.empty())
+        return "Untitled";
+    const std::u8string name = std::filesystem::u8path(m_path).filename().u8string();
+    return {name.begin(), name.end()};
+}
+
+std::vector<std::uint8_t> WorkbenchDocument::Store(bool solutionCopy)
+{
+    if (solutionCopy) {
+        MarkSolutionCopy();
+        return {};
+    }
+    return WriteTestDocument(m_checkRequested, m_test.get());
+}
+
+void WorkbenchDocument::Load(const std::vector<std::uint8_t>& bytes, bool solutionCopy)
+{
+    bool check = false;
+    if (!solutionCopy) {
+        // Parsed whole before anything is touched, so a damaged file changes nothing.
+        TestDocument document = ReadTestDocument(bytes);
+        check = document.connectionCheck;
+        SetTest(std::move(document.test));
+    } else {
+        // A solution copy holds no bytes: the test already open becomes the solution copy's.
+        MarkSolutionCopy();
+    }
+    LoadConnectionCheck(check);
+}
+
+void WorkbenchDocument::LoadConnectionCheck(bool on)
+{
+    const bool locked = m_test && m_test->IsCheckLocked();
+    m_checkRequested = on && !locked;
+    m_checkActive = m_checkRequested;
+    Notify(DocumentChange::Commands);
+}
+
+WorkbenchDocument::LoadResult WorkbenchDocument::Open(const std::string& path, std::string* errorText)
+{
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = ReadFileBytes(path);
+    } catch (const std::exception&) {
+        return LoadResult::CannotOpen;
+    }
+    try {
+        Load(bytes, IsSolutionCopy(path));
+    } catch (const std::exception& error) {
+        if (errorText)
+            *errorText = error.what();
+        return LoadResult::Damaged;
+    }
+    m_path = path;
+    ResetHistory(false);
+    return LoadResult::Loaded;
+}
+
+bool WorkbenchDocument::Save(const std::string& path)
+{
+    const std::vector<std::uint8_t> bytes = Store(IsSolutionCopy(path));
+    if (!WriteFileBytes(path, bytes))
+        return false;
+    m_path = path;
+    m_forcedModified = false;
+    m_savedBytes = WriteTestDocument(m_checkRequested, m_test.get());
+    m_undo.Absorb(Snapshot());
+    m_undo.SetClean();
+    Notify(DocumentChange::Commands);
+    return true;
+}
+
+bool WorkbenchDocument::IsModified() const
+{
+    // The bytes catch an edit that no step recorded.
+    return m_forcedModified || !m_undo.IsClean() ||
+           WriteTestDocument(m_checkRequested, m_test.get()) != m_savedBytes;
+}
+
+void WorkbenchDocument::ResetHistory(bool modified)
+{
+    m_forcedModified = modified;
+    m_savedBytes = WriteTestDocument(m_checkRequested, m_test.get());
+    m_undo.Reset(Snapshot());
+    Notify(DocumentChange::Commands);
+}
+
+// Modes -----------------------------------------------------------------------------------------------
+
+void WorkbenchDocument::SetEditMode(bool on)
+{
+    m_editMode = on;
+    m_showSolution = false;
+    Notify(DocumentChange::Page | DocumentChange::Commands);
+}
+
+void WorkbenchDocument::SetShowSolution(bool on)
+{
+    m_showSolution = on;
+    Notify(DocumentChange::Page);
+}
+
+bool WorkbenchDocument::ConnectionCheckEnabled() const
+{
+    return m_checkCommand && m_test && !m_test->IsCheckLocked();
+}
+
+void WorkbenchDocument::ToggleConnectionCheck()
+{
+    if (!ConnectionCheckEnabled())
+        return;
+    m_checkRequested = !m_checkRequested;
+    if (!m_checkRequested) {
+        m_checkActive = false;
+        m_simulation.SetOn(false, nullptr);
+        Notify(DocumentChange::Page | DocumentChange::Commands);
+        return;
+    }
+    if (!m_checkActive) {
+        // Arcs drawn without the check may join objects of one kind, which the check could not
+        // account for later; so it starts only on a net without arcs.
+        m_checkActive = true;
+        // The net on the page; after grading it shows the solution without edit mode.
+        const CPNQuestion* question = CurrentQuestion();
+        const bool solution = m_showSolution && (m_editMode || !m_test->IsOpen());
+        const CPNPetriNet* net =
+            question ? (solution ? question->GetSolutionNet() : question->GetNet()) : nullptr;
+        if (net && HasBendPoint(*net)) {
+            m_checkRequested = false;
+            m_checkActive = false;
+            m_prompt.Tell(u"Kontrola sa môže zapnúť iba ak sieť neobsahuje hrany.");
+        }
+    }
+    Notify(DocumentChange::Commands);
+}
+
+void WorkbenchDocument::MarkSolutionCopy()
+{
+    if (m_test)
+        m_test->SetCheckLocked(true);
+    m_checkRequested = false;
+    Notify(DocumentChange::Commands);
+}
+
+CPNPetriNet* WorkbenchDocument::NetOnPage() const
+{
+    const CPNQuestion* question = CurrentQuestion();
+    if (!question)
+        return nullptr;
+    return NetShown(*question, m_showSolution, m_editMode, m_test->IsOpen());
+}
+
+// The token game ------------------------------------------------------------------------------------------
+
+void WorkbenchDocument::SetSimulationOn(bool on)
+{
+    m_simulation.SetOn(on, nullptr);
+    if (on)
+        RebuildSimulation();
+    Notify(DocumentChange::Page | DocumentChange::Commands);
+}
+
+void WorkbenchDocument::FollowNetOnPage() const
+{
+    if (m_simulation.IsOn() && NetOnPage() != m_simulationNet) {
+        m_simulationNet = NetOnPage();
+        m_simulation.Rebuild(m_simulationNet);
+    }
+}
+
+const Simulation& WorkbenchDocument::GetSimulation() const
+{
+    FollowNetOnPage();
+    return m_simulation;
+}
+
+void WorkbenchDocument::RebuildSimulation()
+{
+    m_simulationNet = NetOnPage();
+    m_simulation.Rebuild(m_simulationNet);
+}
+
+void WorkbenchDocument::RefreshSimulation()
+{
+    FollowNetOnPage();
+    if (m_simulation.IsOn() && NetOnPage() != nullptr)
+        m_simulation.RecomputeEnabled(*NetOnPage());
+}
+
+void WorkbenchDocument::FireTransition(int transitionId)
+{
+    FollowNetOnPage();
+    CPNPetriNet* net = NetOnPage();
+    if (net != nullptr && m_simulation.FireClicked(*net, transitionId))
+        Notify(DocumentChange::Page | DocumentChange::PropertyValues);
+    else
+        Notify(DocumentChange::PropertyValues);
+}
+
+// Submission ------------------------------------------------------------------------------------------------
+
+void WorkbenchDocument::Submit(const GradingOptions& options)
+{
+    m_submission.GradeTest(
+        m_test.get(), m_prompt, [this] { Notify(DocumentChange::Page); }, options);
+    // A graded test cannot be taken back.
+    m_undo.Reset(Snapshot());
+    Notify(DocumentChange::Page | DocumentChange::Commands);
+}
+
+// The properties pane ---------------------------------------------------------------------------------------
+
+CPNObject* WorkbenchDocument::PropertiesObject() const
+{
+    const CPNPetriNet* net = NetOnPage();
+    return net && m_shownObject && Holds(*net, m_shownObject) ? m_shownObject : nullptr;
+}
+
+void WorkbenchDocument::ShowProperties(CPNObject& object)
+{
+    m_shownObject = &object;
+    Notify(DocumentChange::Properties);
+}
+
+void WorkbenchDocument::ClearProperties()
+{
+    m_shownObject = nullptr;
+    Notify(DocumentChange::Properties);
+}
+
+// Undo
+// ---------------------------------------------------------------------------------------------------------
+
+TestSnapshot WorkbenchDocument::Snapshot() const
+{
+    TestSnapshot snapshot;
+    snapshot.hasTest = m_test != nullptr;
+    snapshot.bytes = WriteTestDocument(false, m_test.get());
+    snapshot.rows = m_rows.Captions();
+    if (m_test) {
+        for (const auto& question : m_test->Questions()) {
+            snapshot.questionOrder.push_back(question->GetID());
+            snapshot.listIndexes.push_back(question->GetListIndex());
+        }
+        if (const CPNQuestion* current = m_test->GetCurrent())
+            snapshot.currentId = current->GetID();
+    }
+    return snapshot;
+}
+
+void WorkbenchDocument::Restore(const TestSnapshot& snapshot)
+{
+    std::unique_ptr<CPNTest> test;
+    if (snapshot.hasTest) {
+        // The bytes were written by this program a moment ago; they read back whole.
+        test = ReadTestDocument(snapshot.bytes).test;
+        // Reading takes each question to the front; put them back in the order they had.
+        std::vector<std::shared_ptr<CPNQuestion>> questions(test->Questions().begin(),
+                                                            test->Questions().end());
+        for (const auto& question : questions)
+            test->RemoveQuestion(question->GetID());
+        for (std::size_t i = snapshot.questionOrder.size(); i-- > 0;) {
+            const auto it = std::find_if(questions.begin(), questions.end(), [&](const auto& question) {
+                return question->GetID() == snapshot.questionOrder[i];
+            });
+            if (it == questions.end())
+                continue;
+            (*it)->SetListIndex(snapshot.listIndexes[i]);
+            test->AddQuestion(*it);
+        }
+        if (!test->SelectByID(snapshot.currentId))
+            test->First();
+    }
+    m_rows.Assign(snapshot.rows);
+    ReplaceTest(std::move(test));
+}
+
+void WorkbenchDocument::CommitStep(const std::u16string& name)
+{
+    if (m_undo.Commit(Snapshot(), name))
+        Notify(DocumentChange::Commands);
+}
+
+void WorkbenchDocument::AbsorbChange()
+{
+    const bool changed = !Snapshot().SameTest(m_undo.Current());
+    m_undo.Absorb(Snapshot());
+    if (changed && !m_forcedModified) {
+        m_forcedModified = true;
+        Notify(DocumentChange::Commands);
+    }
+}
+
+void WorkbenchDocument::Undo()
+{
+    if (!m_undo.CanUndo())
+        return;
+    Restore(m_undo.Undo());
+}
+
+void WorkbenchDocument::Redo()
+{
+    if (!m_undo.CanRedo())
+        return;
+    Restore(m_undo.Redo());
+}
+
+void WorkbenchDocument::RegisterCommands(CommandRegistry& registry)
+{
+    registry.Register(
+        CommandId::EditUndo, [this] { Undo(); },
+        [this] {
+            const std::u16string& name = m_undo.UndoName();
+            return CommandState{CanUndo(), false, name.empty() ? u"&Späť" : u"&Späť: " + name};
+        });
+    registry.Register(
+        CommandId::EditRedo, [this] { Redo(); },
+        [this] {
+            const std::u16string& name = m_undo.RedoName();
+            return CommandState{CanRedo(), false, name.empty() ? u"&Znova" : u"&Znova: " + name};
+        });
+    registry.Register(
+        CommandId::ConnectionCheck, [this] { ToggleConnectionCheck(); },
+        [this] {
+            return CommandState{ConnectionCheckEnabled(), m_checkRequested, {}};
+        });
+    registry.Register(
+        CommandId::EditMode, [this] { SetEditMode(!m_editMode); },
+        [this] {
+            return CommandState{true, m_editMode, {}};
+        });
+}

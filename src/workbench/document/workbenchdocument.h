@@ -1,0 +1,205 @@
+#pragma once
+
+// The open test and everything that belongs to it: the file it came from, whether it changed, the
+// connection check, the edit and show-solution modes, the token game, the submission, the
+// question list's rows, the object the properties pane shows, and the steps that can be undone.
+// The net editor, the question pages and the windows work on it side by side and follow what it
+// says changed.
+
+#include "commandregistry.h"
+#include "questioncommands.h"
+#include "simulation.h"
+#include "submission.h"
+#include "undostack.h"
+
+#include "model/prompt.h"
+#include "questions/test.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// What changed, as bits; a listener repaints, refills or rebinds what follows the bits it gets.
+namespace DocumentChange {
+enum : unsigned
+{
+    // Another test object is open (opened, new, or an undo step): references into the old one are
+    // gone.
+    Test = 1u << 0,
+    // Something on the page looks different.
+    Page = 1u << 1,
+    // The question list's rows.
+    Rows = 1u << 2,
+    // The state of some command, the modified flag or the title.
+    Commands = 1u << 3,
+    // The object the properties pane shows is another one, or none.
+    Properties = 1u << 4,
+    // The values of the shown object changed outside the pane (a firing moved its tokens).
+    PropertyValues = 1u << 5,
+    // Objects of the test are about to go (a question deleted): drop every reference to them.
+    NetObjects = 1u << 6,
+};
+} // namespace DocumentChange
+
+class DocumentListener
+{
+public:
+    virtual ~DocumentListener() = default;
+    virtual void DocumentChanged(unsigned changes) = 0;
+};
+
+class WorkbenchDocument
+{
+public:
+    enum class LoadResult
+    {
+        Loaded,
+        CannotOpen,
+        Damaged,
+    };
+
+    // Messages (the connection check's refusal, a failed deletion) go to the prompt.
+    explicit WorkbenchDocument(Prompt& prompt);
+
+    void AddListener(DocumentListener& listener);
+    void RemoveListener(DocumentListener& listener);
+    // Tells every listener; the document calls it itself for its own changes, the page logic for
+    // changes it made to the test or the page.
+    void Notify(unsigned changes);
+
+    // The test -----------------------------------------------------------------------------
+    CPNTest* GetTest() const { return m_test.get(); }
+    CPNQuestion* CurrentQuestion() const { return m_test ? m_test->GetCurrent() : nullptr; }
+    // New: a test with one free-drawing question "Voľné kreslenie".
+    void NewFreeDrawing();
+    // New Test: an empty test to which questions are added.
+    void NewTest();
+    // Takes a test read from somewhere (null for none) and numbers its questions afresh.
+    void SetTest(std::unique_ptr<CPNTest> test);
+    // Makes the question of a list row current.
+    void SelectQuestion(int row);
+    const QuestionRows& Rows() const { return m_rows; }
+    QuestionRows& Rows() { return m_rows; }
+
+    // The file --------------------------------------------------------------------------------
+    // A solution copy's path ends in "Ovns", in exactly that case.
+    static bool IsSolutionCopy(const std::string& path);
+    // Reads the file and takes its path; on failure nothing changes and, for a damaged file,
+    // errorText says why.
+    LoadResult Open(const std::string& path, std::string* errorText = nullptr);
+    // Writes the test to the file and takes its path; false when it cannot be written.
+    bool Save(const std::string& path);
+    // The bytes of the document as a file holds them; a solution copy is empty and locks the
+    // check of the test.
+    std::vector<std::uint8_t> Store(bool solutionCopy);
+    // Loads bytes read from a file; throws ArchiveError when they are no test document, and then
+    // nothing has changed.
+    void Load(const std::vector<std::uint8_t>& bytes, bool solutionCopy);
+    const std::string& GetPathName() const { return m_path; }
+    // The file name of the path, or "Untitled".
+    std::string GetTitle() const;
+    // Set by New and New Test, by a change that is no undoable step, or while the test differs
+    // from the state last saved or loaded.
+    bool IsModified() const;
+
+    // Modes ------------------------------------------------------------------------------------
+    // The add-question commands; New leaves them off for its free drawing.
+    bool QuestionCommandsEnabled() const { return m_questionCommands; }
+    bool IsEditMode() const { return m_editMode; }
+    // Switching edit mode hides the solution again.
+    void SetEditMode(bool on);
+    bool IsShowSolution() const { return m_showSolution; }
+    void SetShowSolution(bool on);
+    bool IsResultPageShown() const
+    {
+        return m_submission.IsGradingPageOn() || m_submission.IsResultsPageOn();
+    }
+
+    // The connection check ("Kontrola Spájania"): refuses arcs between objects of one kind and
+    // turns a repeated arc into a heavier one. It applies only when it was switched on over a net
+    // without arcs, and never on a test whose check is locked.
+    bool ConnectionCheckEnabled() const;
+    bool IsConnectionCheckRequested() const { return m_checkRequested; }
+    bool IsConnectionCheckActive() const { return m_checkRequested && m_checkActive; }
+    // The command: refuses, with a message, to start over a net that already has arcs.
+    void ToggleConnectionCheck();
+    // A solution copy: the test's check is locked and switched off.
+    void MarkSolutionCopy();
+    // From a loaded document's byte: both flags follow it, except on a check-locked test.
+    void LoadConnectionCheck(bool on);
+
+    // Nets -------------------------------------------------------------------------------------
+    // The net on the page: the solution while it is shown to someone who may see it, the
+    // question's net otherwise; null without one.
+    CPNPetriNet* NetOnPage() const;
+
+    // The token game -----------------------------------------------------------------------------
+    bool IsSimulationOn() const { return m_simulation.IsOn(); }
+    void SetSimulationOn(bool on);
+    const Simulation& GetSimulation() const;
+    // The net on the page changed its objects or arcs.
+    void RebuildSimulation();
+    // The marking or a capacity changed.
+    void RefreshSimulation();
+    // Fires the transition when it can fire; the properties pane shows the new tokens.
+    void FireTransition(int transitionId);
+
+    // Submission ---------------------------------------------------------------------------------
+    const Submission& GetSubmission() const { return m_submission; }
+    // Closes the test, grades it and shows the results page; no step of it can be undone after.
+    void Submit(const GradingOptions& options = {});
+    // A question picked in the list brings the question pages back.
+    void LeaveResults() { m_submission.LeaveResults(); }
+
+    // The properties pane ----------------------------------------------------------------------------
+    // The object shown, while the net on the page still holds it; null otherwise.
+    CPNObject* PropertiesObject() const;
+    void ShowProperties(CPNObject& object);
+    void ClearProperties();
+
+    // Undo ---------------------------------------------------------------------------------------
+    // Ends one user action: when the test differs from the last step, the difference becomes an
+    // undoable step with this name.
+    void CommitStep(const std::u16string& name);
+    // Takes what changed as no step (the token game moved tokens).
+    void AbsorbChange();
+    bool CanUndo() const { return m_undo.CanUndo(); }
+    bool CanRedo() const { return m_undo.CanRedo(); }
+    void Undo();
+    void Redo();
+    // Registers undo, redo, the connection check and edit mode.
+    void RegisterCommands(CommandRegistry& registry);
+
+    Prompt& GetPrompt() const { return m_prompt; }
+
+private:
+    TestSnapshot Snapshot() const;
+    void Restore(const TestSnapshot& snapshot);
+    // A new test object replaces the old one; the old one lives until every listener let go.
+    void ReplaceTest(std::unique_ptr<CPNTest> test);
+    void ResetHistory(bool modified);
+    void FollowNetOnPage() const;
+
+    Prompt& m_prompt;
+    std::vector<DocumentListener*> m_listeners;
+    std::unique_ptr<CPNTest> m_test;
+    QuestionRows m_rows;
+    std::string m_path;
+    UndoStack m_undo;
+    bool m_forcedModified = false;
+    std::vector<std::uint8_t> m_savedBytes;
+
+    bool m_questionCommands = false;
+    bool m_checkCommand = false;
+    bool m_editMode = false;
+    bool m_showSolution = false;
+    bool m_checkRequested = false;
+    bool m_checkActive = false;
+
+    // The game's matrix belongs to one net; it follows the net on the page when asked.
+    mutable Simulation m_simulation;
+    mutable const CPNPetriNet* m_simulationNet = nullptr;
+    Submission m_submission;
+    CPNObject* m_shownObject = nullptr;
+};

@@ -1,0 +1,281 @@
+#include "workbench/document/workbenchdocument.h"
+
+#include "model/archive.h"
+#include "model/petrinet.h"
+#include "questions/test.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+std::unique_ptr<CPNTest> SampleTest()
+{
+    auto test = std::make_unique<CPNTest>();
+    auto question = std::make_shared<CPNQuestion>(0);
+    question->SetTitle(u"Voľné kreslenie");
+    auto net = std::make_unique<CPNPetriNet>();
+    net->AddPlace(1, 100, 100);
+    net->AddTransition(2, 200, 80);
+    question->SetNet(std::move(net));
+    test->AddQuestion(question);
+    return test;
+}
+
+class DocumentTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dir = std::filesystem::temp_directory_path() /
+              ("orvanedoc_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string Path(const char* name) const { return (dir / name).string(); }
+
+    std::filesystem::path dir;
+    ScriptedPrompt prompt;
+    WorkbenchDocument doc{prompt};
+};
+
+// Counts what the document says changed.
+struct ChangeCounter : DocumentListener
+{
+    void DocumentChanged(unsigned changes) override { seen |= changes; }
+    unsigned seen = 0;
+};
+
+TEST_F(DocumentTest, SavedDocumentStartsWithTheCheckByteAndReopensByteIdentical)
+{
+    doc.SetTest(SampleTest());
+    doc.ToggleConnectionCheck();
+    ASSERT_TRUE(doc.IsConnectionCheckRequested());
+    ASSERT_TRUE(doc.Save(Path("a.Ovnt")));
+    const auto saved = ReadFileBytes(Path("a.Ovnt"));
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(saved[0], 1);
+    EXPECT_EQ(doc.GetTitle(), "a.Ovnt");
+
+    WorkbenchDocument reopened(prompt);
+    ASSERT_EQ(reopened.Open(Path("a.Ovnt")), WorkbenchDocument::LoadResult::Loaded);
+    ASSERT_NE(reopened.GetTest(), nullptr);
+    EXPECT_TRUE(reopened.IsConnectionCheckRequested());
+    EXPECT_TRUE(reopened.IsConnectionCheckActive());
+    ASSERT_TRUE(reopened.Save(Path("b.Ovnt")));
+    EXPECT_EQ(ReadFileBytes(Path("b.Ovnt")), saved);
+}
+
+TEST_F(DocumentTest, NoTestIsTheFlagAndTheNullReference)
+{
+    EXPECT_EQ(doc.Store(false), (std::vector<std::uint8_t>{0, 0, 0}));
+}
+
+TEST_F(DocumentTest, SolutionCopyIsEmptyAndLocksTheCheck)
+{
+    doc.SetTest(SampleTest());
+    doc.ToggleConnectionCheck();
+    ASSERT_TRUE(doc.Save(Path("s.Ovns")));
+    EXPECT_TRUE(ReadFileBytes(Path("s.Ovns")).empty());
+    EXPECT_TRUE(doc.GetTest()->IsCheckLocked());
+    EXPECT_FALSE(doc.IsConnectionCheckRequested());
+    EXPECT_FALSE(doc.ConnectionCheckEnabled());
+
+    // Opening one keeps the test shown and locks it; the check stays off.
+    WorkbenchDocument opened(prompt);
+    opened.SetTest(SampleTest());
+    opened.ToggleConnectionCheck();
+    const CPNTest* shown = opened.GetTest();
+    ChangeCounter changes;
+    opened.AddListener(changes);
+    ASSERT_EQ(opened.Open(Path("s.Ovns")), WorkbenchDocument::LoadResult::Loaded);
+    EXPECT_EQ(opened.GetTest(), shown);
+    EXPECT_FALSE(changes.seen & DocumentChange::Test);
+    EXPECT_TRUE(opened.GetTest()->IsCheckLocked());
+    EXPECT_FALSE(opened.IsConnectionCheckRequested());
+    EXPECT_FALSE(opened.IsConnectionCheckActive());
+}
+
+TEST_F(DocumentTest, OnlyTheExactSuffixMakesASolutionCopy)
+{
+    const struct
+    {
+        const char* path;
+        bool solution;
+    } rows[] = {{"x.Ovns", true},  {"x.ovns", false}, {"x.OVNS", false}, {"Ovns", true},
+                {"x.Ovnt", false}, {"xOvns", true},   {"vns", false}};
+    for (const auto& row : rows)
+        EXPECT_EQ(WorkbenchDocument::IsSolutionCopy(row.path), row.solution) << row.path;
+
+    doc.SetTest(SampleTest());
+    ASSERT_TRUE(doc.Save(Path("x.ovns")));
+    EXPECT_FALSE(ReadFileBytes(Path("x.ovns")).empty());
+    EXPECT_FALSE(doc.GetTest()->IsCheckLocked());
+}
+
+TEST_F(DocumentTest, DamagedOrMissingFileChangesNothing)
+{
+    doc.SetTest(SampleTest());
+    const CPNTest* shown = doc.GetTest();
+    ASSERT_TRUE(doc.Save(Path("good.Ovnt")));
+    auto bytes = ReadFileBytes(Path("good.Ovnt"));
+    bytes.resize(bytes.size() / 2);
+    ASSERT_TRUE(WriteFileBytes(Path("bad.Ovnt"), bytes));
+
+    std::string error;
+    EXPECT_EQ(doc.Open(Path("bad.Ovnt"), &error), WorkbenchDocument::LoadResult::Damaged);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(doc.Open(Path("missing.Ovnt")), WorkbenchDocument::LoadResult::CannotOpen);
+    EXPECT_EQ(doc.GetTest(), shown);
+    EXPECT_EQ(doc.GetPathName(), Path("good.Ovnt"));
+}
+
+TEST_F(DocumentTest, ModifiedFollowsTheSavedStateAndTheUndoSteps)
+{
+    EXPECT_EQ(doc.GetTitle(), "Untitled");
+    EXPECT_FALSE(doc.IsModified());
+    doc.SetTest(SampleTest());
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_TRUE(doc.Save(Path("m.Ovnt")));
+    EXPECT_FALSE(doc.IsModified());
+    // An edit that no step recorded still counts.
+    doc.GetTest()->GetCurrent()->GetNet()->AddPlace(9, 10, 10);
+    EXPECT_TRUE(doc.IsModified());
+    doc.CommitStep(u"Pridanie miesta");
+    EXPECT_TRUE(doc.IsModified());
+    doc.Undo();
+    EXPECT_FALSE(doc.IsModified());
+    doc.Redo();
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_TRUE(doc.Save(Path("m.Ovnt")));
+    EXPECT_FALSE(doc.IsModified());
+    doc.Undo();
+    EXPECT_TRUE(doc.IsModified());
+
+    // New and New Test are modified until saved, and have nothing to undo.
+    doc.NewFreeDrawing();
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_FALSE(doc.CanUndo());
+    EXPECT_EQ(doc.GetTitle(), "Untitled");
+    doc.NewTest();
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(DocumentTest, OpeningNumbersTheQuestionsAfreshInListOrder)
+{
+    auto test = std::make_unique<CPNTest>();
+    for (int id : {7, 3, 5}) {
+        auto question = std::make_shared<CPNQuestion>(id);
+        question->SetTitle(u"Q" + std::u16string(1, char16_t(u'0' + id)));
+        test->AddQuestion(question);
+    }
+    doc.SetTest(std::move(test));
+    // The list is front first: the last added, id 5, becomes 0.
+    EXPECT_EQ(doc.Rows().Captions(), (std::vector<std::u16string>{u"0: Q5", u"1: Q3", u"2: Q7"}));
+    // The walk leaves the last question current.
+    EXPECT_EQ(doc.CurrentQuestion()->GetID(), 2);
+    EXPECT_EQ(doc.CurrentQuestion()->GetListIndex(), 2);
+    EXPECT_TRUE(doc.QuestionCommandsEnabled());
+}
+
+TEST_F(DocumentTest, UndoStackKeepsAHundredStepsAndForgetsTheSavedStateBeyondThem)
+{
+    doc.SetTest(SampleTest());
+    ASSERT_TRUE(doc.Save(Path("h.Ovnt")));
+    CPNPetriNet& net = *doc.GetTest()->GetCurrent()->GetNet();
+    for (int i = 0; i < 101; ++i) {
+        net.AddPlace(net.NextFreeID(), 10 + i, 10);
+        doc.CommitStep(u"Pridanie miesta");
+    }
+    int undone = 0;
+    while (doc.CanUndo()) {
+        doc.Undo();
+        ++undone;
+    }
+    EXPECT_EQ(undone, 100);
+    // The saved state was the one step too many: it cannot come back, so the test stays modified.
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetTest()->GetCurrent()->GetNet()->Objects().size(), 3u);
+}
+
+TEST_F(DocumentTest, NewMakesOneFreeDrawingQuestionAndNewTestAnEmptyTest)
+{
+    ChangeCounter changes;
+    doc.AddListener(changes);
+    doc.NewFreeDrawing();
+    ASSERT_NE(doc.CurrentQuestion(), nullptr);
+    EXPECT_EQ(doc.CurrentQuestion()->GetKind(), QUESTION_FREE_DRAWING);
+    EXPECT_NE(doc.NetOnPage(), nullptr);
+    EXPECT_EQ(doc.Rows().Captions(), std::vector<std::u16string>{u"Voľné kreslenie"});
+    EXPECT_FALSE(doc.QuestionCommandsEnabled());
+    EXPECT_TRUE(doc.ConnectionCheckEnabled());
+    // Every replaced test is announced, and the properties shown are dropped.
+    EXPECT_TRUE(changes.seen & DocumentChange::Test);
+    EXPECT_TRUE(changes.seen & DocumentChange::Properties);
+
+    doc.NewTest();
+    EXPECT_TRUE(doc.Rows().Captions().empty());
+    EXPECT_TRUE(doc.QuestionCommandsEnabled());
+    EXPECT_TRUE(doc.GetTest()->IsEmpty());
+    EXPECT_EQ(doc.CurrentQuestion(), nullptr);
+    doc.RemoveListener(changes);
+}
+
+TEST_F(DocumentTest, SelectingARowMakesItsQuestionCurrent)
+{
+    auto test = std::make_unique<CPNTest>();
+    int id = 10;
+    for (const char16_t* title : {u"Prvá", u"Druhá", u"Tretia"}) {
+        auto question = std::make_shared<CPNQuestion>(id++);
+        question->SetTitle(title);
+        question->SetNet(std::make_unique<CPNPetriNet>());
+        test->AddQuestion(question);
+    }
+    doc.SetTest(std::move(test));
+    // Questions come newest first.
+    EXPECT_EQ(doc.Rows().Captions(), (std::vector<std::u16string>{u"0: Tretia", u"1: Druhá", u"2: Prvá"}));
+    EXPECT_EQ(doc.CurrentQuestion()->GetTitle(), u"Prvá");
+    doc.SelectQuestion(1);
+    EXPECT_EQ(doc.CurrentQuestion()->GetTitle(), u"Druhá");
+    EXPECT_EQ(doc.CurrentQuestion()->GetID(), 1);
+    // A row below the last leaves the current question alone.
+    doc.SelectQuestion(7);
+    EXPECT_EQ(doc.CurrentQuestion()->GetTitle(), u"Druhá");
+}
+
+TEST_F(DocumentTest, ConnectionCheckOnlyOverANetWithoutArcs)
+{
+    doc.NewFreeDrawing();
+    CPNPetriNet* net = doc.NetOnPage();
+    net->AddPlace(1, 100, 100);
+    net->AddTransition(2, 200, 100);
+    doc.ToggleConnectionCheck();
+    EXPECT_TRUE(doc.IsConnectionCheckRequested());
+    EXPECT_TRUE(doc.IsConnectionCheckActive());
+    doc.ToggleConnectionCheck();
+    EXPECT_FALSE(doc.IsConnectionCheckRequested());
+    EXPECT_FALSE(doc.IsConnectionCheckActive());
+    EXPECT_TRUE(prompt.told.empty());
+
+    net->AddBendPoint(3, 150, 80, true);
+    doc.ToggleConnectionCheck();
+    EXPECT_FALSE(doc.IsConnectionCheckRequested());
+    EXPECT_FALSE(doc.IsConnectionCheckActive());
+    EXPECT_EQ(prompt.told,
+              std::vector<std::u16string>{u"Kontrola sa môže zapnúť iba ak sieť neobsahuje hrany."});
+}
+
+TEST_F(DocumentTest, SolutionCopyLocksTheCheckCommand)
+{
+    doc.NewFreeDrawing();
+    doc.ToggleConnectionCheck();
+    doc.MarkSolutionCopy();
+    EXPECT_FALSE(doc.IsConnectionCheckRequested());
+    EXPECT_FALSE(doc.ConnectionCheckEnabled());
+    doc.ToggleConnectionCheck();
+    EXPECT_FALSE(doc.IsConnectionCheckRequested());
+}
+
+} // namespace
