@@ -2,7 +2,8 @@
 # the exact file list, that the programs run from there, the menu entries, the file types and
 # the service unit. The desktop's own tools check their files where they are installed.
 #
-# cmake -DBUILD_DIR=... -DPREFIX=... -DPROGRAMS=a;b -DPNG_ICONS=ON|OFF
+# cmake -DBUILD_DIR=... -DPREFIX=... -DPROGRAMS=a;b -DDESKTOP=ON|OFF
+#       -DPNG_ICONS=ON|OFF
 #       -DICON_SIZES=16;32 -P check_install.cmake
 
 cmake_minimum_required(VERSION 3.25)
@@ -24,16 +25,19 @@ foreach(program IN LISTS PROGRAMS)
     list(APPEND expected bin/${program})
 endforeach()
 list(APPEND expected
-    share/applications/orvane.desktop
-    share/applications/brellis.desktop
-    share/mime/packages/orvane.xml
     share/doc/orvane/README.md
     share/doc/orvane/LICENSE
-    lib/systemd/system/brellis.service
-    share/icons/hicolor/scalable/apps/orvane.svg
-    share/icons/hicolor/scalable/apps/brellis.svg
-    share/icons/hicolor/scalable/mimetypes/application-x-orvane-test.svg)
-if(PNG_ICONS)
+    lib/systemd/system/brellis.service)
+if(DESKTOP)
+    list(APPEND expected
+        share/applications/orvane.desktop
+        share/applications/brellis.desktop
+        share/mime/packages/orvane.xml
+        share/icons/hicolor/scalable/apps/orvane.svg
+        share/icons/hicolor/scalable/apps/brellis.svg
+        share/icons/hicolor/scalable/mimetypes/application-x-orvane-test.svg)
+endif()
+if(DESKTOP AND PNG_ICONS)
     foreach(size IN LISTS ICON_SIZES)
         list(APPEND expected
             share/icons/hicolor/${size}x${size}/apps/orvane.png
@@ -74,7 +78,14 @@ if(unit MATCHES "@[A-Z_]+@")
     fail("brellis.service keeps a placeholder: ${CMAKE_MATCH_0}")
 endif()
 
-find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
+# A build without the windows installs no desktop files; otherwise the desktop's tools judge them
+# where they are installed.
+if(DESKTOP)
+    find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
+    find_program(XMLLINT xmllint)
+    find_program(UPDATE_MIME_DATABASE update-mime-database)
+endif()
+
 if(DESKTOP_FILE_VALIDATE)
     foreach(entry orvane brellis)
         execute_process(COMMAND ${DESKTOP_FILE_VALIDATE} ${PREFIX}/share/applications/${entry}.desktop
@@ -84,10 +95,9 @@ if(DESKTOP_FILE_VALIDATE)
         endif()
     endforeach()
 else()
-    message(STATUS "desktop-file-validate not found: the menu entries are not validated")
+    message(STATUS "desktop-file-validate not run: the menu entries are not validated")
 endif()
 
-find_program(XMLLINT xmllint)
 if(XMLLINT)
     execute_process(COMMAND ${XMLLINT} --noout ${PREFIX}/share/mime/packages/orvane.xml
                     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
@@ -98,7 +108,6 @@ endif()
 
 # Compiling the MIME database of the prefix shows what a desktop makes of the package: the
 # types it defines, the globs and the magic, and whether the workbench's entry names those types.
-find_program(UPDATE_MIME_DATABASE update-mime-database)
 if(UPDATE_MIME_DATABASE)
     execute_process(COMMAND ${UPDATE_MIME_DATABASE} ${PREFIX}/share/mime
                     RESULT_VARIABLE result OUTPUT_VARIABLE ignored ERROR_VARIABLE output)
@@ -128,7 +137,7 @@ if(UPDATE_MIME_DATABASE)
         endif()
     endforeach()
 else()
-    message(STATUS "update-mime-database not found: the file types are not compiled")
+    message(STATUS "update-mime-database not run: the file types are not compiled")
 endif()
 
 if(failures)
