@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing Orvane and Brellis need, and only
+# Installs the Debian packages that building, testing and packaging Orvane and Brellis need, and only
 # those that are missing, so running it again costs nothing.
 set -euo pipefail
 
@@ -11,6 +11,7 @@ packages=(
     libsodium-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core
+    librsvg2-bin desktop-file-utils shared-mime-info libxml2-utils dpkg-dev
 )
 
 missing=()
