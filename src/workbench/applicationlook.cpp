@@ -1,5 +1,7 @@
 #include "applicationlook.h"
 
+#include "settingskeys.h"
+
 #include <QApplication>
 #include <QSettings>
 #include <QStyle>
@@ -83,13 +85,13 @@ const std::vector<ApplicationLook>& ApplicationLooks()
 int LoadApplicationLook(const QSettings& settings)
 {
     bool ok = false;
-    const int id = settings.value(ApplicationLookKey, DefaultApplicationLook).toInt(&ok);
+    const int id = settings.value(SettingsKey::ApplicationLook, DefaultApplicationLook).toInt(&ok);
     return ok && FindLook(id) ? id : DefaultApplicationLook;
 }
 
 void StoreApplicationLook(QSettings& settings, int id)
 {
-    settings.setValue(ApplicationLookKey, id);
+    settings.setValue(SettingsKey::ApplicationLook, id);
 }
 
 bool ApplyApplicationLook(int id)

@@ -13,7 +13,6 @@ class QSettings;
 inline constexpr int FirstApplicationLook = 210;
 inline constexpr int LastApplicationLook = 218;
 inline constexpr int DefaultApplicationLook = 214;
-inline constexpr auto ApplicationLookKey = "ApplicationLook";
 
 struct ApplicationLook
 {

@@ -8,6 +8,7 @@
 #include "propertiespane.h"
 #include "questionlistpane.h"
 #include "questions/test.h"
+#include "settingskeys.h"
 #include "workbench/pages/propertyrows.h"
 #include "workbench/widgets/editboxdialog.h"
 #include "workbench/widgets/propertiesview.h"
@@ -39,9 +40,6 @@
 namespace {
 
 constexpr int RecentFileCount = 4;
-constexpr auto RecentFilesKey = "RecentFiles";
-constexpr auto GeometryKey = "MainWindow/Geometry";
-constexpr auto StateKey = "MainWindow/State";
 // Bumped when the panes or toolbars change, so an old saved layout is not forced onto new ones.
 constexpr int LayoutVersion = 1;
 
@@ -535,7 +533,7 @@ void CMainFrame::AddRecentFile(const QString& path)
     while (m_recentFiles.size() > RecentFileCount)
         m_recentFiles.removeLast();
     RefreshRecentFiles();
-    QSettings().setValue(RecentFilesKey, m_recentFiles);
+    QSettings().setValue(SettingsKey::RecentFiles, m_recentFiles);
 }
 
 void CMainFrame::SetApplicationLook(int id)
@@ -552,20 +550,20 @@ void CMainFrame::SetApplicationLook(int id)
 void CMainFrame::LoadSettings()
 {
     QSettings settings;
-    m_recentFiles = settings.value(RecentFilesKey).toStringList().mid(0, RecentFileCount);
+    m_recentFiles = settings.value(SettingsKey::RecentFiles).toStringList().mid(0, RecentFileCount);
     RefreshRecentFiles();
     m_look = LoadApplicationLook(settings);
     ApplyApplicationLook(m_look);
-    restoreGeometry(settings.value(GeometryKey).toByteArray());
-    restoreState(settings.value(StateKey).toByteArray(), LayoutVersion);
+    restoreGeometry(settings.value(SettingsKey::MainWindowGeometry).toByteArray());
+    restoreState(settings.value(SettingsKey::MainWindowState).toByteArray(), LayoutVersion);
 }
 
 void CMainFrame::SaveSettings() const
 {
     QSettings settings;
-    settings.setValue(GeometryKey, saveGeometry());
-    settings.setValue(StateKey, saveState(LayoutVersion));
-    settings.setValue(RecentFilesKey, m_recentFiles);
+    settings.setValue(SettingsKey::MainWindowGeometry, saveGeometry());
+    settings.setValue(SettingsKey::MainWindowState, saveState(LayoutVersion));
+    settings.setValue(SettingsKey::RecentFiles, m_recentFiles);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

@@ -5,7 +5,7 @@
 // through a Canvas, so the same page appears on screen, in an image and on paper.
 
 #include "canvas.h"
-#include "editor/strokebuffer.h"
+#include "stroke.h"
 
 #include <functional>
 #include <span>

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QSettings>
 
+#include "workbench/settingskeys.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,7 +31,7 @@ TEST(ApplicationLook, StoredValueOrTheDefault)
     StoreApplicationLook(settings, 217);
     EXPECT_EQ(LoadApplicationLook(settings), 217);
     for (const QVariant& junk : {QVariant(999), QVariant(QStringLiteral("blue")), QVariant(209)}) {
-        settings.setValue(ApplicationLookKey, junk);
+        settings.setValue(SettingsKey::ApplicationLook, junk);
         EXPECT_EQ(LoadApplicationLook(settings), 214) << junk.toString().toStdString();
     }
 }

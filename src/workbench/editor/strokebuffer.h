@@ -3,18 +3,10 @@
 // The points of the gesture being drawn, in page coordinates. A gesture may hold several strokes
 // parted by a separator point; entries past the last index are unused.
 
-#include "workbench/canvas.h"
+#include "workbench/stroke.h"
 
 #include <array>
 #include <span>
-
-// The renderer draws the buffer as it is, so its points are page points.
-using StrokePoint = PagePoint;
-
-// An entry that was never recorded.
-inline constexpr StrokePoint kStrokeUnused{-32768, -32768};
-// Separates two strokes of one gesture.
-inline constexpr StrokePoint kStrokeSeparator{-1, -1};
 
 class StrokeBuffer
 {

@@ -1,5 +1,7 @@
 #include "serveraddress.h"
 
+#include "workbench/settingskeys.h"
+
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -9,7 +11,7 @@
 QString ServerAddress(const QSettings& settings)
 {
     const QString stored =
-        settings.value(kServerAddressKey, QString::fromLatin1(kDefaultServerAddress)).toString();
+        settings.value(SettingsKey::ServerAddress, QString::fromLatin1(kDefaultServerAddress)).toString();
     return IsServerAddress(stored) ? stored : QString::fromLatin1(kDefaultServerAddress);
 }
 
@@ -46,6 +48,6 @@ bool ChangeServerAddress(QWidget* parent, QSettings& settings, const AddressQues
             QMessageBox::warning(parent, QString(), QStringLiteral("Neplatná adresa servera."));
         return false;
     }
-    settings.setValue(kServerAddressKey, typed);
+    settings.setValue(SettingsKey::ServerAddress, typed);
     return true;
 }

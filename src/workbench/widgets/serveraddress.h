@@ -12,7 +12,6 @@
 class QSettings;
 class QWidget;
 
-inline constexpr char kServerAddressKey[] = "ServerAddress";
 inline constexpr char kDefaultServerAddress[] = "127.0.0.1";
 
 QString ServerAddress(const QSettings& settings);

@@ -3,6 +3,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "workbench/settingskeys.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,6 +44,6 @@ TEST_F(ServerAddressTest, OnlyAddressesAreStored)
     EXPECT_FALSE(ChangeServerAddress(nullptr, settings, Typing(QStringLiteral("10.0.0.9"), false)));
     EXPECT_EQ(ServerAddress(settings), QStringLiteral("skola-server.local"));
 
-    settings.setValue(kServerAddressKey, QStringLiteral("bad value"));
+    settings.setValue(SettingsKey::ServerAddress, QStringLiteral("bad value"));
     EXPECT_EQ(ServerAddress(settings), QStringLiteral("127.0.0.1"));
 }

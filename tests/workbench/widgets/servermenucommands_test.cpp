@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QSettings>
 
+#include "workbench/settingskeys.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,9 +75,9 @@ TEST_F(ServerMenuCommandsTest, TheAddressComesFromTheSettings)
     });
     EXPECT_TRUE(commands.Run(CommandId::ServerAddress));
     EXPECT_EQ(
-        QSettings(QStringLiteral("Orvane"), QStringLiteral("Orvane")).value(kServerAddressKey).toString(),
+        QSettings(QStringLiteral("Orvane"), QStringLiteral("Orvane")).value(SettingsKey::ServerAddress).toString(),
         QStringLiteral("192.0.2.1"));
-    settings.setValue(kServerAddressKey, QStringLiteral("127.0.0.1"));
+    settings.setValue(SettingsKey::ServerAddress, QStringLiteral("127.0.0.1"));
     settings.sync();
     EXPECT_TRUE(commands.Run(CommandId::FetchTest));
     EXPECT_EQ(local.Read("jan"), "jan's test");

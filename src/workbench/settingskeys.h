@@ -1,0 +1,14 @@
+#pragma once
+
+// Every key the workbench keeps in its settings, in one place, so a key is never spelled twice and
+// a new one does not take an old one's name.
+
+namespace SettingsKey {
+// The visual style chosen in "Zobraziť" -> "Vzhľad programu".
+inline constexpr char ApplicationLook[] = "ApplicationLook";
+// The server's address for the server menu.
+inline constexpr char ServerAddress[] = "ServerAddress";
+inline constexpr char RecentFiles[] = "RecentFiles";
+inline constexpr char MainWindowGeometry[] = "MainWindow/Geometry";
+inline constexpr char MainWindowState[] = "MainWindow/State";
+} // namespace SettingsKey
