@@ -2,6 +2,8 @@
 #include "workbench/pages/pagesession.h"
 #include "workbench/pages/workspace.h"
 
+#include "scriptedtexts.h"
+
 #include "pagerecorder.h"
 #include "questions/testdocument.h"
 
@@ -17,14 +19,8 @@ struct Session
     Session() { ws.document.NewTest(); }
 
     ScriptedPrompt prompt;
-    std::deque<std::u16string> typed;
-    Workspace ws{prompt, [this](const std::u16string& text) {
-                     if (typed.empty())
-                         return text;
-                     std::u16string next = typed.front();
-                     typed.pop_front();
-                     return next;
-                 }};
+    ScriptedTexts texts;
+    Workspace ws{prompt, texts.Editor()};
     WorkbenchDocument& doc = ws.document;
     PageSession& session = ws.pages;
 };
@@ -63,7 +59,7 @@ TEST(PageSessionTest, TeacherAuthorsStudentAnswersSubmitsAndSeesTheResults)
     doc.SetEditMode(true);
     EXPECT_TRUE(commands.Execute(CommandId::AddChoose));
     CPNQuestion* choose = doc.GetTest()->GetCurrent();
-    fixture.typed = {u"Výber", u"10"};
+    fixture.texts.typed = {u"Výber", u"10"};
     session.QuestionDoubleClick(*choose, 100, 40);
     session.QuestionDoubleClick(*choose, 500, 40);
     const int first = LayoutQuestion(*choose, session.Mode()).rows[0].baseline;

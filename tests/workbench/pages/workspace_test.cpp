@@ -1,6 +1,7 @@
 #include "workbench/pages/workspace.h"
 
 #include "../editor/strokes.h"
+#include "scriptedtexts.h"
 
 #include "questions/testdocument.h"
 #include "workbench/document/commandids.h"
@@ -57,14 +58,8 @@ public:
     std::vector<std::uint8_t> Bytes() const { return WriteTestDocument(false, ws.document.GetTest()); }
 
     ScriptedPrompt prompt{true};
-    std::deque<std::u16string> typed;
-    Workspace ws{prompt, [this](const std::u16string& text) {
-                     if (typed.empty())
-                         return text;
-                     std::u16string next = typed.front();
-                     typed.pop_front();
-                     return next;
-                 }};
+    ScriptedTexts texts;
+    Workspace ws{prompt, texts.Editor()};
 };
 
 TEST_F(WorkspaceTest, EveryEditIsOneStepThatUndoAndRedoTakeBackAndBringAgain)
@@ -96,7 +91,7 @@ TEST_F(WorkspaceTest, EveryEditIsOneStepThatUndoAndRedoTakeBackAndBringAgain)
          }},
         {"question text", u"Úprava otázky",
          [](WorkspaceTest& t) {
-             t.typed = {u"Nový názov"};
+             t.texts.typed = {u"Nový názov"};
              t.ws.editor.DoubleClick(100, 40);
          }},
         {"add question", u"Pridanie otázky",
