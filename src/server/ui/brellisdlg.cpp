@@ -2,7 +2,7 @@
 
 #include "model/prompt.h"
 #include "testgeneratordlg.h"
-#include "usercsv.h"
+#include "server/admin/usercsv.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "logindlg.h"
 
-#include "brellissession.h"
+#include "server/admin/brellissession.h"
 
 #include <QFormLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // brellis: the server window. It serves the folder it is started in.
 
 #include "brellisdlg.h"
-#include "brellissession.h"
+#include "server/admin/brellissession.h"
 #include "logindlg.h"
 #include "messageboxprompt.h"
 

@@ -1,6 +1,6 @@
-#include "server/ui/brellissession.h"
+#include "server/admin/brellissession.h"
 
-#include "uitest.h"
+#include "admintest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "server/ui/generatorform.h"
+#include "server/admin/generatorform.h"
 
 #include "model/textcodec.h"
-#include "uitest.h"
+#include "admintest.h"
 
 #include <gtest/gtest.h>
 
