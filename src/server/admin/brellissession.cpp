@@ -1,5 +1,6 @@
 #include "brellissession.h"
 
+#include "generationworkflow.h"
 #include "model/archive.h"
 #include "model/textcodec.h"
 #include "server/servedfiles.h"
@@ -33,7 +34,7 @@ std::u16string FormatDate(std::filesystem::file_time_type when)
 } // namespace
 
 BrellisSession::BrellisSession(std::filesystem::path folder, BootstrapPassword bootstrap)
-    : m_folder(std::move(folder)), m_pool(std::make_unique<CPNTest>())
+    : m_folder(std::move(folder)), m_tests(std::make_unique<CPNTestDB>()), m_pool(std::make_unique<CPNTest>())
 {
     m_users.SetBootstrapPassword(std::move(bootstrap));
 }
@@ -46,7 +47,9 @@ std::filesystem::path BrellisSession::FilePath(std::u16string_view name) const
 void BrellisSession::LoadDatabases()
 {
     m_userLoad = m_users.Load(PathToUtf8(FilePath(u"userdb")));
-    m_tests.Load(PathToUtf8(FilePath(u"testdb")));
+    m_tests->Load(PathToUtf8(FilePath(u"testdb")));
+    std::error_code error;
+    m_testsWritten = std::filesystem::last_write_time(FilePath(u"testdb"), error);
 }
 
 bool BrellisSession::CheckLogin(std::u16string_view login, std::u16string_view password)
@@ -201,7 +204,7 @@ std::u16string BrellisSession::WorkedDate(const std::u16string& login) const
 std::vector<TestLine> BrellisSession::TestLines(std::u16string_view login) const
 {
     std::vector<TestLine> lines;
-    for (const auto& test : m_tests.Tests()) {
+    for (const auto& test : m_tests->Tests()) {
         if (test->GetOwner() != login)
             continue;
         std::u16string text = u"ID:" + Number(test->GetID()) + u"    ";
@@ -215,7 +218,7 @@ std::vector<TestLine> BrellisSession::TestLines(std::u16string_view login) const
 
 CPNTest* BrellisSession::FindTest(std::u16string_view login, int id) const
 {
-    for (const auto& test : m_tests.Tests()) {
+    for (const auto& test : m_tests->Tests()) {
         if (test->GetOwner() == login && test->GetID() == id)
             return test.get();
     }
@@ -259,4 +262,28 @@ ChangeOutcome BrellisSession::LoadQuestionPool()
         return ChangeOutcome::Refused(u"Súbor quesdb sa nepodarilo načítať; otázky zostávajú bez zmeny.");
     }
     return ChangeOutcome::Done();
+}
+
+ChangeOutcome BrellisSession::PrepareGeneration()
+{
+    auto tests = std::make_unique<CPNTestDB>();
+    if (const std::optional<std::u16string> problem = LoadTestsForGeneration(m_folder, *tests))
+        return ChangeOutcome::Refused(*problem);
+    m_tests = std::move(tests);
+    std::error_code error;
+    m_testsWritten = std::filesystem::last_write_time(FilePath(u"testdb"), error);
+    return LoadQuestionPool();
+}
+
+void BrellisSession::RefreshTests()
+{
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(FilePath(u"testdb"), error);
+    if (error || written == m_testsWritten)
+        return;
+    auto tests = std::make_unique<CPNTestDB>();
+    if (tests->Load(PathToUtf8(FilePath(u"testdb"))) != DatabaseLoad::Loaded)
+        return;
+    m_tests = std::move(tests);
+    m_testsWritten = written;
 }

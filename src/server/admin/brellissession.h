@@ -108,9 +108,15 @@ public:
     // Replaces the pool with the questions of "quesdb" when the file is there; keeps the pool
     // and says why when the file cannot be read.
     ChangeOutcome LoadQuestionPool();
+    // Reads "testdb" and "quesdb" afresh before a generation run: the file service marks tests
+    // handed in on disk, and the run saves the whole test database. Refused, with the databases
+    // unchanged, when "testdb" does not load whole.
+    ChangeOutcome PrepareGeneration();
+    // Reads "testdb" again when the file changed since this session last read or wrote it.
+    void RefreshTests();
 
     CPNUserDB& Users() { return m_users; }
-    CPNTestDB& Tests() { return m_tests; }
+    CPNTestDB& Tests() { return *m_tests; }
     CPNTest& Pool() { return *m_pool; }
     const std::u16string& ActingPassword() const { return m_actingPassword; }
 
@@ -120,7 +126,8 @@ private:
 
     std::filesystem::path m_folder;
     CPNUserDB m_users;
-    CPNTestDB m_tests;
+    std::unique_ptr<CPNTestDB> m_tests;
+    std::filesystem::file_time_type m_testsWritten; // the file's time when last read
     std::unique_ptr<CPNTest> m_pool;
     DatabaseLoad m_userLoad = DatabaseLoad::Missing;
     std::u16string m_actingLogin;

@@ -1,8 +1,8 @@
 #include "brellisdlg.h"
 
 #include "model/prompt.h"
-#include "testgeneratordlg.h"
 #include "server/admin/usercsv.h"
+#include "testgeneratordlg.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -411,7 +411,12 @@ void CBrellisDlg::ChangePassword()
 
 void CBrellisDlg::GenerateTests()
 {
-    Report(m_session.LoadQuestionPool());
+    const ChangeOutcome prepared = m_session.PrepareGeneration();
+    Report(prepared);
+    if (!prepared.done) {
+        m_prompt.Tell(prepared.reason);
+        return;
+    }
     std::random_device seed;
     CTestGenerator generator(m_session, m_prompt, seed(), this);
     if (generator.exec() != QDialog::Accepted)
