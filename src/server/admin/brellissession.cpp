@@ -76,6 +76,11 @@ bool BrellisSession::ActingIsTeacher() const
     return m_users.CheckTeacher(m_actingLogin, m_actingPassword);
 }
 
+bool BrellisSession::ActingNeedsPassword() const
+{
+    return m_actingPassword.empty() && ActingIsTeacher();
+}
+
 std::vector<std::u16string> BrellisSession::UserLogins() const
 {
     std::vector<std::u16string> logins;
@@ -148,8 +153,12 @@ ChangeOutcome BrellisSession::ChangeLogin(std::u16string_view oldLogin, std::u16
         return ChangeOutcome::Refused(u"Používateľ " + std::u16string(oldLogin) + u" neexistuje.");
     const bool usable = IsUsableLogin(newLogin);
     const std::u16string shown = newLogin;
+    const bool own = m_users.GetCurrent()->GetLogin() == m_actingLogin &&
+                     m_users.GetCurrent()->GetPassword() == m_actingPassword;
     if (!m_users.ChangeLogin(std::move(newLogin), m_actingLogin, m_actingPassword))
         return Refusal();
+    if (own)
+        m_actingLogin = shown;
     ChangeOutcome outcome = SaveUsers();
     m_users.FindUser(shown);
     if (outcome.done && !usable)
@@ -185,8 +194,16 @@ ChangeOutcome BrellisSession::ChangePassword(std::u16string_view login, std::u16
         return Refusal();
     if (password != confirmation)
         return ChangeOutcome::Refused(u"Heslo a jeho potvrdenie sa líšia; heslo sa nezmenilo.");
+    if (password.empty())
+        return ChangeOutcome::Refused(u"Heslo nesmie byť prázdne: s prázdnym heslom sa na server nedá "
+                                      u"prihlásiť. Heslo sa nezmenilo.");
+    const bool own = m_users.GetCurrent()->GetLogin() == m_actingLogin &&
+                     m_users.GetCurrent()->GetPassword() == m_actingPassword;
+    const std::u16string changed = password;
     if (!m_users.ChangePassword(std::move(password), confirmation, m_actingLogin, m_actingPassword))
         return Refusal();
+    if (own)
+        m_actingPassword = changed;
     return SaveUsers();
 }
 

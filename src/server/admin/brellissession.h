@@ -77,6 +77,9 @@ public:
     ChangeOutcome BeginSession(std::u16string login, std::u16string password);
     const std::u16string& ActingLogin() const { return m_actingLogin; }
     bool ActingIsTeacher() const;
+    // A teacher logged in without a password, as the default account starts: the file service
+    // takes no empty password, so he cannot log in from a workbench until he sets one.
+    bool ActingNeedsPassword() const;
 
     // The logins of all users, sorted as the list box shows them.
     std::vector<std::u16string> UserLogins() const;
@@ -92,6 +95,8 @@ public:
     ChangeOutcome ChangeLogin(std::u16string_view oldLogin, std::u16string newLogin);
     ChangeOutcome ChangeName(std::u16string_view login, std::u16string name);
     ChangeOutcome SetTeacherFlag(std::u16string_view login, bool teacher);
+    // An empty password is refused. Changing the acting user's own password or login changes
+    // the credentials the session acts with, so he stays logged in.
     ChangeOutcome ChangePassword(std::u16string_view login, std::u16string password,
                                  std::u16string_view confirmation);
 

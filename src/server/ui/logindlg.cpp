@@ -32,6 +32,18 @@ CLoginDlg::CLoginDlg(BrellisSession& session, QWidget* parent)
         note->setWordWrap(true);
         layout->addWidget(note);
     }
+    // On the first start nobody knows the login that opens the server.
+    if (session.Users().IsEmpty() && session.Users().IsBootstrapOpen()) {
+        auto* note = new QLabel(
+            QStringLiteral("Prvé spustenie: prihláste sa menom %1 a heslom pre prvé prihlásenie "
+                           "(ak nebolo nastavené, nechajte heslo prázdne). Vznikne z neho konto učiteľa.")
+                .arg(QString::fromUtf16(kBootstrapLogin.data(),
+                                        static_cast<qsizetype>(kBootstrapLogin.size()))),
+            this);
+        note->setObjectName(QStringLiteral("firstStartNote"));
+        note->setWordWrap(true);
+        layout->addWidget(note);
+    }
     auto* login = new QPushButton(QStringLiteral("Prihlásiť"), this);
     login->setObjectName(QStringLiteral("loginButton"));
     login->setDefault(true);

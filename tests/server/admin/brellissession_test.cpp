@@ -83,6 +83,24 @@ TEST(BrellisSessionTest, StudentsLogInButEveryChangeIsRefusedAndSecretsStayHidde
     EXPECT_FALSE(stored->Users().GetCurrent()->IsTeacher());
 }
 
+TEST(BrellisSessionTest, ATeacherStaysLoggedInAfterChangingHisOwnPasswordOrLogin)
+{
+    TempFolder folder;
+    auto session = TeacherSession(folder.Path());
+    EXPECT_TRUE(session->ActingNeedsPassword()) << "the default account starts without a password";
+    EXPECT_FALSE(session->ChangePassword(u"Tolvu", u"", u"").done) << "no empty password";
+    ASSERT_TRUE(session->ChangePassword(u"Tolvu", u"tajne", u"tajne").done);
+    EXPECT_FALSE(session->ActingNeedsPassword());
+    EXPECT_TRUE(session->AddPlaceholderStudent().done);
+    ASSERT_TRUE(session->ChangePassword(u"Tolvu", u"ine", u"ine").done) << "a second change is taken too";
+    ASSERT_TRUE(session->ChangeLogin(u"Tolvu", u"ucitel").done);
+    EXPECT_EQ(session->ActingLogin(), u"ucitel");
+    EXPECT_TRUE(session->ChangeName(u"ucitel", u"Učiteľ").done);
+
+    auto stored = Reopen(folder.Path());
+    EXPECT_TRUE(stored->CheckLogin(u"ucitel", u"ine"));
+}
+
 TEST(BrellisSessionTest, TwoPlaceholdersAreAddedAndARenameTakesTheNewestOne)
 {
     TempFolder folder;
