@@ -9,6 +9,7 @@ packages=(
     libasio-dev
     nlohmann-json3-dev
     libsodium-dev
+    libsqlite3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core
 )

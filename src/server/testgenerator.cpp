@@ -222,7 +222,7 @@ DeliveryReport DeliverTests(const std::filesystem::path& folder, const std::vect
     DeliveryReport report;
     for (const CPNTest* test : tests) {
         const std::u16string& login = test->GetOwner();
-        if (!IsPlainFileName(login) || IsProtectedName(login)) {
+        if (!IsPlainFileName(login) || IsProtectedName(login) || IsNeverServedName(login)) {
             report.skipped.push_back(login);
             continue;
         }
