@@ -3,6 +3,7 @@
 #include "generationworkflow.h"
 #include "model/archive.h"
 #include "model/textcodec.h"
+#include "resultstable.h"
 #include "server/servedfiles.h"
 #include "server/testgenerator.h"
 
@@ -20,15 +21,10 @@ std::u16string Number(long long value)
     return FromUtf8(std::to_string(value));
 }
 
-std::u16string FormatDate(std::filesystem::file_time_type when)
+std::int64_t Seconds(std::filesystem::file_time_type when)
 {
     const auto system = std::chrono::file_clock::to_sys(when);
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(
-        std::chrono::time_point_cast<std::chrono::system_clock::duration>(system));
-    std::tm local{};
-    if (!localtime_r(&seconds, &local))
-        return std::u16string(kFallbackWorkedDate);
-    return Number(local.tm_mday) + u"." + Number(local.tm_mon + 1) + u"." + Number(local.tm_year + 1900);
+    return std::chrono::duration_cast<std::chrono::seconds>(system.time_since_epoch()).count();
 }
 
 } // namespace
@@ -207,25 +203,49 @@ ChangeOutcome BrellisSession::ChangePassword(std::u16string_view login, std::u16
     return SaveUsers();
 }
 
-std::u16string BrellisSession::WorkedDate(const std::u16string& login) const
+std::u16string BrellisSession::WorkedDate(const CPNTest& test, const std::vector<HandInRecord>& records) const
 {
-    if (!IsUsableLogin(login))
+    for (const HandInRecord& record : records) {
+        if (record.login == test.GetOwner() && record.testId == test.GetID() && record.handedInAt) {
+            const std::u16string date = FormatDate(*record.handedInAt);
+            return date.empty() ? std::u16string(kFallbackWorkedDate) : date;
+        }
+    }
+    // A test worked before the server kept a gradebook: the date of its file is the best guess.
+    if (!IsUsableLogin(test.GetOwner()))
         return std::u16string(kFallbackWorkedDate);
     std::error_code error;
-    const auto when = std::filesystem::last_write_time(FilePath(login), error);
+    const auto when = std::filesystem::last_write_time(FilePath(test.GetOwner()), error);
     if (error)
         return std::u16string(kFallbackWorkedDate);
-    return FormatDate(when);
+    const std::u16string date = FormatDate(Seconds(when));
+    return date.empty() ? std::u16string(kFallbackWorkedDate) : date;
+}
+
+std::vector<HandInRecord> BrellisSession::HandIns() const
+{
+    try {
+        if (const auto gradebook = Gradebook::Open(FilePath(kGradebookName), Gradebook::Mode::ReadOnly))
+            return gradebook->All();
+    } catch (const GradebookError&) {
+        // Without its records the window shows what "testdb" says.
+    }
+    return {};
 }
 
 std::vector<TestLine> BrellisSession::TestLines(std::u16string_view login) const
 {
+    const std::vector<HandInRecord> records = HandIns();
     std::vector<TestLine> lines;
     for (const auto& test : m_tests->Tests()) {
         if (test->GetOwner() != login)
             continue;
+        bool handedIn = !test->IsOpen();
+        for (const HandInRecord& record : records)
+            handedIn =
+                handedIn || (record.login == login && record.testId == test->GetID() && record.handedInAt);
         std::u16string text = u"ID:" + Number(test->GetID()) + u"    ";
-        text += test->IsOpen() ? u"NA VYPRACOVANIE" : u"VYPRACOVANÝ " + WorkedDate(test->GetOwner());
+        text += handedIn ? u"VYPRACOVANÝ " + WorkedDate(*test, records) : u"NA VYPRACOVANIE";
         lines.push_back({test->GetID(), std::move(text)});
     }
     std::stable_sort(lines.begin(), lines.end(),

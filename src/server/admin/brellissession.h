@@ -6,6 +6,7 @@
 // fields, call one operation and show what it returns.
 
 #include "server/bootstrap.h"
+#include "server/gradebook.h"
 #include "server/testdb.h"
 #include "server/userdb.h"
 
@@ -51,7 +52,7 @@ struct QuestionView
 inline constexpr std::u16string_view kPlaceholderLogin = u"zadajte_novy_login";
 inline constexpr std::u16string_view kPlaceholderName = u"Zadajte celé meno používateľa";
 inline constexpr std::u16string_view kDefaultTeacherName = u"Predvolené konto učiteľa";
-// Shown for a worked test whose file date is not known.
+// Shown for a worked test whose hand-in date is not known.
 inline constexpr std::u16string_view kFallbackWorkedDate = u"1.1.2009";
 
 class BrellisSession
@@ -100,7 +101,10 @@ public:
     ChangeOutcome ChangePassword(std::u16string_view login, std::u16string password,
                                  std::u16string_view confirmation);
 
-    // The tests assigned to the login, sorted as text as the combo box shows them.
+    // The records of the gradebook; none when it is missing or cannot be read.
+    std::vector<HandInRecord> HandIns() const;
+    // The tests assigned to the login, sorted as text as the combo box shows them. A test counts
+    // as worked once it is handed in, with the date of the hand-in.
     std::vector<TestLine> TestLines(std::u16string_view login) const;
     // The test of the login with this id; null when there is none.
     CPNTest* FindTest(std::u16string_view login, int id) const;
@@ -127,7 +131,7 @@ public:
 
 private:
     ChangeOutcome Refusal() const;
-    std::u16string WorkedDate(const std::u16string& login) const;
+    std::u16string WorkedDate(const CPNTest& test, const std::vector<HandInRecord>& records) const;
 
     std::filesystem::path m_folder;
     CPNUserDB m_users;

@@ -209,6 +209,28 @@ TEST(BrellisSessionTest, AWorkedTestShowsTheDateOfTheStudentsFile)
     EXPECT_EQ(session->TestLines(u"eva")[0].text, u"ID:2    VYPRACOVANÝ 1.1.2009");
 }
 
+TEST(BrellisSessionTest, AHandedInTestShowsTheDateOfTheHandIn)
+{
+    TempFolder folder;
+    auto session = TeacherSession(folder.Path());
+    // "testdb" may still call it open when the service could not write the mark.
+    session->Tests().AddTest(TestFor(u"jana", 4, true));
+    const std::int64_t handedIn =
+        std::chrono::duration_cast<std::chrono::seconds>(
+            (std::chrono::sys_days{std::chrono::year{2025} / 6 / 2} + std::chrono::hours{12})
+                .time_since_epoch())
+            .count();
+    HandInRecord record;
+    record.login = u"jana";
+    record.testId = 4;
+    record.handedInAt = handedIn;
+    const auto gradebook = Gradebook::Open(folder.Path() / "gradebook");
+    Gradebook::Transaction transaction(*gradebook);
+    gradebook->Store(record, {});
+    transaction.Commit();
+    EXPECT_EQ(session->TestLines(u"jana")[0].text, u"ID:4    VYPRACOVANÝ 2.6.2025");
+}
+
 TEST(BrellisSessionTest, TheQuestionPoolComesFromTheQuestionDatabase)
 {
     TempFolder folder;
