@@ -9,6 +9,7 @@ packages=(
     libasio-dev
     nlohmann-json3-dev
     libsodium-dev
+    libsqlite3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core
     librsvg2-bin desktop-file-utils shared-mime-info libxml2-utils dpkg-dev

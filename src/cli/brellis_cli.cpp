@@ -16,6 +16,9 @@ constexpr CliCommand kCommands[] = {
      "generate --minutes M --count KIND=N ... [--points KIND=P] [--filter KIND] [--seed S] --as LOGIN [--dir "
      "D]\n"
      "      make a test for every student from quesdb, keep it in testdb and under the login"},
+    {"results", RunResults,
+     "results [--csv] [--dir D]\n"
+     "      print the results of every test in testdb with the gradebook's times and points"},
     {"bootstrap-password", RunBootstrapPassword,
      "bootstrap-password\n"
      "      set the password of the first login while there is no userdb (from BRELLIS_NEW_PASSWORD)"},

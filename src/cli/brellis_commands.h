@@ -13,5 +13,7 @@ int RunServe(const std::vector<std::string>& args);
 int RunUsers(const std::vector<std::string>& args);
 // generate --minutes M --count KIND=N ... [--points KIND=P] [--filter KIND] [--seed S] --as LOGIN [--dir D]
 int RunGenerate(const std::vector<std::string>& args);
+// results [--csv] [--dir D]: the gradebook, one row per test of testdb
+int RunResults(const std::vector<std::string>& args);
 // bootstrap-password: stores a new bootstrap password read from BRELLIS_NEW_PASSWORD or a prompt
 int RunBootstrapPassword(const std::vector<std::string>& args);

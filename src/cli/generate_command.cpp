@@ -3,7 +3,7 @@
 #include "cliargs.h"
 #include "model/archive.h"
 #include "model/textcodec.h"
-#include "server/testgenerator.h"
+#include "server/admin/generationworkflow.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,7 +17,8 @@ constexpr const char* kUsage =
     "S]\n"
     "                            --as LOGIN [--dir D]\n"
     "KIND is a code or a name: choose 2002, pairs 2004, complete 2005, complete-req 2015, draw 2006,\n"
-    "draw-req 2016, draw-ungraded 2026. The acting password comes from BRELLIS_PASSWORD (or a prompt).\n";
+    "draw-req 2016, draw-ungraded 2026. Without --points a kind's questions keep their own points.\n"
+    "The acting password comes from BRELLIS_PASSWORD (or a prompt).\n";
 
 struct KindName
 {
@@ -122,22 +123,19 @@ int RunGenerate(const std::vector<std::string>& args)
 
     const std::filesystem::path folder = parsed->Value("--dir", ".");
     CPNUserDB users;
-    if (users.Load(PathToUtf8(folder / "userdb")) != DatabaseLoad::Loaded)
-        return Fail(2, "no readable userdb in " + PathToUtf8(folder));
     CPNTestDB tests;
-    const DatabaseLoad testLoad = tests.Load(PathToUtf8(folder / "testdb"));
-    if (testLoad == DatabaseLoad::Damaged || testLoad == DatabaseLoad::Unreadable)
-        return Fail(2, "testdb cannot be read whole; repair or move it away first, it would be overwritten");
     std::unique_ptr<CPNTest> pool;
-    try {
-        pool = LoadQuestionPool(PathToUtf8(folder / "quesdb"));
-    } catch (const std::exception& failure) {
-        return Fail(2, std::string("no question pool: quesdb: ") + failure.what());
+    for (const std::optional<std::u16string>& problem :
+         {LoadUsersForGeneration(folder, users), LoadTestsForGeneration(folder, tests),
+          LoadPoolForGeneration(folder, pool)}) {
+        if (problem)
+            return Fail(2, ToUtf8(*problem));
     }
 
-    TestGenerator generator(users, tests, *pool, seed);
-    const GenerationResult result =
-        generator.Generate(settings, FromUtf8(parsed->Value("--as")), FromUtf8(*password));
+    GenerationWorkflow workflow(folder, users, tests, *pool, seed);
+    const GenerationReport generated =
+        workflow.Run(settings, FromUtf8(parsed->Value("--as")), FromUtf8(*password));
+    const GenerationResult& result = generated.result;
     switch (result.status) {
     case GenerationResult::Status::NotTeacher:
         return Fail(3, "refused: " + parsed->Value("--as") + " is not a teacher or the password is wrong");
@@ -146,9 +144,9 @@ int RunGenerate(const std::vector<std::string>& args)
     case GenerationResult::Status::Generated:
         break;
     }
-    if (!tests.Save(PathToUtf8(folder / "testdb")))
+    if (!generated.testsSaved)
         return Fail(2, "cannot write testdb");
-    const DeliveryReport report = DeliverTests(folder, result.tests);
+    const DeliveryReport& report = generated.delivery;
     for (const CPNTest* test : result.tests)
         std::printf("test %d for %s: %d questions\n", test->GetID(), ToUtf8(test->GetOwner()).c_str(),
                     test->GetCount());

@@ -1,5 +1,7 @@
 #include "fileservice.h"
 
+#include "gradebook.h"
+#include "handin.h"
 #include "model/archive.h"
 #include "model/textcodec.h"
 #include "servedfiles.h"
@@ -43,6 +45,8 @@ constexpr std::string_view kCannotOpen = "!File couldnt be opened.\r\n";
 constexpr std::string_view kNoRights = "!You do not have the rights to modify the file.\r\n";
 constexpr std::string_view kMayModify = "#You are allowed to modify the file.\r\n";
 constexpr std::string_view kCannotCreate = "!File couldnt be created.\r\n";
+// After the data of a test upload that was larger than any test.
+constexpr std::u16string_view kTooLarge = u"!Súbor je príliš veľký.";
 
 std::u16string Trim(std::u16string_view text)
 {
@@ -74,6 +78,34 @@ void WaitReadable(tcp::acceptor::native_handle_type handle, std::chrono::millise
     ::poll(&descriptor, 1, static_cast<int>(timeout.count()));
 #endif
 }
+
+// Collects an upload in memory and fails the stream beyond the limit.
+class BoundedBuffer : public std::streambuf
+{
+public:
+    explicit BoundedBuffer(std::size_t limit) : m_limit(limit) {}
+    const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        const char byte = traits_type::to_char_type(c);
+        return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+    }
+    std::streamsize xsputn(const char* data, std::streamsize count) override
+    {
+        if (count < 0 || m_bytes.size() + static_cast<std::size_t>(count) > m_limit)
+            return 0;
+        m_bytes.insert(m_bytes.end(), data, data + count);
+        return count;
+    }
+
+private:
+    std::size_t m_limit;
+    std::vector<std::uint8_t> m_bytes;
+};
 
 } // namespace
 
@@ -209,6 +241,41 @@ private:
         return false;
     }
 
+    // The gradebook and its journals, also when reached through another spelling or a link.
+    bool IsNeverServedFile(std::u16string_view name) const
+    {
+        if (IsNeverServedName(name))
+            return true;
+        namespace fs = std::filesystem;
+        std::error_code error;
+        const fs::path path = ServedPath(name);
+        if (!fs::exists(path, error))
+            return false;
+        for (const std::u16string_view never : kNeverServedNames) {
+            const fs::path neverPath = ServedPath(never);
+            if (fs::exists(neverPath, error) && fs::equivalent(path, neverPath, error))
+                return true;
+        }
+        return false;
+    }
+
+    bool IsTeacher() const
+    {
+        const std::unique_ptr<CPNUserDB> users = LoadUsers();
+        return users && users->CheckTeacher(m_slots.user, m_slots.password);
+    }
+
+    std::int64_t Now() const
+    {
+        if (m_state->options.clock)
+            return m_state->options.clock();
+        return std::chrono::duration_cast<std::chrono::seconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    }
+
+    void Notify(const std::string& line) const { m_state->Notify(line); }
+
     enum class Access
     {
         Allowed,
@@ -256,6 +323,8 @@ private:
         const std::u16string name = m_slots.fileName;
         if (!IsPlainFileName(name))
             return SendText(m_socket, kNoSuchFile);
+        if (IsNeverServedFile(name))
+            return SendText(m_socket, kCannotDownload);
         switch (CheckAccess(name)) {
         case Access::NoDatabase:
             return SendText(m_socket, kNoDatabase);
@@ -272,6 +341,10 @@ private:
             return false;
         switch (SendFile(m_socket, path)) {
         case SendOutcome::Sent:
+            // A student's own file is the test he works on from now: its clock starts.
+            if (m_authLogin && *m_authLogin == name && !IsTeacher())
+                RecordDownload(m_state->options.folder, name, Now(),
+                               [this](const std::string& line) { Notify(line); });
             return SendText(m_socket, kSent);
         case SendOutcome::CannotOpen:
             return SendText(m_socket, kCannotOpen);
@@ -300,7 +373,7 @@ private:
         if (!m_loggedIn)
             return;
         const std::u16string name = m_slots.fileName;
-        if (!IsPlainFileName(name)) {
+        if (!IsPlainFileName(name) || IsNeverServedFile(name)) {
             SendText(m_socket, kNoRights);
             return;
         }
@@ -313,6 +386,17 @@ private:
             return;
         case Access::Allowed:
             break;
+        }
+        const std::unique_ptr<CPNUserDB> users = LoadUsers();
+        const bool teacher = users && users->CheckTeacher(m_slots.user, m_slots.password);
+        // A student may store only the file of his login, and that is his hand-in.
+        if (!teacher) {
+            HandIn(name);
+            return;
+        }
+        if (users->FindUser(name) && !users->GetCurrent()->IsTeacher()) {
+            StoreStudentFile(name);
+            return;
         }
         const std::filesystem::path path = ServedPath(name);
         std::error_code error;
@@ -332,6 +416,48 @@ private:
         if (outcome == ReceiveOutcome::Saved && !file.Commit())
             outcome = ReceiveOutcome::WriteError;
         m_state->Notify(std::string(ReceiveOutcomeText(outcome)) + " (" + ToUtf8(name) + ")");
+    }
+
+    // Receives a test upload into memory; the reply for an upload that did not arrive whole, or
+    // nothing.
+    std::optional<std::vector<std::uint8_t>> ReceiveTest(std::u16string_view name)
+    {
+        BoundedBuffer buffer(kMaxTestUpload);
+        std::ostream out(&buffer);
+        const ReceiveOutcome outcome = ReceiveFile(m_socket, out);
+        if (outcome == ReceiveOutcome::Saved)
+            return buffer.Bytes();
+        Notify(std::string(ReceiveOutcomeText(outcome)) + " (" + ToUtf8(name) + ")");
+        if (outcome == ReceiveOutcome::WriteError)
+            SendText(m_socket, ToCodePage1250(kTooLarge) + "\r\n");
+        return std::nullopt;
+    }
+
+    void HandIn(std::u16string_view login)
+    {
+        const std::filesystem::path& folder = m_state->options.folder;
+        if (const std::optional<std::string> refusal = CheckHandIn(folder, login)) {
+            SendText(m_socket, *refusal);
+            return;
+        }
+        if (!SendText(m_socket, kMayModify))
+            return;
+        const std::optional<std::vector<std::uint8_t>> upload = ReceiveTest(login);
+        if (!upload)
+            return;
+        SendText(m_socket, HandInTest(folder, login, *upload, Now(),
+                                      [this](const std::string& line) { Notify(line); }));
+    }
+
+    void StoreStudentFile(std::u16string_view student)
+    {
+        if (!SendText(m_socket, kMayModify))
+            return;
+        const std::optional<std::vector<std::uint8_t>> upload = ReceiveTest(student);
+        if (!upload)
+            return;
+        SendText(m_socket, StoreTeacherUpload(m_state->options.folder, student, m_slots.user, *upload, Now(),
+                                              [this](const std::string& line) { Notify(line); }));
     }
 
     std::shared_ptr<State> m_state;

@@ -1,7 +1,9 @@
 #pragma once
 
 // The file service: workbenches connect over TCP, log in with a user of "userdb" and download or
-// upload whole files of the served folder by name. Blocking sockets, one listener thread while
+// upload whole files of the served folder by name. A student's upload of the file of his login is
+// the hand-in of his test and a teacher's upload of it his review (see handin.h); the gradebook
+// is never served. Blocking sockets, one listener thread while
 // the service runs and one thread per connection; stopping closes the listening socket and lets
 // open connections run to their end.
 
@@ -37,6 +39,8 @@ struct FileServiceOptions
     int maxConnections = 256;              // further clients wait in the listen backlog
     // Where the operator's notifications go, one line at a time; standard output when empty.
     std::function<void(const std::string&)> output;
+    // Seconds since 1970 (UTC) for the times of downloads and hand-ins; the system clock when empty.
+    std::function<std::int64_t()> clock;
 };
 
 class FileService

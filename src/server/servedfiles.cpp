@@ -1,5 +1,7 @@
 #include "servedfiles.h"
 
+#include <span>
+
 bool IsPlainFileName(std::u16string_view name)
 {
     if (name.empty() || name == u"." || name == u"..")
@@ -11,11 +13,14 @@ bool IsPlainFileName(std::u16string_view name)
     return true;
 }
 
-bool IsProtectedName(std::u16string_view name)
+namespace {
+
+// The name as a file system that ignores letter case and trailing dots and blanks sees it.
+bool SameFileName(std::u16string_view name, std::span<const std::u16string_view> names)
 {
     while (!name.empty() && (name.back() == u'.' || name.back() == u' '))
         name.remove_suffix(1);
-    for (const std::u16string_view candidate : kDatabaseNames) {
+    for (const std::u16string_view candidate : names) {
         if (candidate.size() != name.size())
             continue;
         bool same = true;
@@ -31,7 +36,20 @@ bool IsProtectedName(std::u16string_view name)
     return false;
 }
 
+} // namespace
+
+bool IsProtectedName(std::u16string_view name)
+{
+    return SameFileName(name, kDatabaseNames);
+}
+
+bool IsNeverServedName(std::u16string_view name)
+{
+    return SameFileName(name, kNeverServedNames);
+}
+
 bool IsUsableLogin(std::u16string_view login)
 {
-    return IsPlainFileName(login) && !IsProtectedName(login) && login.find(u' ') == std::u16string_view::npos;
+    return IsPlainFileName(login) && !IsProtectedName(login) && !IsNeverServedName(login) &&
+           login.find(u' ') == std::u16string_view::npos;
 }

@@ -17,6 +17,12 @@ inline constexpr std::array<std::u16string_view, 4> kDatabaseNames = {u"userdb",
 // trailing dots and blanks, which a file system that ignores them resolves to the same file.
 bool IsProtectedName(std::u16string_view name);
 
+// The gradebook and the journals SQLite keeps beside it, in any letter case or with trailing dots
+// and blanks: nobody fetches or replaces them through the file service, a teacher neither.
+bool IsNeverServedName(std::u16string_view name);
+inline constexpr std::array<std::u16string_view, 4> kNeverServedNames = {u"gradebook", u"gradebook-journal",
+                                                                         u"gradebook-wal", u"gradebook-shm"};
+
 // A login a student's test can be written under and fetched with: a plain file name without
-// blanks that names no database file.
+// blanks that names no database file nor the gradebook.
 bool IsUsableLogin(std::u16string_view login);

@@ -65,7 +65,7 @@ std::vector<std::int16_t> TestGenerator::PointValues(int kind) const
 
 bool TestGenerator::Acceptable(const CPNQuestion& question, const KindRequest& request) const
 {
-    return !request.filter || question.GetMaxPoints() == request.points;
+    return !request.filter || question.GetMaxPoints() == request.points.value_or(0);
 }
 
 int TestGenerator::AcceptableDistinct(int kind, const KindRequest& request) const
@@ -141,9 +141,9 @@ GenerationResult TestGenerator::Generate(const GeneratorSettings& settings, std:
                     Acceptable(question, requests[kind]) && !idsInTest.contains(question.GetID())) {
                     test->AddQuestion(pool[index]);
                     idsInTest.insert(question.GetID());
-                    if (!requests[kind].filter) {
+                    if (!requests[kind].filter && requests[kind].points) {
                         overwrittenPoints.emplace_back(&question, question.GetMaxPoints());
-                        question.SetMaxPoints(static_cast<std::int16_t>(requests[kind].points));
+                        question.SetMaxPoints(static_cast<std::int16_t>(*requests[kind].points));
                     }
                     ++picked[kind];
                     taken = true;
@@ -222,7 +222,7 @@ DeliveryReport DeliverTests(const std::filesystem::path& folder, const std::vect
     DeliveryReport report;
     for (const CPNTest* test : tests) {
         const std::u16string& login = test->GetOwner();
-        if (!IsPlainFileName(login) || IsProtectedName(login)) {
+        if (!IsPlainFileName(login) || IsProtectedName(login) || IsNeverServedName(login)) {
             report.skipped.push_back(login);
             continue;
         }

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -27,7 +28,9 @@ inline constexpr std::array<int, 8> kGeneratedKinds = {
 struct KindRequest
 {
     int requested = 0;
-    int points = 0;      // the value of the points field, 0 when it shows none
+    // The value of the points field; none when it shows none, and then the picked questions keep
+    // the points the teacher gave them (the filter then matches questions worth 0).
+    std::optional<int> points;
     bool filter = false; // "Triediť": pick only questions worth exactly these points
 };
 

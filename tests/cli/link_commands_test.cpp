@@ -1,6 +1,8 @@
 #include "link_commands.h"
 
+#include "questions/testdocument.h"
 #include "server/fileservice.h"
+#include "server/testdb.h"
 #include "server/userdb.h"
 #include "support/servedfolder.h"
 
@@ -18,7 +20,13 @@ protected:
         CPNUserDB users;
         ASSERT_TRUE(users.AddUserWithPassword(u"jan", u"J", u"pw", u"pw", false, kBootstrapLogin, u""));
         ASSERT_EQ(users.Save(server.File("userdb")), DatabaseSave::Written);
-        server.Write("jan", "jan's test");
+        // An open test of his, kept in "testdb" and handed out under his login.
+        CPNTestDB tests;
+        auto test = std::make_unique<CPNTest>();
+        test->SetOwner(u"jan");
+        tests.AddTest(std::move(test));
+        ASSERT_TRUE(tests.Save(server.File("testdb")));
+        ASSERT_TRUE(WriteFileBytes(server.File("jan"), WriteTestDocument(false, tests.GetCurrent())));
         service = ServeOnLoopback(server);
     }
 
@@ -46,12 +54,16 @@ TEST_F(LinkCommandsTest, FetchAndStoreTellTheWorkbenchsTexts)
 {
     EXPECT_EQ(Run(RunFetch, "jan", "pw"), 0) << err;
     EXPECT_EQ(out, "File has been saved\n");
-    EXPECT_EQ(local.Read("jan"), "jan's test");
+    EXPECT_EQ(local.Read("jan"), server.Read("jan"));
 
-    local.Write("jan", "answers");
+    // Storing his test back is his hand-in: the server keeps the graded, closed test.
     EXPECT_EQ(Run(RunStore, "jan", "pw"), 0) << err;
     EXPECT_EQ(out, "File was successfuly sent.\n");
-    EXPECT_EQ(server.Read("jan"), "answers");
+    const std::string graded = server.Read("jan");
+    const TestDocument document =
+        ReadTestDocument(std::span(reinterpret_cast<const std::uint8_t*>(graded.data()), graded.size()));
+    ASSERT_TRUE(document.test);
+    EXPECT_FALSE(document.test->IsOpen());
 
     EXPECT_EQ(Run(RunStore, "userdb", "pw"), 1);
     EXPECT_NE(err.find("An Error occured while sending the file.\n"), std::string::npos) << err;

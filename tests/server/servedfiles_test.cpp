@@ -43,8 +43,18 @@ TEST(ServedFilesTest, PlainAndProtectedNames)
 TEST(ServedFilesTest, UsableLogins)
 {
     EXPECT_TRUE(IsUsableLogin(u"jan"));
-    for (const std::u16string_view login : {u"", u"two words", u"userdb", u"TestDB.", u"../x", u"a\tb"})
+    for (const std::u16string_view login :
+         {u"", u"two words", u"userdb", u"TestDB.", u"../x", u"a\tb", u"gradebook", u"Gradebook-Journal"})
         EXPECT_FALSE(IsUsableLogin(login)) << std::string(login.begin(), login.end());
+}
+
+TEST(ServedFilesTest, TheGradebookIsNeverServed)
+{
+    for (const std::u16string_view name : {u"gradebook", u"GRADEBOOK", u"gradebook. ", u"gradebook-journal",
+                                           u"gradebook-wal", u"gradebook-shm"})
+        EXPECT_TRUE(IsNeverServedName(name)) << std::string(name.begin(), name.end());
+    for (const std::u16string_view name : {u"gradebooks", u"userdb", u"jan"})
+        EXPECT_FALSE(IsNeverServedName(name)) << std::string(name.begin(), name.end());
 }
 
 } // namespace

@@ -144,12 +144,16 @@ TEST_F(GeneratorTest, WithoutFilterPickedQuestionsTakeTheKindsPoints)
     for (int id = 0; id < 4; ++id)
         AddToPool(id, QUESTION_PAIRS, 9);
     AddToPool(4, QUESTION_CHOOSE, 9);
-    const GenerationResult result =
-        Run({10, {{QUESTION_PAIRS, {4, 5, false}}, {QUESTION_CHOOSE, {1, 0, false}}}});
+    AddToPool(5, QUESTION_DRAW_NET, 9);
+    const GenerationResult result = Run({10,
+                                         {{QUESTION_PAIRS, {4, 5, false}},
+                                          {QUESTION_CHOOSE, {1, std::nullopt, false}},
+                                          {QUESTION_DRAW_NET, {1, 0, false}}}});
     ASSERT_EQ(result.status, GenerationResult::Status::Generated);
     for (int id = 0; id < 4; ++id)
         EXPECT_EQ(PointsOf(id), 5);
-    EXPECT_EQ(PointsOf(4), 0) << "an empty points field counts as 0";
+    EXPECT_EQ(PointsOf(4), 9) << "without a points value the teacher's points stay";
+    EXPECT_EQ(PointsOf(5), 0) << "a chosen 0 is a value like any other";
     // The tests hold the pool's own questions, not copies.
     const CPNQuestion* picked = result.tests.front()->Questions().front().get();
     EXPECT_TRUE(std::any_of(pool.Questions().begin(), pool.Questions().end(),

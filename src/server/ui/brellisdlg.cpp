@@ -1,8 +1,9 @@
 #include "brellisdlg.h"
 
 #include "model/prompt.h"
+#include "resultsdlg.h"
+#include "server/admin/usercsv.h"
 #include "testgeneratordlg.h"
-#include "usercsv.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -124,11 +125,13 @@ CBrellisDlg::CBrellisDlg(BrellisSession& session, FileServiceOptions serviceOpti
     auto* testFrame = new QGroupBox(QStringLiteral("Test"), this);
     m_tests = Named(new QComboBox(testFrame), "tests1007");
     auto* generate = Button(QStringLiteral("Generovať testy"), "generate1019", testFrame);
+    auto* results = Button(QStringLiteral("Výsledky"), "results", testFrame);
     m_questions = Named(new QListWidget(testFrame), "questions1020");
     auto* testLayout = new QVBoxLayout(testFrame);
     auto* testRow = new QHBoxLayout;
     testRow->addWidget(m_tests, 1);
     testRow->addWidget(generate);
+    testRow->addWidget(results);
     testLayout->addLayout(testRow);
     testLayout->addWidget(new QLabel(QStringLiteral("Zoznam otázok:"), testFrame));
     testLayout->addWidget(m_questions);
@@ -184,6 +187,10 @@ CBrellisDlg::CBrellisDlg(BrellisSession& session, FileServiceOptions serviceOpti
     connect(m_tests, &QComboBox::currentIndexChanged, this, [this] { ListQuestions(); });
     connect(m_questions, &QListWidget::currentRowChanged, this, [this] { ShowQuestion(); });
     connect(generate, &QPushButton::clicked, this, [this] { GenerateTests(); });
+    connect(results, &QPushButton::clicked, this, [this] {
+        CResultsDlg dialog(m_session.Folder(), this);
+        dialog.exec();
+    });
 
     RefreshUserList();
     ResetQuestionFields();
@@ -296,6 +303,8 @@ void CBrellisDlg::ShowSelectedUser()
 
 void CBrellisDlg::ShowTests()
 {
+    // The file service marks hand-ins in "testdb" while the window is open.
+    m_session.RefreshTests();
     {
         const QSignalBlocker blocker(m_tests);
         m_tests->clear();
@@ -411,7 +420,12 @@ void CBrellisDlg::ChangePassword()
 
 void CBrellisDlg::GenerateTests()
 {
-    Report(m_session.LoadQuestionPool());
+    const ChangeOutcome prepared = m_session.PrepareGeneration();
+    Report(prepared);
+    if (!prepared.done) {
+        m_prompt.Tell(prepared.reason);
+        return;
+    }
     std::random_device seed;
     CTestGenerator generator(m_session, m_prompt, seed(), this);
     if (generator.exec() != QDialog::Accepted)

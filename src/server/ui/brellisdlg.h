@@ -4,7 +4,7 @@
 // lines, the tests of the shown user with their questions, and the test generator. Every
 // action is one operation of the session; a refused change is told in the status lines.
 
-#include "brellissession.h"
+#include "server/admin/brellissession.h"
 #include "server/fileservice.h"
 
 #include <QDialog>

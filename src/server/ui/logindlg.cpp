@@ -1,6 +1,6 @@
 #include "logindlg.h"
 
-#include "brellissession.h"
+#include "server/admin/brellissession.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -29,6 +29,18 @@ CLoginDlg::CLoginDlg(BrellisSession& session, QWidget* parent)
         auto* note =
             new QLabel(QStringLiteral("Súbor userdb sa nepodarilo načítať; obnovte ho zo zálohy."), this);
         note->setObjectName(QStringLiteral("loadNote"));
+        note->setWordWrap(true);
+        layout->addWidget(note);
+    }
+    // On the first start nobody knows the login that opens the server.
+    if (session.Users().IsEmpty() && session.Users().IsBootstrapOpen()) {
+        auto* note = new QLabel(
+            QStringLiteral("Prvé spustenie: prihláste sa menom %1 a heslom pre prvé prihlásenie "
+                           "(ak nebolo nastavené, nechajte heslo prázdne). Vznikne z neho konto učiteľa.")
+                .arg(QString::fromUtf16(kBootstrapLogin.data(),
+                                        static_cast<qsizetype>(kBootstrapLogin.size()))),
+            this);
+        note->setObjectName(QStringLiteral("firstStartNote"));
         note->setWordWrap(true);
         layout->addWidget(note);
     }

@@ -1,9 +1,10 @@
 // brellis: the server window. It serves the folder it is started in.
 
 #include "brellisdlg.h"
-#include "brellissession.h"
+#include "firstpassworddlg.h"
 #include "logindlg.h"
 #include "messageboxprompt.h"
+#include "server/admin/brellissession.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -25,12 +26,23 @@ int main(int argc, char* argv[])
     if (!begun)
         return 0;
 
+    bool passwordLeft = false;
+    if (session.ActingNeedsPassword()) {
+        CFirstPasswordDlg password(session);
+        passwordLeft = password.exec() != QDialog::Accepted;
+    }
+
     MessageBoxPrompt prompt;
     FileServiceOptions service;
     service.folder = folder;
     CBrellisDlg window(session, std::move(service), prompt);
     if (!begun->reason.empty())
         window.AddStatus(QString::fromStdU16String(begun->reason));
+    if (passwordLeft)
+        window.AddStatus(
+            QStringLiteral("Konto %1 nemá heslo: z Orvane sa s ním na server neprihlásite. Heslo "
+                           "nastavíte v poliach Heslo a Potvrdenie hesla.")
+                .arg(QString::fromStdU16String(session.ActingLogin())));
 
     QSettings settings;
     window.restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray());

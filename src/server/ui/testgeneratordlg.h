@@ -4,7 +4,7 @@
 // they are worth, the test time, and "Generuj". The counting and generating live in
 // GeneratorForm; this only lays the fields out and hands their texts over.
 
-#include "generatorform.h"
+#include "server/admin/generatorform.h"
 
 #include <QDialog>
 

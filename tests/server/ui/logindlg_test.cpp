@@ -1,10 +1,13 @@
 #include "server/ui/logindlg.h"
 
+#include "server/ui/firstpassworddlg.h"
+
 #include "uitest.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -97,6 +100,53 @@ TEST(CLoginDlgTest, FirstStartMakesTheDefaultTeacherAndAnAbandonedLoginWritesNot
     stored.Users().FindUser(u"Tolvu");
     EXPECT_EQ(stored.Users().GetCurrent()->GetName(), u"Predvolené konto učiteľa");
     EXPECT_TRUE(stored.Users().GetCurrent()->IsTeacher());
+}
+
+TEST(CLoginDlgTest, EscapeClosesAndTheFirstStartSaysWhichLoginToUse)
+{
+    TempFolder folder;
+    BrellisSession session(folder.Path(), BootstrapPassword());
+    session.LoadDatabases();
+    CLoginDlg dialog(session);
+    auto* note = dialog.findChild<QLabel*>(QStringLiteral("firstStartNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->text().contains(QStringLiteral("Tolvu")));
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        QTest::keyClick(dialog.findChild<QLineEdit*>(QStringLiteral("login1003")), Qt::Key_Escape);
+    });
+    EXPECT_FALSE(LogIn(session, dialog).has_value());
+
+    // Once the teacher account exists, the note is gone.
+    auto teacher = TeacherSession(folder.Path());
+    BrellisSession later(folder.Path(), BootstrapPassword());
+    later.LoadDatabases();
+    CLoginDlg again(later);
+    EXPECT_EQ(again.findChild<QLabel*>(QStringLiteral("firstStartNote")), nullptr);
+}
+
+TEST(CFirstPasswordDlgTest, TheDefaultTeacherSetsAPasswordAndStaysLoggedIn)
+{
+    TempFolder folder;
+    auto session = TeacherSession(folder.Path());
+    ASSERT_TRUE(session->ActingNeedsPassword());
+    CFirstPasswordDlg dialog(*session);
+    auto* password = dialog.findChild<QLineEdit*>(QStringLiteral("newPassword"));
+    auto* confirmation = dialog.findChild<QLineEdit*>(QStringLiteral("newConfirmation"));
+    auto* set = dialog.findChild<QPushButton*>(QStringLiteral("setPassword"));
+    ASSERT_TRUE(password && confirmation && set);
+
+    password->setText(QStringLiteral("tajne"));
+    confirmation->setText(QStringLiteral("iné"));
+    set->click();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog.findChild<QLabel*>(QStringLiteral("problem"))->text().isEmpty());
+    EXPECT_TRUE(session->ActingNeedsPassword());
+
+    confirmation->setText(QStringLiteral("tajne"));
+    set->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(session->ActingNeedsPassword());
+    EXPECT_TRUE(session->AddPlaceholderStudent().done);
 }
 
 } // namespace

@@ -77,6 +77,8 @@ TEST_F(CTestGeneratorTest, TickingTheFilterRecountsByThePointsChosen)
     EXPECT_EQ(available->text(), QStringLiteral("1"));
     points->setCurrentIndex(0); // "2"
     EXPECT_EQ(available->text(), QStringLiteral("2"));
+    filter->click();
+    EXPECT_EQ(available->text(), QStringLiteral("3")) << "unticking shows every question of the kind again";
 }
 
 TEST_F(CTestGeneratorTest, AShortageIsToldAndTheDialogStaysOpen)

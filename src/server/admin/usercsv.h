@@ -31,6 +31,10 @@ struct CsvReading
     std::vector<CsvRefusal> refused; // lines that hold no login
 };
 
+// One field of a CSV line in UTF-8, quoted when it holds a separator, a quote, a line end or
+// blanks at its ends.
+std::string CsvField(const std::u16string& text);
+
 // Splits the file into students. A first line whose first field is "login" (in any letter case)
 // is a header; blank lines are skipped.
 CsvReading ReadStudentCsv(std::string_view utf8);

@@ -6,6 +6,7 @@
 // fields, call one operation and show what it returns.
 
 #include "server/bootstrap.h"
+#include "server/gradebook.h"
 #include "server/testdb.h"
 #include "server/userdb.h"
 
@@ -51,7 +52,7 @@ struct QuestionView
 inline constexpr std::u16string_view kPlaceholderLogin = u"zadajte_novy_login";
 inline constexpr std::u16string_view kPlaceholderName = u"Zadajte celé meno používateľa";
 inline constexpr std::u16string_view kDefaultTeacherName = u"Predvolené konto učiteľa";
-// Shown for a worked test whose file date is not known.
+// Shown for a worked test whose hand-in date is not known.
 inline constexpr std::u16string_view kFallbackWorkedDate = u"1.1.2009";
 
 class BrellisSession
@@ -77,6 +78,9 @@ public:
     ChangeOutcome BeginSession(std::u16string login, std::u16string password);
     const std::u16string& ActingLogin() const { return m_actingLogin; }
     bool ActingIsTeacher() const;
+    // A teacher logged in without a password, as the default account starts: the file service
+    // takes no empty password, so he cannot log in from a workbench until he sets one.
+    bool ActingNeedsPassword() const;
 
     // The logins of all users, sorted as the list box shows them.
     std::vector<std::u16string> UserLogins() const;
@@ -92,10 +96,15 @@ public:
     ChangeOutcome ChangeLogin(std::u16string_view oldLogin, std::u16string newLogin);
     ChangeOutcome ChangeName(std::u16string_view login, std::u16string name);
     ChangeOutcome SetTeacherFlag(std::u16string_view login, bool teacher);
+    // An empty password is refused. Changing the acting user's own password or login changes
+    // the credentials the session acts with, so he stays logged in.
     ChangeOutcome ChangePassword(std::u16string_view login, std::u16string password,
                                  std::u16string_view confirmation);
 
-    // The tests assigned to the login, sorted as text as the combo box shows them.
+    // The records of the gradebook; none when it is missing or cannot be read.
+    std::vector<HandInRecord> HandIns() const;
+    // The tests assigned to the login, sorted as text as the combo box shows them. A test counts
+    // as worked once it is handed in, with the date of the hand-in.
     std::vector<TestLine> TestLines(std::u16string_view login) const;
     // The test of the login with this id; null when there is none.
     CPNTest* FindTest(std::u16string_view login, int id) const;
@@ -108,19 +117,26 @@ public:
     // Replaces the pool with the questions of "quesdb" when the file is there; keeps the pool
     // and says why when the file cannot be read.
     ChangeOutcome LoadQuestionPool();
+    // Reads "testdb" and "quesdb" afresh before a generation run: the file service marks tests
+    // handed in on disk, and the run saves the whole test database. Refused, with the databases
+    // unchanged, when "testdb" does not load whole.
+    ChangeOutcome PrepareGeneration();
+    // Reads "testdb" again when the file changed since this session last read or wrote it.
+    void RefreshTests();
 
     CPNUserDB& Users() { return m_users; }
-    CPNTestDB& Tests() { return m_tests; }
+    CPNTestDB& Tests() { return *m_tests; }
     CPNTest& Pool() { return *m_pool; }
     const std::u16string& ActingPassword() const { return m_actingPassword; }
 
 private:
     ChangeOutcome Refusal() const;
-    std::u16string WorkedDate(const std::u16string& login) const;
+    std::u16string WorkedDate(const CPNTest& test, const std::vector<HandInRecord>& records) const;
 
     std::filesystem::path m_folder;
     CPNUserDB m_users;
-    CPNTestDB m_tests;
+    std::unique_ptr<CPNTestDB> m_tests;
+    std::filesystem::file_time_type m_testsWritten; // the file's time when last read
     std::unique_ptr<CPNTest> m_pool;
     DatabaseLoad m_userLoad = DatabaseLoad::Missing;
     std::u16string m_actingLogin;

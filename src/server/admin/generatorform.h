@@ -5,7 +5,7 @@
 // the texts of the fields to the new tests, kept in "testdb" and written for every student.
 
 #include "brellissession.h"
-#include "server/testgenerator.h"
+#include "generationworkflow.h"
 
 #include <array>
 #include <cstdint>
@@ -80,13 +80,14 @@ public:
     std::vector<std::u16string> PointTexts(int row) const;
 
     // After a selection in the row's points field or a click on its filter box: with the box
-    // ticked the count becomes the number of questions worth the points shown.
+    // ticked the count becomes the number of questions worth the points shown, with the box
+    // clear the number of the kind's questions.
     int Recount(int row, bool filter, std::u16string_view pointsText);
 
     GenerateOutcome Generate(const GeneratorFields& fields);
 
 private:
     BrellisSession& m_session;
-    TestGenerator m_generator;
+    GenerationWorkflow m_workflow;
     std::array<int, 8> m_available{};
 };

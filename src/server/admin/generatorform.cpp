@@ -15,12 +15,9 @@ std::u16string Number(long long value)
     return FromUtf8(std::to_string(value));
 }
 
-std::u16string JoinLogins(const std::vector<std::u16string>& logins)
+bool IsBlank(std::u16string_view text)
 {
-    std::u16string text;
-    for (const auto& login : logins)
-        text += (text.empty() ? u"" : u", ") + login;
-    return text;
+    return text.find_first_not_of(u" \t") == std::u16string_view::npos;
 }
 
 } // namespace
@@ -54,16 +51,16 @@ bool ParseWholeNumber(std::u16string_view text, long long low, long long high, l
 }
 
 GeneratorForm::GeneratorForm(BrellisSession& session, std::uint32_t seed)
-    : m_session(session), m_generator(session.Users(), session.Tests(), session.Pool(), seed)
+    : m_session(session), m_workflow(session.Folder(), session.Users(), session.Tests(), session.Pool(), seed)
 {
     for (std::size_t row = 0; row < kGeneratorRows.size(); ++row)
-        m_available[row] = m_generator.AvailableCount(kGeneratorRows[row].kind);
+        m_available[row] = m_workflow.Generator().AvailableCount(kGeneratorRows[row].kind);
 }
 
 std::vector<std::u16string> GeneratorForm::PointTexts(int row) const
 {
     std::vector<std::u16string> texts;
-    for (const std::int16_t points : m_generator.PointValues(kGeneratorRows.at(row).kind))
+    for (const std::int16_t points : m_workflow.Generator().PointValues(kGeneratorRows.at(row).kind))
         texts.push_back(Number(points));
     std::sort(texts.begin(), texts.end());
     return texts;
@@ -71,15 +68,17 @@ std::vector<std::u16string> GeneratorForm::PointTexts(int row) const
 
 int GeneratorForm::Recount(int row, bool filter, std::u16string_view pointsText)
 {
-    if (!filter)
+    const int kind = kGeneratorRows.at(row).kind;
+    if (!filter) {
+        m_available.at(row) = m_workflow.Generator().AvailableCount(kind);
         return m_available.at(row);
+    }
     long long points = 0;
     // Points that are no number match no question.
     if (!ParseWholeNumber(pointsText, SHRT_MIN, SHRT_MAX, 0, points))
         m_available.at(row) = 0;
     else
-        m_available.at(row) =
-            m_generator.FilteredCount(kGeneratorRows.at(row).kind, static_cast<int>(points));
+        m_available.at(row) = m_workflow.Generator().FilteredCount(kind, static_cast<int>(points));
     return m_available.at(row);
 }
 
@@ -108,8 +107,11 @@ GenerateOutcome GeneratorForm::Generate(const GeneratorFields& fields)
             return invalid(kindRow.requestedId);
         if (kindRow.enabled && !ParseWholeNumber(fields.points[row], SHRT_MIN, SHRT_MAX, 0, points))
             return invalid(kindRow.pointsId);
-        settings.kinds[kindRow.kind] = {static_cast<int>(requested), static_cast<int>(points),
-                                        kindRow.enabled && fields.filter[row]};
+        KindRequest& request = settings.kinds[kindRow.kind];
+        request.requested = static_cast<int>(requested);
+        if (kindRow.enabled && !IsBlank(fields.points[row]))
+            request.points = static_cast<int>(points);
+        request.filter = kindRow.enabled && fields.filter[row];
     }
     long long minutes = 0;
     if (!ParseWholeNumber(fields.minutes, 0, INT_MAX, 0, minutes))
@@ -123,22 +125,13 @@ GenerateOutcome GeneratorForm::Generate(const GeneratorFields& fields)
             return outcome;
         }
     }
-    GenerationResult result = m_generator.Generate(settings, login, m_session.ActingPassword());
-    if (result.status == GenerationResult::Status::Shortage) {
+    const GenerationReport report = m_workflow.Run(settings, login, m_session.ActingPassword());
+    if (report.result.status == GenerationResult::Status::Shortage) {
         outcome.action = GenerateOutcome::Action::Stay;
-        outcome.message = result.message;
+        outcome.message = report.result.message;
         return outcome;
     }
-
-    outcome.tests = result.tests;
-    outcome.summary = u"Vygenerované testy: " + Number(static_cast<long long>(result.tests.size())) + u".";
-    if (!m_session.Tests().Save(PathToUtf8(m_session.FilePath(u"testdb"))))
-        outcome.summary += u" Súbor testdb sa nepodarilo zapísať.";
-    const DeliveryReport delivery = DeliverTests(m_session.Folder(), result.tests);
-    if (!delivery.skipped.empty())
-        outcome.summary +=
-            u" Bez súboru (prihlasovacie meno nie je názov súboru): " + JoinLogins(delivery.skipped) + u".";
-    if (!delivery.failed.empty())
-        outcome.summary += u" Súbor sa nepodarilo zapísať: " + JoinLogins(delivery.failed) + u".";
+    outcome.tests = report.result.tests;
+    outcome.summary = report.Summary();
     return outcome;
 }

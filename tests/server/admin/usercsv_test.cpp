@@ -1,6 +1,6 @@
-#include "server/ui/usercsv.h"
+#include "server/admin/usercsv.h"
 
-#include "uitest.h"
+#include "admintest.h"
 
 #include <gtest/gtest.h>
 

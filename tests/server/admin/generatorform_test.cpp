@@ -1,7 +1,7 @@
-#include "server/ui/generatorform.h"
+#include "server/admin/generatorform.h"
 
+#include "admintest.h"
 #include "model/textcodec.h"
-#include "uitest.h"
 
 #include <gtest/gtest.h>
 
@@ -55,8 +55,8 @@ TEST_F(GeneratorFormTest, TheFilterBoxCountsOnlyQuestionsWorthThePointsShown)
     EXPECT_EQ(form.Recount(kChooseRow, true, u"2"), 2);
     EXPECT_EQ(form.Recount(kChooseRow, true, u"3"), 1);
     EXPECT_EQ(form.Recount(kChooseRow, true, u"x"), 0);
-    // A cleared box leaves the last count standing.
-    EXPECT_EQ(form.Recount(kChooseRow, false, u""), 0);
+    // A cleared box counts every question of the kind again.
+    EXPECT_EQ(form.Recount(kChooseRow, false, u""), 3);
 }
 
 TEST_F(GeneratorFormTest, AShortageIsToldForTheFirstKindAndNothingIsGenerated)
@@ -135,6 +135,24 @@ TEST_F(GeneratorFormTest, GeneratedTestsAreKeptInTheTestDatabaseAndWrittenForEve
     CPNTestDB stored;
     ASSERT_EQ(stored.Load((folder.Path() / "testdb").string()), DatabaseLoad::Loaded);
     EXPECT_EQ(stored.Tests().size(), 2u);
+}
+
+TEST_F(GeneratorFormTest, WithoutAPointsValueEveryQuestionKeepsItsOwnPoints)
+{
+    GeneratorForm form(*session, 3);
+    GeneratorFields fields = Empty();
+    fields.requested[kChooseRow] = u"3";
+    fields.requested[kPairsRow] = u"1";
+    fields.points[kPairsRow] = u" ";
+    const GenerateOutcome outcome = form.Generate(fields);
+    ASSERT_EQ(outcome.action, GenerateOutcome::Action::Close);
+    ASSERT_EQ(outcome.tests.size(), 2u);
+    for (const CPNTest* test : outcome.tests) {
+        int total = 0;
+        for (const auto& question : test->Questions())
+            total += question->GetMaxPoints();
+        EXPECT_EQ(total, 2 + 3 + 2 + 5);
+    }
 }
 
 TEST_F(GeneratorFormTest, AStudentAtTheWindowClosesItWithoutGenerating)

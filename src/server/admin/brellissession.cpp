@@ -1,7 +1,9 @@
 #include "brellissession.h"
 
+#include "generationworkflow.h"
 #include "model/archive.h"
 #include "model/textcodec.h"
+#include "resultstable.h"
 #include "server/servedfiles.h"
 #include "server/testgenerator.h"
 
@@ -19,21 +21,16 @@ std::u16string Number(long long value)
     return FromUtf8(std::to_string(value));
 }
 
-std::u16string FormatDate(std::filesystem::file_time_type when)
+std::int64_t Seconds(std::filesystem::file_time_type when)
 {
     const auto system = std::chrono::file_clock::to_sys(when);
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(
-        std::chrono::time_point_cast<std::chrono::system_clock::duration>(system));
-    std::tm local{};
-    if (!localtime_r(&seconds, &local))
-        return std::u16string(kFallbackWorkedDate);
-    return Number(local.tm_mday) + u"." + Number(local.tm_mon + 1) + u"." + Number(local.tm_year + 1900);
+    return std::chrono::duration_cast<std::chrono::seconds>(system.time_since_epoch()).count();
 }
 
 } // namespace
 
 BrellisSession::BrellisSession(std::filesystem::path folder, BootstrapPassword bootstrap)
-    : m_folder(std::move(folder)), m_pool(std::make_unique<CPNTest>())
+    : m_folder(std::move(folder)), m_tests(std::make_unique<CPNTestDB>()), m_pool(std::make_unique<CPNTest>())
 {
     m_users.SetBootstrapPassword(std::move(bootstrap));
 }
@@ -46,7 +43,9 @@ std::filesystem::path BrellisSession::FilePath(std::u16string_view name) const
 void BrellisSession::LoadDatabases()
 {
     m_userLoad = m_users.Load(PathToUtf8(FilePath(u"userdb")));
-    m_tests.Load(PathToUtf8(FilePath(u"testdb")));
+    m_tests->Load(PathToUtf8(FilePath(u"testdb")));
+    std::error_code error;
+    m_testsWritten = std::filesystem::last_write_time(FilePath(u"testdb"), error);
 }
 
 bool BrellisSession::CheckLogin(std::u16string_view login, std::u16string_view password)
@@ -71,6 +70,11 @@ ChangeOutcome BrellisSession::BeginSession(std::u16string login, std::u16string 
 bool BrellisSession::ActingIsTeacher() const
 {
     return m_users.CheckTeacher(m_actingLogin, m_actingPassword);
+}
+
+bool BrellisSession::ActingNeedsPassword() const
+{
+    return m_actingPassword.empty() && ActingIsTeacher();
 }
 
 std::vector<std::u16string> BrellisSession::UserLogins() const
@@ -145,8 +149,12 @@ ChangeOutcome BrellisSession::ChangeLogin(std::u16string_view oldLogin, std::u16
         return ChangeOutcome::Refused(u"Používateľ " + std::u16string(oldLogin) + u" neexistuje.");
     const bool usable = IsUsableLogin(newLogin);
     const std::u16string shown = newLogin;
+    const bool own = m_users.GetCurrent()->GetLogin() == m_actingLogin &&
+                     m_users.GetCurrent()->GetPassword() == m_actingPassword;
     if (!m_users.ChangeLogin(std::move(newLogin), m_actingLogin, m_actingPassword))
         return Refusal();
+    if (own)
+        m_actingLogin = shown;
     ChangeOutcome outcome = SaveUsers();
     m_users.FindUser(shown);
     if (outcome.done && !usable)
@@ -182,30 +190,62 @@ ChangeOutcome BrellisSession::ChangePassword(std::u16string_view login, std::u16
         return Refusal();
     if (password != confirmation)
         return ChangeOutcome::Refused(u"Heslo a jeho potvrdenie sa líšia; heslo sa nezmenilo.");
+    if (password.empty())
+        return ChangeOutcome::Refused(u"Heslo nesmie byť prázdne: s prázdnym heslom sa na server nedá "
+                                      u"prihlásiť. Heslo sa nezmenilo.");
+    const bool own = m_users.GetCurrent()->GetLogin() == m_actingLogin &&
+                     m_users.GetCurrent()->GetPassword() == m_actingPassword;
+    const std::u16string changed = password;
     if (!m_users.ChangePassword(std::move(password), confirmation, m_actingLogin, m_actingPassword))
         return Refusal();
+    if (own)
+        m_actingPassword = changed;
     return SaveUsers();
 }
 
-std::u16string BrellisSession::WorkedDate(const std::u16string& login) const
+std::u16string BrellisSession::WorkedDate(const CPNTest& test, const std::vector<HandInRecord>& records) const
 {
-    if (!IsUsableLogin(login))
+    for (const HandInRecord& record : records) {
+        if (record.login == test.GetOwner() && record.testId == test.GetID() && record.handedInAt) {
+            const std::u16string date = FormatDate(*record.handedInAt);
+            return date.empty() ? std::u16string(kFallbackWorkedDate) : date;
+        }
+    }
+    // A test worked before the server kept a gradebook: the date of its file is the best guess.
+    if (!IsUsableLogin(test.GetOwner()))
         return std::u16string(kFallbackWorkedDate);
     std::error_code error;
-    const auto when = std::filesystem::last_write_time(FilePath(login), error);
+    const auto when = std::filesystem::last_write_time(FilePath(test.GetOwner()), error);
     if (error)
         return std::u16string(kFallbackWorkedDate);
-    return FormatDate(when);
+    const std::u16string date = FormatDate(Seconds(when));
+    return date.empty() ? std::u16string(kFallbackWorkedDate) : date;
+}
+
+std::vector<HandInRecord> BrellisSession::HandIns() const
+{
+    try {
+        if (const auto gradebook = Gradebook::Open(FilePath(kGradebookName), Gradebook::Mode::ReadOnly))
+            return gradebook->All();
+    } catch (const GradebookError&) {
+        // Without its records the window shows what "testdb" says.
+    }
+    return {};
 }
 
 std::vector<TestLine> BrellisSession::TestLines(std::u16string_view login) const
 {
+    const std::vector<HandInRecord> records = HandIns();
     std::vector<TestLine> lines;
-    for (const auto& test : m_tests.Tests()) {
+    for (const auto& test : m_tests->Tests()) {
         if (test->GetOwner() != login)
             continue;
+        bool handedIn = !test->IsOpen();
+        for (const HandInRecord& record : records)
+            handedIn =
+                handedIn || (record.login == login && record.testId == test->GetID() && record.handedInAt);
         std::u16string text = u"ID:" + Number(test->GetID()) + u"    ";
-        text += test->IsOpen() ? u"NA VYPRACOVANIE" : u"VYPRACOVANÝ " + WorkedDate(test->GetOwner());
+        text += handedIn ? u"VYPRACOVANÝ " + WorkedDate(*test, records) : u"NA VYPRACOVANIE";
         lines.push_back({test->GetID(), std::move(text)});
     }
     std::stable_sort(lines.begin(), lines.end(),
@@ -215,7 +255,7 @@ std::vector<TestLine> BrellisSession::TestLines(std::u16string_view login) const
 
 CPNTest* BrellisSession::FindTest(std::u16string_view login, int id) const
 {
-    for (const auto& test : m_tests.Tests()) {
+    for (const auto& test : m_tests->Tests()) {
         if (test->GetOwner() == login && test->GetID() == id)
             return test.get();
     }
@@ -259,4 +299,28 @@ ChangeOutcome BrellisSession::LoadQuestionPool()
         return ChangeOutcome::Refused(u"Súbor quesdb sa nepodarilo načítať; otázky zostávajú bez zmeny.");
     }
     return ChangeOutcome::Done();
+}
+
+ChangeOutcome BrellisSession::PrepareGeneration()
+{
+    auto tests = std::make_unique<CPNTestDB>();
+    if (const std::optional<std::u16string> problem = LoadTestsForGeneration(m_folder, *tests))
+        return ChangeOutcome::Refused(*problem);
+    m_tests = std::move(tests);
+    std::error_code error;
+    m_testsWritten = std::filesystem::last_write_time(FilePath(u"testdb"), error);
+    return LoadQuestionPool();
+}
+
+void BrellisSession::RefreshTests()
+{
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(FilePath(u"testdb"), error);
+    if (error || written == m_testsWritten)
+        return;
+    auto tests = std::make_unique<CPNTestDB>();
+    if (tests->Load(PathToUtf8(FilePath(u"testdb"))) != DatabaseLoad::Loaded)
+        return;
+    m_tests = std::move(tests);
+    m_testsWritten = written;
 }

@@ -107,6 +107,8 @@ bool IsHeader(const Record& record)
     return first == "login";
 }
 
+} // namespace
+
 std::string CsvField(const std::u16string& text)
 {
     const std::string utf8 = ToUtf8(text);
@@ -122,8 +124,6 @@ std::string CsvField(const std::u16string& text)
     }
     return quoted + "\"";
 }
-
-} // namespace
 
 CsvReading ReadStudentCsv(std::string_view utf8)
 {

@@ -1,6 +1,6 @@
-#include "server/ui/brellissession.h"
+#include "server/admin/brellissession.h"
 
-#include "uitest.h"
+#include "admintest.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +81,24 @@ TEST(BrellisSessionTest, StudentsLogInButEveryChangeIsRefusedAndSecretsStayHidde
     EXPECT_EQ(stored->UserLogins(), (std::vector<std::u16string>{u"Tolvu", u"jana"}));
     ASSERT_TRUE(stored->Users().FindUser(u"jana"));
     EXPECT_FALSE(stored->Users().GetCurrent()->IsTeacher());
+}
+
+TEST(BrellisSessionTest, ATeacherStaysLoggedInAfterChangingHisOwnPasswordOrLogin)
+{
+    TempFolder folder;
+    auto session = TeacherSession(folder.Path());
+    EXPECT_TRUE(session->ActingNeedsPassword()) << "the default account starts without a password";
+    EXPECT_FALSE(session->ChangePassword(u"Tolvu", u"", u"").done) << "no empty password";
+    ASSERT_TRUE(session->ChangePassword(u"Tolvu", u"tajne", u"tajne").done);
+    EXPECT_FALSE(session->ActingNeedsPassword());
+    EXPECT_TRUE(session->AddPlaceholderStudent().done);
+    ASSERT_TRUE(session->ChangePassword(u"Tolvu", u"ine", u"ine").done) << "a second change is taken too";
+    ASSERT_TRUE(session->ChangeLogin(u"Tolvu", u"ucitel").done);
+    EXPECT_EQ(session->ActingLogin(), u"ucitel");
+    EXPECT_TRUE(session->ChangeName(u"ucitel", u"Učiteľ").done);
+
+    auto stored = Reopen(folder.Path());
+    EXPECT_TRUE(stored->CheckLogin(u"ucitel", u"ine"));
 }
 
 TEST(BrellisSessionTest, TwoPlaceholdersAreAddedAndARenameTakesTheNewestOne)
@@ -189,6 +207,28 @@ TEST(BrellisSessionTest, AWorkedTestShowsTheDateOfTheStudentsFile)
 
     EXPECT_EQ(session->TestLines(u"jana")[0].text, u"ID:1    VYPRACOVANÝ 15.3.2024");
     EXPECT_EQ(session->TestLines(u"eva")[0].text, u"ID:2    VYPRACOVANÝ 1.1.2009");
+}
+
+TEST(BrellisSessionTest, AHandedInTestShowsTheDateOfTheHandIn)
+{
+    TempFolder folder;
+    auto session = TeacherSession(folder.Path());
+    // "testdb" may still call it open when the service could not write the mark.
+    session->Tests().AddTest(TestFor(u"jana", 4, true));
+    const std::int64_t handedIn =
+        std::chrono::duration_cast<std::chrono::seconds>(
+            (std::chrono::sys_days{std::chrono::year{2025} / 6 / 2} + std::chrono::hours{12})
+                .time_since_epoch())
+            .count();
+    HandInRecord record;
+    record.login = u"jana";
+    record.testId = 4;
+    record.handedInAt = handedIn;
+    const auto gradebook = Gradebook::Open(folder.Path() / "gradebook");
+    Gradebook::Transaction transaction(*gradebook);
+    gradebook->Store(record, {});
+    transaction.Commit();
+    EXPECT_EQ(session->TestLines(u"jana")[0].text, u"ID:4    VYPRACOVANÝ 2.6.2025");
 }
 
 TEST(BrellisSessionTest, TheQuestionPoolComesFromTheQuestionDatabase)

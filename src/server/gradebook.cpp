@@ -1,0 +1,308 @@
+#include "gradebook.h"
+
+#include "model/archive.h"
+#include "model/textcodec.h"
+
+#include <sqlite3.h>
+
+#include <system_error>
+
+namespace {
+
+constexpr int kBusyMilliseconds = 10000;
+
+// One prepared statement, finalized when it goes.
+class Statement
+{
+public:
+    Statement(sqlite3* db, const char* sql) : m_db(db)
+    {
+        if (sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr) != SQLITE_OK)
+            throw GradebookError(sqlite3_errmsg(db));
+    }
+    ~Statement() { sqlite3_finalize(m_statement); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& Bind(int index, std::u16string_view text)
+    {
+        const std::string utf8 = ToUtf8(text);
+        return Check(sqlite3_bind_text(m_statement, index, utf8.data(), static_cast<int>(utf8.size()),
+                                       SQLITE_TRANSIENT));
+    }
+    Statement& Bind(int index, std::int64_t value)
+    {
+        return Check(sqlite3_bind_int64(m_statement, index, value));
+    }
+    Statement& Bind(int index, std::optional<std::int64_t> value)
+    {
+        return value ? Bind(index, *value) : BindNull(index);
+    }
+    Statement& BindNull(int index) { return Check(sqlite3_bind_null(m_statement, index)); }
+    Statement& Bind(int index, std::span<const std::uint8_t> bytes)
+    {
+        return Check(sqlite3_bind_blob64(m_statement, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT));
+    }
+
+    // True while a row is there to read.
+    bool Step()
+    {
+        const int result = sqlite3_step(m_statement);
+        if (result == SQLITE_ROW)
+            return true;
+        if (result != SQLITE_DONE)
+            throw GradebookError(sqlite3_errmsg(m_db));
+        return false;
+    }
+
+    std::int64_t Integer(int column) const { return sqlite3_column_int64(m_statement, column); }
+    std::optional<std::int64_t> OptionalInteger(int column) const
+    {
+        if (sqlite3_column_type(m_statement, column) == SQLITE_NULL)
+            return std::nullopt;
+        return Integer(column);
+    }
+    std::u16string Text(int column) const
+    {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+        return text ? FromUtf8(std::string_view(
+                          text, static_cast<std::size_t>(sqlite3_column_bytes(m_statement, column))))
+                    : std::u16string();
+    }
+    std::vector<std::uint8_t> Blob(int column) const
+    {
+        const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(m_statement, column));
+        return bytes ? std::vector<std::uint8_t>(bytes, bytes + sqlite3_column_bytes(m_statement, column))
+                     : std::vector<std::uint8_t>();
+    }
+
+private:
+    Statement& Check(int result)
+    {
+        if (result != SQLITE_OK)
+            throw GradebookError(sqlite3_errmsg(m_db));
+        return *this;
+    }
+
+    sqlite3* m_db;
+    sqlite3_stmt* m_statement = nullptr;
+};
+
+constexpr const char* kSchema = R"(
+CREATE TABLE handin (
+    login TEXT NOT NULL,
+    test_id INTEGER NOT NULL,
+    downloaded_at INTEGER,
+    handed_in_at INTEGER,
+    time_limit INTEGER NOT NULL DEFAULT 0,
+    late INTEGER NOT NULL DEFAULT 0,
+    earned INTEGER NOT NULL DEFAULT 0,
+    pending INTEGER NOT NULL DEFAULT 0,
+    maximum INTEGER NOT NULL DEFAULT 0,
+    reviewed_by TEXT,
+    reviewed_at INTEGER,
+    document BLOB,
+    PRIMARY KEY (login, test_id)
+);
+CREATE TABLE question_points (
+    login TEXT NOT NULL,
+    test_id INTEGER NOT NULL,
+    position INTEGER NOT NULL,
+    question_id INTEGER NOT NULL,
+    title TEXT NOT NULL,
+    points INTEGER NOT NULL,
+    max_points INTEGER NOT NULL,
+    PRIMARY KEY (login, test_id, position),
+    FOREIGN KEY (login, test_id) REFERENCES handin (login, test_id) ON DELETE CASCADE
+);
+PRAGMA user_version = 1;
+)";
+
+constexpr const char* kRecordColumns =
+    "SELECT login, test_id, downloaded_at, handed_in_at, time_limit, late, earned, pending, maximum, "
+    "reviewed_by, reviewed_at FROM handin ";
+
+} // namespace
+
+bool IsLateHandIn(std::int64_t timeLimit, std::optional<std::int64_t> downloadedAt, std::int64_t handedInAt)
+{
+    return timeLimit > 0 && downloadedAt && handedInAt > *downloadedAt + timeLimit + kLateGraceSeconds;
+}
+
+std::unique_ptr<Gradebook> Gradebook::Open(const std::filesystem::path& file, Mode mode)
+{
+    std::error_code error;
+    if (mode == Mode::ReadOnly && !std::filesystem::exists(file, error))
+        return nullptr;
+    const int flags =
+        SQLITE_OPEN_FULLMUTEX |
+        (mode == Mode::Write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY);
+    sqlite3* db = nullptr;
+    const int result = sqlite3_open_v2(PathToUtf8(file).c_str(), &db, flags, nullptr);
+    if (result != SQLITE_OK) {
+        const std::string why = db ? sqlite3_errmsg(db) : sqlite3_errstr(result);
+        sqlite3_close(db);
+        throw GradebookError(why);
+    }
+    std::unique_ptr<Gradebook> gradebook(new Gradebook(db));
+    sqlite3_busy_timeout(db, kBusyMilliseconds);
+    gradebook->Execute("PRAGMA foreign_keys = ON");
+    Statement version(db, "PRAGMA user_version");
+    version.Step();
+    const std::int64_t found = version.Integer(0);
+    if (found == 0 && mode == Mode::Write)
+        gradebook->CreateSchema();
+    else if (found != kSchemaVersion)
+        throw GradebookError("the gradebook has schema version " + std::to_string(found) + ", not " +
+                             std::to_string(kSchemaVersion));
+    return gradebook;
+}
+
+Gradebook::Gradebook(sqlite3* db) : m_db(db) {}
+
+Gradebook::~Gradebook()
+{
+    sqlite3_close(m_db);
+}
+
+void Gradebook::Execute(const char* sql) const
+{
+    char* message = nullptr;
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        const std::string why = message ? message : sqlite3_errmsg(m_db);
+        sqlite3_free(message);
+        throw GradebookError(why);
+    }
+}
+
+void Gradebook::CreateSchema()
+{
+    Transaction transaction(*this);
+    // Another connection may have made the tables while this one waited for the lock.
+    Statement version(m_db, "PRAGMA user_version");
+    version.Step();
+    if (version.Integer(0) == 0)
+        Execute(kSchema);
+    transaction.Commit();
+}
+
+Gradebook::Transaction::Transaction(Gradebook& gradebook) : m_gradebook(gradebook)
+{
+    m_gradebook.Execute("BEGIN IMMEDIATE");
+}
+
+Gradebook::Transaction::~Transaction()
+{
+    if (!m_done)
+        sqlite3_exec(m_gradebook.m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void Gradebook::Transaction::Commit()
+{
+    m_gradebook.Execute("COMMIT");
+    m_done = true;
+}
+
+void Gradebook::RecordFirstDownload(std::u16string_view login, int testId, std::int64_t when)
+{
+    Transaction transaction(*this);
+    Statement insert(m_db, "INSERT INTO handin (login, test_id, downloaded_at) VALUES (?1, ?2, ?3) "
+                           "ON CONFLICT (login, test_id) DO UPDATE SET downloaded_at = ?3 "
+                           "WHERE downloaded_at IS NULL");
+    insert.Bind(1, login).Bind(2, std::int64_t{testId}).Bind(3, when).Step();
+    transaction.Commit();
+}
+
+std::vector<HandInRecord> Gradebook::Select(const char* where, std::u16string_view login, int testId) const
+{
+    std::vector<HandInRecord> records;
+    Statement select(m_db, (std::string(kRecordColumns) + where).c_str());
+    if (std::string_view(where).find("?1") != std::string_view::npos)
+        select.Bind(1, login).Bind(2, std::int64_t{testId});
+    while (select.Step()) {
+        HandInRecord record;
+        record.login = select.Text(0);
+        record.testId = static_cast<int>(select.Integer(1));
+        record.downloadedAt = select.OptionalInteger(2);
+        record.handedInAt = select.OptionalInteger(3);
+        record.timeLimit = select.Integer(4);
+        record.late = select.Integer(5) != 0;
+        record.earned = static_cast<int>(select.Integer(6));
+        record.pending = static_cast<int>(select.Integer(7));
+        record.maximum = static_cast<int>(select.Integer(8));
+        record.reviewedBy = select.Text(9);
+        record.reviewedAt = select.OptionalInteger(10);
+        records.push_back(std::move(record));
+    }
+    for (HandInRecord& record : records) {
+        Statement points(m_db, "SELECT question_id, title, points, max_points FROM question_points "
+                               "WHERE login = ?1 AND test_id = ?2 ORDER BY position");
+        points.Bind(1, record.login).Bind(2, std::int64_t{record.testId});
+        while (points.Step())
+            record.questions.push_back({static_cast<int>(points.Integer(0)), points.Text(1),
+                                        static_cast<int>(points.Integer(2)),
+                                        static_cast<int>(points.Integer(3))});
+    }
+    return records;
+}
+
+std::optional<HandInRecord> Gradebook::Find(std::u16string_view login, int testId) const
+{
+    std::vector<HandInRecord> found = Select("WHERE login = ?1 AND test_id = ?2", login, testId);
+    if (found.empty())
+        return std::nullopt;
+    return std::move(found.front());
+}
+
+std::vector<HandInRecord> Gradebook::All() const
+{
+    return Select("ORDER BY login, test_id", {}, 0);
+}
+
+void Gradebook::Store(const HandInRecord& record, std::span<const std::uint8_t> document)
+{
+    Statement upsert(m_db,
+                     "INSERT INTO handin (login, test_id, downloaded_at, handed_in_at, time_limit, late, "
+                     "earned, pending, maximum, reviewed_by, reviewed_at, document) "
+                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12) "
+                     "ON CONFLICT (login, test_id) DO UPDATE SET downloaded_at = ?3, handed_in_at = ?4, "
+                     "time_limit = ?5, late = ?6, earned = ?7, pending = ?8, maximum = ?9, "
+                     "reviewed_by = ?10, reviewed_at = ?11, document = ?12");
+    upsert.Bind(1, record.login)
+        .Bind(2, std::int64_t{record.testId})
+        .Bind(3, record.downloadedAt)
+        .Bind(4, record.handedInAt)
+        .Bind(5, record.timeLimit)
+        .Bind(6, std::int64_t{record.late ? 1 : 0})
+        .Bind(7, std::int64_t{record.earned})
+        .Bind(8, std::int64_t{record.pending})
+        .Bind(9, std::int64_t{record.maximum});
+    if (record.reviewedBy.empty())
+        upsert.BindNull(10);
+    else
+        upsert.Bind(10, record.reviewedBy);
+    upsert.Bind(11, record.reviewedAt).Bind(12, document).Step();
+
+    Statement clear(m_db, "DELETE FROM question_points WHERE login = ?1 AND test_id = ?2");
+    clear.Bind(1, record.login).Bind(2, std::int64_t{record.testId}).Step();
+    std::int64_t position = 0;
+    for (const QuestionPoints& question : record.questions) {
+        Statement insert(m_db, "INSERT INTO question_points (login, test_id, position, question_id, title, "
+                               "points, max_points) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+        insert.Bind(1, record.login)
+            .Bind(2, std::int64_t{record.testId})
+            .Bind(3, position++)
+            .Bind(4, std::int64_t{question.questionId})
+            .Bind(5, question.title)
+            .Bind(6, std::int64_t{question.points})
+            .Bind(7, std::int64_t{question.maxPoints})
+            .Step();
+    }
+}
+
+std::vector<std::uint8_t> Gradebook::Document(std::u16string_view login, int testId) const
+{
+    Statement select(m_db, "SELECT document FROM handin WHERE login = ?1 AND test_id = ?2");
+    select.Bind(1, login).Bind(2, std::int64_t{testId});
+    return select.Step() ? select.Blob(0) : std::vector<std::uint8_t>();
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+// The gradebook: one record per handed-in (or downloaded) test of a student, with the times, the
+// late mark, the points per question and the teacher's review, kept in an SQLite database beside
+// the server's other databases. The file service writes it; the server window and brellis-cli
+// read it. Every change runs in a transaction; the schema carries its version in user_version.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+
+// The file name of the gradebook in the served folder. The file service never serves it, nor
+// the journal SQLite keeps beside it.
+inline constexpr std::u16string_view kGradebookName = u"gradebook";
+
+// Any failure of the database: it cannot be opened, is no gradebook, or a statement failed.
+class GradebookError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct QuestionPoints
+{
+    int questionId = 0;
+    std::u16string title;
+    int points = 0; // -1: left to the teacher
+    int maxPoints = 0;
+};
+
+// Times are seconds since 1970-01-01 UTC.
+struct HandInRecord
+{
+    std::u16string login;
+    int testId = 0;
+    std::optional<std::int64_t> downloadedAt; // the student's first download of the test
+    std::optional<std::int64_t> handedInAt;
+    std::int64_t timeLimit = 0; // seconds, 0 for none
+    bool late = false;
+    int earned = 0;
+    int pending = 0;
+    int maximum = 0;
+    std::u16string reviewedBy; // empty until a teacher stored his review
+    std::optional<std::int64_t> reviewedAt;
+    std::vector<QuestionPoints> questions; // in the order of the test's list
+};
+
+// A hand-in is late when it comes later than the time limit after the first download, with two
+// minutes of grace. Without a limit or a known download it is never late.
+bool IsLateHandIn(std::int64_t timeLimit, std::optional<std::int64_t> downloadedAt, std::int64_t handedInAt);
+inline constexpr std::int64_t kLateGraceSeconds = 120;
+
+class Gradebook
+{
+public:
+    enum class Mode
+    {
+        Write,    // creates the file and its tables when they are missing
+        ReadOnly, // a missing file is an empty gradebook (Open gives null)
+    };
+
+    // Throws GradebookError. In ReadOnly mode a missing file gives null.
+    static std::unique_ptr<Gradebook> Open(const std::filesystem::path& file, Mode mode = Mode::Write);
+    ~Gradebook();
+    Gradebook(const Gradebook&) = delete;
+    Gradebook& operator=(const Gradebook&) = delete;
+
+    // Holds the database's write lock from construction to Commit; what is not committed is rolled
+    // back when it goes. Writers of other connections wait for it (up to a few seconds).
+    class Transaction
+    {
+    public:
+        explicit Transaction(Gradebook& gradebook);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        void Commit();
+
+    private:
+        Gradebook& m_gradebook;
+        bool m_done = false;
+    };
+
+    // Sets the first download of the test unless one is recorded already; in its own transaction.
+    void RecordFirstDownload(std::u16string_view login, int testId, std::int64_t when);
+    std::optional<HandInRecord> Find(std::u16string_view login, int testId) const;
+    // Every record, by login and test id.
+    std::vector<HandInRecord> All() const;
+    // Writes the whole record with the graded test document, replacing what was there.
+    void Store(const HandInRecord& record, std::span<const std::uint8_t> document);
+    // The graded test document stored with the record; empty when there is none.
+    std::vector<std::uint8_t> Document(std::u16string_view login, int testId) const;
+
+    static constexpr int kSchemaVersion = 1;
+
+private:
+    explicit Gradebook(sqlite3* db);
+    void Execute(const char* sql) const;
+    void CreateSchema();
+    std::vector<HandInRecord> Select(const char* where, std::u16string_view login, int testId) const;
+
+    sqlite3* m_db;
+};

@@ -1,0 +1,403 @@
+// The hand-in and the teacher's review over loopback, through the real file service, with the
+// workbench's server link as the client where the reply after the data does not matter.
+
+#include "server/handin.h"
+
+#include "analysis/netbuilder.h"
+#include "link/serverlink.h"
+#include "model/prompt.h"
+#include "model/textcodec.h"
+#include "questions/grading.h"
+#include "questions/testdocument.h"
+#include "server/fileservice.h"
+#include "server/gradebook.h"
+#include "server/testdb.h"
+#include "server/testgenerator.h"
+#include "support/rawclient.h"
+#include "support/servedfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+
+namespace {
+
+std::string Reply(std::u16string_view text)
+{
+    return ToCodePage1250(text) + "\r\n";
+}
+
+const std::string kMayModify = "#You are allowed to modify the file.\r\n";
+const std::string kHandedIn = Reply(u"#Test bol odovzdaný.");
+const std::string kAlreadyHandedIn = Reply(u"!Test už bol odovzdaný.");
+
+std::unique_ptr<CPNPetriNet> SmallNet()
+{
+    return BuildNet({{{1}, {0}}, 1, {{true, 0, 0}, {false, 1, 0}}});
+}
+
+// A test of four kinds: choose (key 0 and 2, 10 points), pairs (key 0-1, 1-0, 8 points), draw a
+// net (the small net, 10 points) and a net the teacher grades (5 points).
+std::unique_ptr<CPNTest> MakeTest(const std::u16string& owner, int id)
+{
+    auto test = std::make_unique<CPNTest>();
+    test->SetOwner(owner);
+    test->SetID(id);
+    test->SetTimeLimit(600);
+    std::shared_ptr<CPNQuestion> choose =
+        CPNQuestion::MakeChoose(1, u"Vyber", u"", {u"a", u"b", u"c", u"d"}, {true, false, true, false},
+                                std::make_unique<CPNPetriNet>());
+    choose->SetMaxPoints(10);
+    std::shared_ptr<CPNQuestion> pairs = CPNQuestion::MakePairs(2, u"Spoj", u"", {u"a", u"b"}, {u"x", u"y"},
+                                                                {1, 0}, std::make_unique<CPNPetriNet>());
+    pairs->SetMaxPoints(8);
+    std::shared_ptr<CPNQuestion> draw = CPNQuestion::MakeDrawNet(3, u"Nakresli", u"", SmallNet());
+    draw->SetMaxPoints(10);
+    std::shared_ptr<CPNQuestion> free = CPNQuestion::MakeDrawNetUngraded(4, u"Bez opravy", u"");
+    free->SetMaxPoints(5);
+    for (const auto& question : {free, draw, pairs, choose})
+        test->AddQuestion(question);
+    return test;
+}
+
+CPNQuestion& Question(CPNTest& test, int id)
+{
+    EXPECT_TRUE(test.SelectByID(id));
+    return *test.GetCurrent();
+}
+
+// What a student does on his fetched test: one right and one wrong tick, one right connection,
+// the right net, and a drawing for the teacher.
+void Answer(CPNTest& test)
+{
+    Question(test, 1).SetAnswerTick(0, true);
+    Question(test, 1).SetAnswerTick(1, true);
+    Question(test, 1).SetAnswerTick(2, true);
+    Question(test, 2).SetAnswerPair(0, 1);
+    Question(test, 3).SetNet(SmallNet());
+    Question(test, 4).SetNet(SmallNet());
+}
+
+std::vector<std::uint8_t> Bytes(const std::string& text)
+{
+    return {text.begin(), text.end()};
+}
+
+std::string Text(const std::vector<std::uint8_t>& bytes)
+{
+    return {bytes.begin(), bytes.end()};
+}
+
+// Question id and points, in the order of the test's list.
+std::vector<std::pair<int, int>> PointsOf(const CPNTest& test)
+{
+    std::vector<std::pair<int, int>> points;
+    for (const auto& question : test.Questions())
+        points.emplace_back(question->GetID(), question->GetPoints());
+    return points;
+}
+
+// A served folder with the teacher boss/secret and the students jan/pw and eva/pe, each with a
+// test in "testdb" (jan 3, eva 4, ten minutes) delivered under the login, served on loopback
+// with a clock the test sets.
+class HandInTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        WriteUsers(folder, {{u"jan", u"pw"}, {u"eva", u"pe"}});
+        CPNTestDB tests;
+        tests.AddTest(MakeTest(u"jan", 3));
+        tests.AddTest(MakeTest(u"eva", 4));
+        ASSERT_TRUE(tests.Save(folder.File("testdb")));
+        std::vector<CPNTest*> delivered;
+        for (const auto& test : tests.Tests())
+            delivered.push_back(test.get());
+        ASSERT_EQ(DeliverTests(folder.Path(), delivered).written.size(), 2u);
+        Start();
+    }
+
+    void Start()
+    {
+        FileServiceOptions options;
+        options.folder = folder.Path();
+        options.address = "127.0.0.1";
+        options.port = 0;
+        options.output = [](const std::string&) {};
+        options.clock = [this] { return now.load(); };
+        service = std::make_unique<FileService>(options);
+        std::string error;
+        ASSERT_TRUE(service->StartServer(&error)) << error;
+    }
+
+    ServerEndpoint Endpoint() const { return {"127.0.0.1", service->Port()}; }
+
+    // Fetches the file as the workbench does and reads its test.
+    std::unique_ptr<CPNTest> Fetch(const std::u16string& login, const std::u16string& password,
+                                   const std::u16string& name)
+    {
+        const LinkResult result =
+            TransferFile(LinkDirection::Download, Endpoint(), login, password, name, workbench.Path());
+        EXPECT_TRUE(result.ok) << result.detail;
+        if (!result.ok)
+            return nullptr;
+        return ReadTestDocument(ReadFileBytes(workbench.File(ToUtf8(name)))).test;
+    }
+
+    // Stores the bytes as the file named like the login; the reply to SAVE, and the reply after
+    // the data when the service took it.
+    std::pair<std::string, std::string> Store(const std::string& login, const std::string& password,
+                                              const std::string& name, const std::vector<std::uint8_t>& bytes)
+    {
+        RawClient client(service->Port());
+        client.Line();
+        client.Send("auth " + login + " " + password + "\r\n");
+        client.Line();
+        client.Send("save " + name + "\r\n");
+        const std::string first = client.Line();
+        if (first != kMayModify)
+            return {first, {}};
+        client.Send(Text(bytes));
+        client.Send("#File sent successfully.\r\n");
+        return {first, client.Line()};
+    }
+
+    std::pair<std::string, std::string> HandIn(const std::string& login, const std::string& password,
+                                               const CPNTest& test)
+    {
+        return Store(login, password, login, WriteTestDocument(false, &test));
+    }
+
+    std::optional<HandInRecord> Record(const std::u16string& login, int id)
+    {
+        return Gradebook::Open(folder.Path() / "gradebook")->Find(login, id);
+    }
+
+    bool TestIsOpen(const std::u16string& login, int id)
+    {
+        CPNTestDB tests;
+        EXPECT_EQ(tests.Load(folder.File("testdb")), DatabaseLoad::Loaded);
+        for (const auto& test : tests.Tests()) {
+            if (test->GetOwner() == login && test->GetID() == id)
+                return test->IsOpen();
+        }
+        ADD_FAILURE() << "no such test";
+        return false;
+    }
+
+    TempFolder folder;
+    TempFolder workbench;
+    std::atomic<std::int64_t> now{1'700'000'000};
+    std::unique_ptr<FileService> service;
+};
+
+TEST_F(HandInTest, TheServerGradesTheHandInAsTheWorkbenchDoes)
+{
+    std::unique_ptr<CPNTest> test = Fetch(u"jan", u"pw", u"jan");
+    ASSERT_TRUE(test);
+    ASSERT_TRUE(test->IsOpen());
+    Answer(*test);
+    const auto handedIn = HandIn("jan", "pw", *test);
+    EXPECT_EQ(handedIn.first, kMayModify);
+    EXPECT_EQ(handedIn.second, kHandedIn);
+
+    // The workbench's own grading of the same answers.
+    ScriptedPrompt yes(true);
+    GradeTest(*test, yes);
+    const TestTotals expected = test->Totals();
+    EXPECT_EQ(expected.pending, 5) << "the drawing is left to the teacher";
+
+    const std::unique_ptr<CPNTest> graded = Fetch(u"jan", u"pw", u"jan");
+    ASSERT_TRUE(graded);
+    EXPECT_FALSE(graded->IsOpen()) << "after the hand-in the file is the graded test";
+    EXPECT_EQ(PointsOf(*graded), PointsOf(*test)) << "the same points, listed as the student saw them";
+    EXPECT_EQ(graded->Totals().earned, expected.earned);
+
+    const std::optional<HandInRecord> record = Record(u"jan", 3);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->handedInAt, now.load());
+    EXPECT_EQ(record->downloadedAt, now.load());
+    EXPECT_FALSE(record->late);
+    EXPECT_EQ(record->earned, expected.earned);
+    EXPECT_EQ(record->pending, expected.pending);
+    EXPECT_EQ(record->maximum, 33);
+    ASSERT_EQ(record->questions.size(), 4u);
+    EXPECT_EQ(record->questions.front().questionId, graded->Questions().front()->GetID());
+    EXPECT_FALSE(TestIsOpen(u"jan", 3));
+    EXPECT_TRUE(TestIsOpen(u"eva", 4));
+}
+
+TEST_F(HandInTest, AChangedKeyOrChangedPointsCountForNothing)
+{
+    std::unique_ptr<CPNTest> test = Fetch(u"jan", u"pw", u"jan");
+    ASSERT_TRUE(test);
+    Answer(*test);
+    std::unique_ptr<CPNTest> honest = ReadTestDocument(WriteTestDocument(false, test.get())).test;
+    honest = ReadTestDocument(WriteTestDocument(false, honest.get())).test;
+    // The key made to agree with the answers, every question worth 100 and already awarded.
+    for (int i = 0; i < 4; ++i)
+        Question(*test, 1).SetKeyTick(i, Question(*test, 1).GetAnswerTick(i));
+    Question(*test, 2).SetKeyPair(1, -1);
+    for (const auto& question : test->Questions()) {
+        question->SetMaxPoints(100);
+        question->SetPoints(100);
+    }
+    test->SetOpen(false);
+    ASSERT_EQ(HandIn("jan", "pw", *test).second, kHandedIn);
+
+    ScriptedPrompt yes(true);
+    GradeTest(*honest, yes);
+    const std::unique_ptr<CPNTest> stored = Fetch(u"jan", u"pw", u"jan");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(PointsOf(*stored), PointsOf(*honest));
+    EXPECT_EQ(stored->Totals().maximum, 33) << "the stored file carries the server's points";
+    EXPECT_TRUE(Question(*stored, 1).GetKeyTick(2));
+    EXPECT_EQ(Question(*stored, 2).GetKeyPair(1), 0);
+    EXPECT_EQ(Record(u"jan", 3)->earned, honest->Totals().earned);
+}
+
+TEST_F(HandInTest, RefusedUploadsChangeNothing)
+{
+    std::unique_ptr<CPNTest> mine = Fetch(u"jan", u"pw", u"jan");
+    ASSERT_TRUE(mine);
+    Answer(*mine);
+    std::unique_ptr<CPNTest> foreign = MakeTest(u"eva", 4);
+    std::unique_ptr<CPNTest> otherId = MakeTest(u"jan", 99);
+    std::unique_ptr<CPNTest> evasId = MakeTest(u"jan", 4);
+    const std::vector<std::uint8_t> whole = WriteTestDocument(false, mine.get());
+
+    const struct
+    {
+        const char* what;
+        std::vector<std::uint8_t> upload;
+        std::string reply;
+    } rows[] = {
+        {"another owner", WriteTestDocument(false, foreign.get()), Reply(u"!Test patrí inému študentovi.")},
+        {"another test id", WriteTestDocument(false, otherId.get()),
+         Reply(u"!Test s týmto číslom vám nebol pridelený.")},
+        {"a test of another student", WriteTestDocument(false, evasId.get()),
+         Reply(u"!Test s týmto číslom vám nebol pridelený.")},
+        {"a damaged file", Bytes("these are no answers"), Reply(u"!Súbor nie je čitateľný test.")},
+        {"a truncated test", std::vector<std::uint8_t>(whole.begin(), whole.begin() + 40),
+         Reply(u"!Súbor nie je čitateľný test.")},
+        {"a file larger than any test", std::vector<std::uint8_t>(kMaxTestUpload + 1, 'x'),
+         Reply(u"!Súbor je príliš veľký.")},
+    };
+    const std::string fileBefore = folder.Read("jan");
+    const std::string testsBefore = folder.Read("testdb");
+    for (const auto& row : rows) {
+        const auto replies = Store("jan", "pw", "jan", row.upload);
+        EXPECT_EQ(replies.first, kMayModify) << row.what;
+        EXPECT_EQ(replies.second, row.reply) << row.what;
+        EXPECT_EQ(folder.Read("jan"), fileBefore) << row.what;
+        EXPECT_EQ(folder.Read("testdb"), testsBefore) << row.what;
+        EXPECT_FALSE(Record(u"jan", 3) && Record(u"jan", 3)->handedInAt) << row.what;
+    }
+
+    ASSERT_EQ(HandIn("jan", "pw", *mine).second, kHandedIn);
+    const std::string graded = folder.Read("jan");
+    const std::optional<HandInRecord> first = Record(u"jan", 3);
+    EXPECT_EQ(HandIn("jan", "pw", *mine).first, kAlreadyHandedIn) << "refused before any data is taken";
+    EXPECT_EQ(folder.Read("jan"), graded);
+    EXPECT_EQ(Record(u"jan", 3)->handedInAt, first->handedInAt);
+}
+
+TEST_F(HandInTest, AHandInAfterTheTimeLimitAndTheGraceIsMarkedLate)
+{
+    std::unique_ptr<CPNTest> jan = Fetch(u"jan", u"pw", u"jan");
+    std::unique_ptr<CPNTest> eva = Fetch(u"eva", u"pe", u"eva");
+    ASSERT_TRUE(jan && eva);
+    const std::int64_t fetched = now;
+    now = fetched + 30;
+    Fetch(u"jan", u"pw", u"jan"); // a second download does not restart the clock
+    now = fetched + 600 + kLateGraceSeconds;
+    ASSERT_EQ(HandIn("eva", "pe", *eva).second, kHandedIn);
+    now = fetched + 600 + kLateGraceSeconds + 1;
+    ASSERT_EQ(HandIn("jan", "pw", *jan).second, kHandedIn) << "a late hand-in is taken all the same";
+    EXPECT_FALSE(Record(u"eva", 4)->late);
+    EXPECT_TRUE(Record(u"jan", 3)->late);
+    EXPECT_EQ(Record(u"jan", 3)->downloadedAt, fetched);
+}
+
+TEST_F(HandInTest, ATeachersReviewSetsThePointsAndMarksTheRecord)
+{
+    std::unique_ptr<CPNTest> test = Fetch(u"jan", u"pw", u"jan");
+    ASSERT_TRUE(test);
+    Answer(*test);
+    ASSERT_EQ(HandIn("jan", "pw", *test).second, kHandedIn);
+    const HandInRecord handedIn = *Record(u"jan", 3);
+
+    std::unique_ptr<CPNTest> review = Fetch(u"boss", u"secret", u"jan");
+    ASSERT_TRUE(review);
+    Question(*review, 4).SetPoints(6);
+    EXPECT_EQ(Store("boss", "secret", "jan", WriteTestDocument(false, review.get())).second,
+              Reply(u"!Body otázky 4 musia byť od -1 do 5."));
+    EXPECT_FALSE(Record(u"jan", 3)->reviewedAt);
+
+    Question(*review, 4).SetPoints(4);
+    Question(*review, 1).SetMaxPoints(50); // only points are the teacher's
+    Question(*review, 1).SetPoints(10);
+    now += 3600;
+    EXPECT_EQ(Store("boss", "secret", "jan", WriteTestDocument(false, review.get())).second,
+              Reply(u"#Hodnotenie testu bolo uložené."));
+
+    const HandInRecord reviewed = *Record(u"jan", 3);
+    EXPECT_EQ(reviewed.reviewedBy, u"boss");
+    EXPECT_EQ(reviewed.reviewedAt, now.load());
+    EXPECT_EQ(reviewed.pending, 0);
+    EXPECT_EQ(reviewed.maximum, 33);
+    const auto choose = std::find_if(handedIn.questions.begin(), handedIn.questions.end(),
+                                     [](const QuestionPoints& question) { return question.questionId == 1; });
+    ASSERT_NE(choose, handedIn.questions.end());
+    const int chooseBefore = choose->points;
+    EXPECT_EQ(reviewed.earned, handedIn.earned - chooseBefore + 10 + 4) << "choose now 10, the drawing 4";
+    EXPECT_EQ(reviewed.handedInAt, handedIn.handedInAt);
+
+    const std::unique_ptr<CPNTest> stored = Fetch(u"jan", u"pw", u"jan");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(Question(*stored, 4).GetPoints(), 4);
+    EXPECT_EQ(Question(*stored, 1).GetMaxPoints(), 10);
+    EXPECT_EQ(stored->Totals().pending, 0);
+}
+
+TEST_F(HandInTest, ATeacherHandsOutATestButStoresNothingElseUnderAStudentsLogin)
+{
+    std::unique_ptr<CPNTest> again = MakeTest(u"jan", 3);
+    EXPECT_EQ(Store("boss", "secret", "jan", WriteTestDocument(false, again.get())).second,
+              Reply(u"#Test študenta bol uložený."));
+    const std::string before = folder.Read("jan");
+    EXPECT_EQ(Store("boss", "secret", "jan", Bytes("notes")).second, Reply(u"!Súbor nie je čitateľný test."));
+    std::unique_ptr<CPNTest> evas = MakeTest(u"eva", 4);
+    EXPECT_EQ(Store("boss", "secret", "jan", WriteTestDocument(false, evas.get())).second,
+              Reply(u"!Test patrí inému študentovi."));
+    EXPECT_EQ(folder.Read("jan"), before);
+}
+
+TEST_F(HandInTest, TheGradebookSurvivesARestartAndIsNeverServed)
+{
+    std::unique_ptr<CPNTest> test = Fetch(u"jan", u"pw", u"jan");
+    ASSERT_TRUE(test);
+    ASSERT_EQ(HandIn("jan", "pw", *test).second, kHandedIn);
+    service.reset();
+    Start();
+    ASSERT_TRUE(Record(u"jan", 3));
+    EXPECT_TRUE(Record(u"jan", 3)->handedInAt);
+    EXPECT_EQ(HandIn("jan", "pw", *test).first, kAlreadyHandedIn);
+
+    const std::string gradebook = folder.Read("gradebook");
+    for (const char* name : {"gradebook", "GradeBook", "gradebook.", "gradebook-journal"}) {
+        RawClient client(service->Port());
+        client.Line();
+        client.Send("auth boss secret\r\n");
+        client.Line();
+        client.Send(std::string("file ") + name + "\r\n");
+        EXPECT_EQ(client.Line(), "!You cannot download the file.\r\n") << name;
+        EXPECT_EQ(Store("boss", "secret", name, Bytes("x")).first,
+                  "!You do not have the rights to modify the file.\r\n")
+            << name;
+    }
+    EXPECT_EQ(folder.Read("gradebook"), gradebook);
+}
+
+} // namespace
