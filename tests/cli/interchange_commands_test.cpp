@@ -135,7 +135,11 @@ TEST_F(InterchangeCommandTest, ExportsEveryQuestionInALoop)
     std::istringstream ids(list.out);
     for (std::string line; std::getline(ids, line);) {
         const std::string id = line.substr(0, line.find('\t'));
+#ifdef ORVANE_NO_PICTURES
+        for (const std::string format : {"pnml"}) {
+#else
         for (const std::string format : {"png", "svg", "pdf", "pnml"}) {
+#endif
             const std::string out = PathOf("q" + id + "." + format);
             // Without a platform chosen, the command runs offscreen by itself.
             const CommandResult result =
@@ -146,9 +150,11 @@ TEST_F(InterchangeCommandTest, ExportsEveryQuestionInALoop)
             const std::string start = format == "png" ? "\x89PNG" : format == "pdf" ? "%PDF" : "<?xml";
             EXPECT_EQ(bytes.substr(0, start.size()), start) << out;
         }
+#ifndef ORVANE_NO_PICTURES
         // The question's page comes with its wording.
         EXPECT_NE(ReadWholeFile(PathOf("q" + id + ".svg")).find(id == "1" ? "Vyber v" : "Dopl"),
                   std::string::npos);
+#endif
     }
 }
 
@@ -178,17 +184,20 @@ TEST_F(InterchangeCommandTest, ExportRefusesBadRequests)
         int status;
         std::string message;
     };
-    const Row rows[] = {
+    std::vector<Row> rows = {
         {test + " --format gif" + out, 1, "unknown format 'gif'"},
         {test + out, 1, "no --format"},
         {test + " --format png", 1, "--out"},
         {test + " --question 99 --format png" + out, 1, "no question with id 99"},
         {test + " --question x --format png" + out, 1, "--question"},
-        {test + " --format png --scale 100" + out, 1, "Mierka"},
         {test + " --format png --scale big" + out, 1, "--scale"},
         {PathOf("missing.Ovnt") + " --format png" + out, 2, "missing.Ovnt"},
-        {test + " --format svg --out " + PathOf("no/such/folder/x.svg"), 2, "nedá zapísať"},
+        {test + " --format pnml --out " + PathOf("no/such/folder/x.pnml"), 2, "cannot write"},
     };
+#ifndef ORVANE_NO_PICTURES
+    rows.push_back({test + " --format png --scale 100" + out, 1, "Mierka"});
+    rows.push_back({test + " --format svg --out " + PathOf("no/such/folder/x.svg"), 2, "nedá zapísať"});
+#endif
     for (const Row& row : rows) {
         const CommandResult result = Cli("export " + row.args);
         EXPECT_EQ(result.status, row.status) << row.args << "\n" << result.err;
