@@ -7,12 +7,12 @@
 
 #include "netlayout.h"
 
+#include "model/petrinet.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-class CPNPetriNet;
 
 struct PnmlImport
 {
