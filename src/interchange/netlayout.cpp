@@ -147,6 +147,12 @@ LayoutMove FitItems(const std::vector<LayoutItem>& items, const PageArea& area)
         padRight = std::max(padRight, item.right);
         padBottom = std::max(padBottom, item.bottom);
     }
+    // A label thrown far off (a long text, a wild offset) must not squeeze the whole net into a
+    // point: no drawing reaches further than a quarter of the area from its anchor for the fit.
+    padLeft = std::min(padLeft, area.Width() / 4.0);
+    padRight = std::min(padRight, area.Width() / 4.0);
+    padTop = std::min(padTop, area.Height() / 4.0);
+    padBottom = std::min(padBottom, area.Height() / 4.0);
     // The anchors must spread over no more than the area less the widest drawing around them.
     auto shrink = [](double span, double room) {
         if (span <= room)

@@ -36,6 +36,8 @@ TEST(NetLayout, FitsItemsIntoTheArea)
         // 2000 wide with 10 either side in 1000: drawn at half the distances, to the left edge.
         {"too wide shrinks", {Point(0, 300, 10), Point(2000, 300, 10)}, 0.49, 110, 0},
         {"one point", {Point(5000, 5000, 0)}, 1, -4900, -4900},
+        // A label reaching a million units out counts as a quarter of the area, not as the net.
+        {"wild label", {Point(200, 200, 10), Point(900, 300, 10), {500, 250, 0, 0, 1e6, 0}}, 1, -90, 0},
     };
     for (const Row& row : rows) {
         const LayoutMove move = FitItems(row.items, area);
