@@ -5,9 +5,9 @@ set -euo pipefail
 
 packages=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev libgl-dev
+    qt6-base-dev qt6-svg-dev libgl-dev
     libasio-dev
-    nlohmann-json3-dev
+    nlohmann-json3-dev libpugixml-dev
     libsodium-dev
     libsqlite3-dev
     libgtest-dev libgmock-dev libbenchmark-dev

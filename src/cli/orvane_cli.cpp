@@ -3,6 +3,7 @@
 #include "commandtable.h"
 #include "dump.h"
 #include "grade.h"
+#include "interchange_commands.h"
 #include "link_commands.h"
 
 namespace {
@@ -20,6 +21,14 @@ constexpr CliCommand kCommands[] = {
     {"store", RunStore,
      "store NAME --server HOST [--port N] --login L [--dir D]\n"
      "      upload a file to the server (password from ORVANE_PASSWORD or a prompt)"},
+    {"import", RunImport,
+     "import IN.pnml --out OUT.Ovnt\n"
+     "      make a test document with one free drawing of a PNML place/transition net"},
+    {"export", RunExport,
+     "export IN [--question ID] [--solution] --format pnml|png|svg|pdf --out OUT [--scale S]\n"
+     "      write a question's net as PNML, or its page as a picture (PNG at scale S, default 2)\n"
+     "  export IN --list\n"
+     "      print the number and title of every question as the workbench's question list shows them"},
 };
 
 } // namespace
