@@ -175,6 +175,87 @@ TEST(RecognizeGesture, ClassicRuleIsTheClassicRecogniser)
     EXPECT_EQ(RecognizeGesture(diagonal, Last(diagonal), GestureRule::Assisted), GESTURE_CIRCLE);
 }
 
+// Strokes as xdotool sends them to a real window (every 6 ms, radius or sideways wobble on each
+// point), of the kinds users redraw today: the classic rule misreads each, the assisted rule not.
+TEST(RecognizeGesture, RescuesTodaysMisses)
+{
+    struct Miss
+    {
+        const char* name;
+        Stroke points;
+        int classic;
+        int assisted;
+    };
+    const Miss misses[] = {
+        {"small circle from a diagonal point",
+         {{499, 449},
+          {524, 430},
+          {537, 407},
+          {544, 376},
+          {514, 363},
+          {488, 362},
+          {461, 375},
+          {458, 405},
+          {466, 435},
+          {497, 440}},
+         GESTURE_NONE,
+         GESTURE_CIRCLE},
+        {"circle drawn the other way",
+         {{471, 382},
+          {464, 403},
+          {473, 423},
+          {492, 435},
+          {513, 429},
+          {528, 416},
+          {532, 395},
+          {523, 377},
+          {506, 365},
+          {485, 370},
+          {469, 384}},
+         GESTURE_NONE,
+         GESTURE_CIRCLE},
+        {"short slanted stroke",
+         {{487, 387},
+          {491, 391},
+          {490, 394},
+          {491, 393},
+          {496, 395},
+          {501, 399},
+          {502, 400},
+          {504, 405},
+          {512, 405},
+          {514, 407},
+          {516, 409}},
+         GESTURE_HORIZONTAL,
+         GESTURE_VERTICAL},
+        {"jittery upright line",
+         {{489, 329},
+          {493, 340},
+          {495, 358},
+          {498, 368},
+          {501, 380},
+          {500, 395},
+          {501, 408},
+          {506, 419},
+          {506, 428},
+          {505, 445},
+          {509, 457},
+          {506, 471}},
+         GESTURE_NONE,
+         GESTURE_VERTICAL},
+        {"plus begun with the upright stroke",
+         {{499, 353}, {499, 363}, {500, 374}, {499, 384},       {499, 395}, {500, 404}, {500, 415},
+          {500, 425}, {500, 435}, {499, 446}, kStrokeSeparator, {545, 394}, {535, 394}, {525, 396},
+          {514, 398}, {504, 400}, {494, 400}, {484, 403},       {475, 403}, {464, 405}, {453, 407}},
+         GESTURE_NONE,
+         GESTURE_CROSS},
+    };
+    for (const Miss& m : misses) {
+        EXPECT_EQ(RecognizeGesture(m.points, Last(m.points), GestureRule::Classic), m.classic) << m.name;
+        EXPECT_EQ(RecognizeGesture(m.points, Last(m.points), GestureRule::Assisted), m.assisted) << m.name;
+    }
+}
+
 // Whatever reaches it, the assisted rule answers with a gesture code and reads nothing outside
 // the points it was given.
 TEST(RecognizeGesture, OddBuffersAreSafe)
