@@ -44,7 +44,7 @@ struct GestureSample
     std::vector<StrokePoint> points;
     // The GestureKind code a right reading gives, or kNoGestureExpected.
     int expected;
-    // What was meant to be drawn, for reports: "circle r=23 ...".
+    // What was meant to be drawn, for reports: the class, or the kind of scribble.
     std::string_view variant;
 };
 
