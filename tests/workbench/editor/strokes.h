@@ -57,3 +57,16 @@ inline Stroke StrokeAtAngle(int cx, int cy, double degrees, int half, int n)
     const int dy = static_cast<int>(std::lround(half * std::sin(a)));
     return LineStroke(cx - dx, cy - dy, cx + dx, cy + dy, n);
 }
+
+// n + 1 points along a circle from `fromDegrees` (0 is to the right, 90 down the page) through
+// `sweepDegrees`, negative for the other way round.
+inline Stroke ArcStroke(int cx, int cy, int r, double fromDegrees, double sweepDegrees, int n)
+{
+    Stroke points;
+    for (int i = 0; i <= n; ++i) {
+        const double a = (fromDegrees + sweepDegrees * i / n) * std::numbers::pi / 180;
+        points.push_back({static_cast<int>(std::lround(cx + r * std::cos(a))),
+                          static_cast<int>(std::lround(cy + r * std::sin(a)))});
+    }
+    return points;
+}
