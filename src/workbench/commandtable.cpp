@@ -73,6 +73,8 @@ std::vector<MenuItem> MakeMenuBar()
                 {
                     Cmd(ConnectionCheck, "Kontrola Spájania"),
                     Cmd(Simulation, "Simulácia"),
+                    Separator(),
+                    Cmd(ClassicGestures, "Klasické rozpoznávanie gest"),
                 }),
         Submenu("Zo&braziť",
                 {

@@ -208,8 +208,8 @@ void CMainFrame::CreateMenus()
         QMenu* menu = menuBar()->addMenu(top.caption);
         FillMenu(menu, top.children);
     }
-    for (int id :
-         {CommandId::ConnectionCheck, CommandId::Simulation, CommandId::EditMode, CommandId::ViewStatusBar})
+    for (int id : {CommandId::ConnectionCheck, CommandId::Simulation, CommandId::EditMode,
+                   CommandId::ViewStatusBar, CommandId::ClassicGestures})
         Action(id)->setCheckable(true);
     RefreshRecentFiles();
 }
@@ -330,6 +330,17 @@ void CMainFrame::RegisterCommands()
         ViewStatusBar, [this] { statusBar()->setVisible(!statusBar()->isVisible()); },
         [this] {
             return CommandState{true, statusBar()->isVisible() || !isVisible(), {}};
+        });
+    commands.Register(
+        ClassicGestures,
+        [this] {
+            CNetEditor& editor = m_workspace.editor;
+            const bool classic = editor.GetGestureRule() != GestureRule::Classic;
+            editor.SetGestureRule(classic ? GestureRule::Classic : GestureRule::Assisted);
+            QSettings().setValue(SettingsKey::ClassicGestures, classic);
+        },
+        [this] {
+            return CommandState{true, m_workspace.editor.GetGestureRule() == GestureRule::Classic, {}};
         });
     m_serverMenu->RegisterCommands(commands);
 }
@@ -553,6 +564,8 @@ void CMainFrame::LoadSettings()
     m_recentFiles = settings.value(SettingsKey::RecentFiles).toStringList().mid(0, RecentFileCount);
     RefreshRecentFiles();
     m_look = LoadApplicationLook(settings);
+    if (settings.value(SettingsKey::ClassicGestures, false).toBool())
+        m_workspace.editor.SetGestureRule(GestureRule::Classic);
     ApplyApplicationLook(m_look);
     restoreGeometry(settings.value(SettingsKey::MainWindowGeometry).toByteArray());
     restoreState(settings.value(SettingsKey::MainWindowState).toByteArray(), LayoutVersion);

@@ -8,6 +8,8 @@ namespace SettingsKey {
 inline constexpr char ApplicationLook[] = "ApplicationLook";
 // The server's address for the server menu.
 inline constexpr char ServerAddress[] = "ServerAddress";
+// Whether gestures are read by the classic rule alone.
+inline constexpr char ClassicGestures[] = "Editor/ClassicGestures";
 inline constexpr char RecentFiles[] = "RecentFiles";
 inline constexpr char MainWindowGeometry[] = "MainWindow/Geometry";
 inline constexpr char MainWindowState[] = "MainWindow/State";

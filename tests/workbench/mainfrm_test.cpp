@@ -94,7 +94,8 @@ TEST_F(MainFrameTest, MenuBarHoldsTheCommandTable)
     EXPECT_EQ(Entries(TopMenu("Úpr&avy")),
               (QStringList{"Upraviť &otázky", "&Zmeniť používateľa", "-", "&Späť", "&Znova", "-",
                            "&Vystrihnúť", "&Kopírovať", "Pri&lepiť"}));
-    EXPECT_EQ(Entries(TopMenu("&Nástroje")), (QStringList{"Kontrola Spájania", "Simulácia"}));
+    EXPECT_EQ(Entries(TopMenu("&Nástroje")),
+              (QStringList{"Kontrola Spájania", "Simulácia", "-", "Klasické rozpoznávanie gest"}));
     EXPECT_EQ(Entries(TopMenu("S&erver")),
               (QStringList{"Získaj t&est", "Zmenť &IP adresu servera", "-", "Získaj databázu študento&v",
                            "Získaj databázu &otázok", "Získaj databázu &testov", "-",
@@ -386,6 +387,24 @@ TEST_F(MainFrameTest, ClosingRemembersThePanes)
     EXPECT_FALSE(frame->Pane(149)->isVisible());
     EXPECT_TRUE(frame->Pane(150)->isFloating());
     EXPECT_TRUE(frame->Pane(134)->isVisible());
+}
+
+TEST_F(MainFrameTest, TheClassicGestureRuleIsASettingKeptAcrossStarts)
+{
+    QAction* classic = frame->Action(CommandId::ClassicGestures);
+    ASSERT_NE(classic, nullptr);
+    EXPECT_TRUE(classic->isCheckable());
+    EXPECT_FALSE(classic->isChecked());
+    EXPECT_EQ(frame->GetWorkspace().editor.GetGestureRule(), GestureRule::Assisted);
+    classic->trigger();
+    EXPECT_TRUE(classic->isChecked());
+    EXPECT_EQ(frame->GetWorkspace().editor.GetGestureRule(), GestureRule::Classic);
+
+    frame = std::make_unique<CMainFrame>();
+    EXPECT_EQ(frame->GetWorkspace().editor.GetGestureRule(), GestureRule::Classic);
+    EXPECT_TRUE(frame->Action(CommandId::ClassicGestures)->isChecked());
+    frame->Action(CommandId::ClassicGestures)->trigger();
+    EXPECT_EQ(frame->GetWorkspace().editor.GetGestureRule(), GestureRule::Assisted);
 }
 
 TEST_F(MainFrameTest, PanesFollowTheDocument)

@@ -52,5 +52,7 @@ enum : int
     Simulation = 32814,
     ServerAddress = 32817,
     EncryptFile = 32819,
+    // Commands the workbench added later take numbers from here on.
+    ClassicGestures = 32830,
 };
 } // namespace CommandId

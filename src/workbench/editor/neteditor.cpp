@@ -1,6 +1,7 @@
 #include "neteditor.h"
 
 #include "gesture.h"
+#include "gesturerule.h"
 #include "netarcs.h"
 
 #include <algorithm>
@@ -404,7 +405,7 @@ void CNetEditor::EvaluatePendingGesture()
     m_strokeHidden = true;
     Redraw();
 
-    const int gesture = CStrokeRecognizer::Recognize(m_stroke.Points(), m_stroke.Last());
+    const int gesture = RecognizeGesture(m_stroke.Points(), m_stroke.Last(), m_gestureRule);
     // The test may have been graded or replaced during the pause.
     if (PageBlocked() || TestClosed() || !CurrentQuestion() || IsNetLocked())
         return;

@@ -7,6 +7,7 @@
 // question page. The view feeds it mouse events and the gesture timer's expiry; each finished
 // action becomes one undoable step of the document.
 
+#include "gesturerule.h"
 #include "netselection.h"
 #include "pageclicks.h"
 #include "strokebuffer.h"
@@ -41,6 +42,11 @@ public:
     void ButtonUp(int x, int y);
     void DoubleClick(int x, int y);
     void OnGestureTimer();
+
+    // How finished gestures are read: the classic rule alone, or with a second look at what it
+    // misreads (the default).
+    void SetGestureRule(GestureRule rule) { m_gestureRule = rule; }
+    GestureRule GetGestureRule() const { return m_gestureRule; }
 
     // The gesture timer: while a gesture waits, the view runs one single shot of GestureDelayMs,
     // started again whenever the serial changes; without a waiting gesture it stops the timer.
@@ -107,6 +113,7 @@ private:
     std::u16string m_stepName;
     bool m_fired = false;
     unsigned m_gestureSerial = 0;
+    GestureRule m_gestureRule = GestureRule::Assisted;
 
     StrokeBuffer m_stroke;
     bool m_timerPending = false;
