@@ -100,6 +100,8 @@ private:
     void OnPrintPreview();
     void OnPageSetup();
     void OnAbout();
+    void OnImportPnml();
+    void OnExport();
     void FocusNextPane(bool forward);
 
     WorkbenchPrompt m_prompt;

@@ -86,11 +86,28 @@ TEST_F(MainFrameTest, MenuBarHoldsTheCommandTable)
         tops << action->text();
     EXPECT_EQ(tops, (QStringList{"&Súbor", "Úpr&avy", "&Nástroje", "Zo&braziť", "S&erver", "&Pomocník"}));
 
-    EXPECT_EQ(Entries(TopMenu("&Súbor")),
-              (QStringList{"Nový &Test", "&Otvoriť...", "-", ">&Pridať otázku", "&Odstrániť otázku", "-",
-                           "&Uložiť", "Uložiť &ako...", "Zašifru&j súbor", "-", "Tlačiť...",
-                           "Ukážka pred tlačou", "Nastavenie strany...", "-", "Naposledy použité", "-",
-                           "Odovzdaj Test", "-", "S&končiť"}));
+    EXPECT_EQ(Entries(TopMenu("&Súbor")), (QStringList{"Nový &Test",
+                                                       "&Otvoriť...",
+                                                       "-",
+                                                       ">&Pridať otázku",
+                                                       "&Odstrániť otázku",
+                                                       "-",
+                                                       "&Uložiť",
+                                                       "Uložiť &ako...",
+                                                       "Zašifru&j súbor",
+                                                       "-",
+                                                       "Importovať PNML...",
+                                                       "Exportovať...",
+                                                       "-",
+                                                       "Tlačiť...",
+                                                       "Ukážka pred tlačou",
+                                                       "Nastavenie strany...",
+                                                       "-",
+                                                       "Naposledy použité",
+                                                       "-",
+                                                       "Odovzdaj Test",
+                                                       "-",
+                                                       "S&končiť"}));
     EXPECT_EQ(Entries(TopMenu("Úpr&avy")),
               (QStringList{"Upraviť &otázky", "&Zmeniť používateľa", "-", "&Späť", "&Znova", "-",
                            "&Vystrihnúť", "&Kopírovať", "Pri&lepiť"}));

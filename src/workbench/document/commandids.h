@@ -54,5 +54,7 @@ enum : int
     EncryptFile = 32819,
     // Commands the workbench added later take numbers from here on.
     ClassicGestures = 32830,
+    ImportPnml = 32831,
+    ExportFile = 32832,
 };
 } // namespace CommandId

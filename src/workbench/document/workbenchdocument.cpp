@@ -66,12 +66,12 @@ void WorkbenchDocument::ReplaceTest(std::unique_ptr<CPNTest> test)
            DocumentChange::Properties);
 }
 
-void WorkbenchDocument::NewFreeDrawing()
+void WorkbenchDocument::NewFreeDrawing(std::unique_ptr<CPNPetriNet> net)
 {
     auto test = std::make_unique<CPNTest>();
     auto question = std::make_shared<CPNQuestion>(test->NextQuestionID());
     question->SetTitle(FreeDrawingTitle);
-    question->SetNet(std::make_unique<CPNPetriNet>());
+    question->SetNet(net ? std::move(net) : std::make_unique<CPNPetriNet>());
     question->SetListIndex(0);
     const int id = question->GetID();
     test->AddQuestion(std::move(question));

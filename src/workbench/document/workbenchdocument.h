@@ -71,8 +71,8 @@ public:
     // The test -----------------------------------------------------------------------------
     CPNTest* GetTest() const { return m_test.get(); }
     CPNQuestion* CurrentQuestion() const { return m_test ? m_test->GetCurrent() : nullptr; }
-    // New: a test with one free-drawing question "Voľné kreslenie".
-    void NewFreeDrawing();
+    // New: a test with one free-drawing question "Voľné kreslenie", drawn on the net given.
+    void NewFreeDrawing(std::unique_ptr<CPNPetriNet> net = {});
     // New Test: an empty test to which questions are added.
     void NewTest();
     // Takes a test read from somewhere (null for none) and numbers its questions afresh.
