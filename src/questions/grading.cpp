@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <string>
+#include <unordered_set>
 
 // The analysis cannot see questions and names the property bits itself; both must agree.
 static_assert(PropertyBits::Live == PROP_LIVE && PropertyBits::LiveDegreeMask == PROP_LIVE_DEGREE_MASK &&
@@ -152,10 +153,14 @@ void GradeTest(CPNTest& test, Prompt& prompt, const GradingOptions& options,
     if (!test.First())
         return;
     int graded = 0;
+    // A file may list one question many times; its points are kept in the question, so it is
+    // graded once.
+    std::unordered_set<const CPNQuestion*> done;
     do {
         if (beforeQuestion)
             beforeQuestion(graded);
-        GradeQuestion(*test.GetCurrent(), prompt, options);
+        if (done.insert(test.GetCurrent()).second)
+            GradeQuestion(*test.GetCurrent(), prompt, options);
         ++graded;
     } while (test.Next());
 }

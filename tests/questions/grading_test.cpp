@@ -248,4 +248,26 @@ TEST(GradeTestTest, ClosesTheTestAndGradesFromTheFront)
     EXPECT_EQ(totals.pending, 5);
 }
 
+TEST(GradeTestTest, AQuestionListedManyTimesIsGradedOnce)
+{
+    // Each grading of this question would run into the state limit and say so.
+    Requirements requirements;
+    requirements[2] = {true, 1};
+    std::shared_ptr<CPNQuestion> req = CPNQuestion::MakeDrawNetReq(1, u"Nakresli", u"", requirements);
+    req->SetNet(BuildNet({{{1}}, 1, {{false, 0, 0}}}));
+    req->SetMaxPoints(10);
+    CPNTest test;
+    for (int i = 0; i < 1000; ++i)
+        test.AddQuestion(req);
+    GradingOptions options;
+    options.exploration.maxStates = 10;
+    ScriptedPrompt prompt;
+    int calls = 0;
+    GradeTest(test, prompt, options, [&](int) { ++calls; });
+    EXPECT_EQ(calls, 1000);
+    EXPECT_EQ(prompt.told.size(), 1u);
+    EXPECT_EQ(req->GetPoints(), -1);
+    EXPECT_EQ(test.Totals().pending, 10'000);
+}
+
 } // namespace
