@@ -46,7 +46,7 @@ std::filesystem::path BrellisSession::FilePath(std::u16string_view name) const
 void BrellisSession::LoadDatabases()
 {
     m_userLoad = m_users.Load(PathToUtf8(FilePath(u"userdb")));
-    m_tests.Load(PathToUtf8(FilePath(u"testdb")));
+    m_testLoad = m_tests.Load(PathToUtf8(FilePath(u"testdb")));
 }
 
 bool BrellisSession::CheckLogin(std::u16string_view login, std::u16string_view password)
