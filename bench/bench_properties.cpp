@@ -2,6 +2,7 @@
 // plain explorer side by side on the same net of about twenty thousand states.
 
 #include "analysis/literal.h"
+#include "analysis/netbuilder.h"
 #include "analysis/properties.h"
 #include "heapcounter.h"
 
@@ -54,22 +55,82 @@ NetMatrices Ring(int places, int tokens, int capacity = 32767)
     return net;
 }
 
-void RunFast(benchmark::State& state, const NetMatrices& net, ExplorationOptions options = {})
+// A -1-> t -2-> B with both places unlimited: tokens + 1 states, each new one covering none of
+// the states before it (the covered-ancestor search must not walk back through them).
+NetMatrices Chain(int tokens)
+{
+    NetMatrices net{CMatrix(2, 1), {tokens, 0}, {-1, -1}};
+    net.incidence.Set(0, 0, -1);
+    net.incidence.Set(1, 0, 2);
+    return net;
+}
+
+template <class Incidence>
+void RunFast(benchmark::State& state, const Incidence& incidence, const std::vector<int>& marking,
+             const std::vector<int>& capacity, ExplorationOptions options = {})
 {
     std::size_t states = 0;
     std::size_t peak = 0;
     for (auto _ : state) {
         heapcounter::ResetPeak();
-        const Exploration x = ExploreStateSpace(net.incidence, net.marking, net.capacity, options);
+        const Exploration x = ExploreStateSpace(incidence, marking, capacity, options);
         peak = heapcounter::PeakSinceReset();
         states = x.states.StateCount();
         benchmark::DoNotOptimize(x.properties);
     }
     state.counters["states"] = static_cast<double>(states);
     state.counters["peak_bytes_per_state"] = static_cast<double>(peak) / static_cast<double>(states);
+    state.counters["peak_megabytes"] = static_cast<double>(peak) / 1e6;
     state.counters["states_per_second"] =
         benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsIterationInvariantRate);
 }
+
+void RunFast(benchmark::State& state, const NetMatrices& net, ExplorationOptions options = {})
+{
+    RunFast(state, net.incidence, net.marking, net.capacity, options);
+}
+
+void BM_Chain300kMarkings(benchmark::State& state)
+{
+    RunFast(state, Chain(299'999));
+}
+BENCHMARK(BM_Chain300kMarkings)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// At the default state limit the exploration stops with the last state it may keep.
+void BM_ChainAtTheStateLimit(benchmark::State& state)
+{
+    RunFast(state, Chain(static_cast<int>(kDefaultStateLimit)));
+}
+BENCHMARK(BM_ChainAtTheStateLimit)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Fourteen switches beside a thousand places and a thousand transitions without arcs, as a
+// large drawing may hold them, checked from the net as grading does: the work must follow the
+// switches, not places x transitions.
+void BM_FourteenSwitchesBesideAThousandIdleNodes(benchmark::State& state)
+{
+    NetShape shape;
+    shape.transitions = 1028;
+    for (int i = 0; i < 14; ++i) {
+        shape.places.push_back({0, 1});
+        shape.arcs.push_back({false, i, 2 * i, 1, 0});
+        shape.arcs.push_back({true, i, 2 * i + 1, 1, 0});
+    }
+    shape.places.resize(1014, {0, 1});
+    shape.places[500].tokens = 1;
+    const auto net = BuildNet(shape);
+    std::size_t states = 0;
+    std::size_t peak = 0;
+    for (auto _ : state) {
+        heapcounter::ResetPeak();
+        const PropertyCheck check = CheckNetProperties(*net, PropertyBits::Live, 1, 10);
+        peak = heapcounter::PeakSinceReset();
+        states = check.states;
+        benchmark::DoNotOptimize(check.points);
+    }
+    state.counters["states"] = static_cast<double>(states);
+    state.counters["peak_megabytes"] = static_cast<double>(peak) / 1e6;
+}
+BENCHMARK(BM_FourteenSwitchesBesideAThousandIdleNodes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_FastRing18Places8Tokens(benchmark::State& state)
 {

@@ -514,6 +514,9 @@ int CompareNets(const CPNPetriNet& student, const CPNPetriNet& solution, NetComp
 {
     if (student.IsEmpty() || solution.IsEmpty())
         return 0;
+    if (!FitsDenseMatrices(CountPlacesAndTransitions(student)) ||
+        !FitsDenseMatrices(CountPlacesAndTransitions(solution)))
+        return -1;
     const CMatrix a = BuildIncidenceMatrix(solution);
     const CMatrix b = BuildIncidenceMatrix(student);
     const PlaceVectors markings{PlaceVector(solution, false), PlaceVector(student, false)};

@@ -57,7 +57,8 @@ int MatchIncidenceMatrices(const CMatrix& a, const CMatrix& b, CMatrix& mapping,
 
 // Fifths of maxPoints: 3 for the same structure (2 when only arc weights differ), 1 for the
 // initial markings and 1 for the capacities agreeing under the place correspondence (each also
-// when its ignore flag is set); 0 when either net is empty; -1 when a long search was stopped.
+// when its ignore flag is set); 0 when either net is empty; -1 when a long search was stopped or
+// a net is too large for its matrices (FitsDenseMatrices).
 struct NetComparisonFlags
 {
     bool ignoreMarkings = false;

@@ -276,39 +276,12 @@ NetIndex IndexNet(const CPNPetriNet& net)
     return index;
 }
 
-// The arc weights of a net, places x transitions: pre holds the weight of the arc from a place to
-// a transition (of several chains between the same pair the oldest link wins), post the sum of
-// the weights of the arcs from a transition to a place. Chains are followed through bend points.
-struct PrePostMatrices
-{
-    CMatrix pre;
-    CMatrix post;
-};
-
-PrePostMatrices BuildPrePost(const NetIndex& index, int places, int transitions)
-{
-    PrePostMatrices result{CMatrix(places, transitions), CMatrix(places, transitions)};
-    for (std::size_t i = 0; i < index.places.size(); ++i) {
-        for (const CPNArc& arc : index.places[i]->Arcs()) {
-            const auto found = index.columnOf.find(FollowChain(arc.target, PN_TRANSITION));
-            if (found != index.columnOf.end())
-                result.pre.Set(static_cast<int>(i), found->second, arc.weight);
-        }
-    }
-    for (std::size_t k = 0; k < index.transitions.size(); ++k) {
-        for (const CPNArc& arc : index.transitions[k]->Arcs()) {
-            const auto found = index.rowOf.find(FollowChain(arc.target, PN_PLACE));
-            if (found == index.rowOf.end() || found->second >= places || static_cast<int>(k) >= transitions)
-                continue;
-            const int row = found->second;
-            result.post.Set(row, static_cast<int>(k),
-                            Wrapped(std::int64_t{result.post.Get(row, static_cast<int>(k))} + arc.weight));
-        }
-    }
-    return result;
-}
-
 } // namespace
+
+bool FitsDenseMatrices(NetCounts counts)
+{
+    return static_cast<long long>(counts.places) * counts.transitions <= kMaxMatrixElements;
+}
 
 NetCounts CountPlacesAndTransitions(const CPNPetriNet& net)
 {
@@ -322,13 +295,79 @@ NetCounts CountPlacesAndTransitions(const CPNPetriNet& net)
     return counts;
 }
 
+// Of several chains from one place to one transition the oldest link wins (the place's links are
+// walked newest first and each assigns); the weights of the chains from a transition to a place
+// add up. Chains are followed through bend points.
+SparseIncidence BuildSparseIncidence(const CPNPetriNet& net)
+{
+    const NetIndex index = IndexNet(net);
+    struct Weights
+    {
+        std::int32_t pre = 0;
+        std::int32_t post = 0;
+    };
+    // Keyed by transition column above place row, so that sorting the keys orders each column's
+    // entries by place.
+    std::unordered_map<std::uint64_t, Weights> weights;
+    const auto key = [](std::size_t place, std::size_t transition) {
+        return static_cast<std::uint64_t>(transition) << 32 | static_cast<std::uint64_t>(place);
+    };
+    for (std::size_t i = 0; i < index.places.size(); ++i) {
+        for (const CPNArc& arc : index.places[i]->Arcs()) {
+            const auto found = index.columnOf.find(FollowChain(arc.target, PN_TRANSITION));
+            if (found != index.columnOf.end())
+                weights[key(i, static_cast<std::size_t>(found->second))].pre = arc.weight;
+        }
+    }
+    for (std::size_t k = 0; k < index.transitions.size(); ++k) {
+        for (const CPNArc& arc : index.transitions[k]->Arcs()) {
+            const auto found = index.rowOf.find(FollowChain(arc.target, PN_PLACE));
+            if (found == index.rowOf.end())
+                continue;
+            Weights& w = weights[key(static_cast<std::size_t>(found->second), k)];
+            w.post = Wrapped(std::int64_t{w.post} + arc.weight);
+        }
+    }
+    std::vector<std::uint64_t> keys;
+    keys.reserve(weights.size());
+    for (const auto& entry : weights)
+        keys.push_back(entry.first);
+    std::sort(keys.begin(), keys.end());
+
+    SparseIncidence incidence;
+    incidence.places = static_cast<int>(index.places.size());
+    incidence.columns.resize(index.transitions.size());
+    for (std::uint64_t k : keys) {
+        const Weights& w = weights[k];
+        const std::int32_t delta = Wrapped(std::int64_t{w.post} - w.pre);
+        if (delta != 0)
+            incidence.columns[k >> 32].push_back({static_cast<int>(k & 0xFFFFFFFFu), delta});
+    }
+    return incidence;
+}
+
+SparseIncidence ToSparse(const CMatrix& incidence)
+{
+    SparseIncidence sparse;
+    sparse.places = incidence.GetRows();
+    sparse.columns.resize(static_cast<std::size_t>(incidence.GetCols()));
+    for (int k = 0; k < incidence.GetCols(); ++k) {
+        for (int i = 0; i < incidence.GetRows(); ++i) {
+            if (incidence.Get(i, k) != 0)
+                sparse.columns[static_cast<std::size_t>(k)].push_back({i, incidence.Get(i, k)});
+        }
+    }
+    return sparse;
+}
+
 void BuildIncidenceMatrix(const CPNPetriNet& net, CMatrix& matrix, int places, int transitions)
 {
-    const PrePostMatrices prePost = BuildPrePost(IndexNet(net), places, transitions);
+    const SparseIncidence sparse = BuildSparseIncidence(net);
     matrix = CMatrix(places, transitions);
-    for (int i = 0; i < matrix.GetRows(); ++i)
-        for (int k = 0; k < matrix.GetCols(); ++k)
-            matrix.Set(i, k, Wrapped(std::int64_t{prePost.post.Get(i, k)} - prePost.pre.Get(i, k)));
+    for (std::size_t k = 0; k < sparse.columns.size(); ++k) {
+        for (const SparseIncidence::Entry& entry : sparse.columns[k])
+            matrix.Set(entry.place, static_cast<int>(k), entry.delta);
+    }
 }
 
 CMatrix BuildIncidenceMatrix(const CPNPetriNet& net)

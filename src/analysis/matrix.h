@@ -85,6 +85,28 @@ struct NetCounts
 };
 NetCounts CountPlacesAndTransitions(const CPNPetriNet& net);
 
+// The incidence matrix by its nonzero elements, one list per transition column with the places
+// ascending: what it takes grows with the arcs of the net, not with places x transitions.
+struct SparseIncidence
+{
+    struct Entry
+    {
+        int place = 0;
+        std::int32_t delta = 0;
+        bool operator==(const Entry&) const = default;
+    };
+    int places = 0;
+    std::vector<std::vector<Entry>> columns;
+
+    int Transitions() const { return static_cast<int>(columns.size()); }
+};
+SparseIncidence BuildSparseIncidence(const CPNPetriNet& net);
+SparseIncidence ToSparse(const CMatrix& incidence);
+
+// Dense matrices of a net take places x transitions elements; beyond this many the analysis that
+// needs them leaves the net to the teacher rather than take gigabytes.
+inline constexpr long long kMaxMatrixElements = 4'000'000;
+bool FitsDenseMatrices(NetCounts counts);
 
 // Post minus pre. The counts are those of CountPlacesAndTransitions.
 void BuildIncidenceMatrix(const CPNPetriNet& net, CMatrix& matrix, int places, int transitions);

@@ -1,5 +1,6 @@
 #include "properties.h"
 
+#include "coverindex.h"
 #include "model/petrinet.h"
 #include "statestore.h"
 
@@ -32,16 +33,19 @@ std::vector<int> StateSpace::Marking(std::size_t state) const
 
 // Explores breadth first exactly as the plain method would (every state's transitions in column
 // order, the same covered-ancestor rule, the same order of discovery), but finds markings by
-// hashing and walks ancestors through per-state predecessor lists.
+// hashing, looks for covered ancestors only among the states a covering index offers, and walks
+// ancestors through per-state predecessor lists.
 class Explorer
 {
 public:
-    Explorer(const CMatrix& incidence, const std::vector<int>& marking, const std::vector<int>& capacity,
-             const ExplorationOptions& options);
+    Explorer(const SparseIncidence& incidence, const std::vector<int>& marking,
+             const std::vector<int>& capacity, const ExplorationOptions& options);
     Exploration Run();
 
 private:
     static constexpr std::uint32_t kNoLink = std::numeric_limits<std::uint32_t>::max();
+    // Successors are worked out this many at a time, their look-ups prepared together.
+    static constexpr std::size_t kBatch = 64;
 
     struct PredecessorLink
     {
@@ -56,26 +60,36 @@ private:
         Overflow
     };
 
+    using Changes = std::vector<SparseIncidence::Entry>;
+
     // A count that stops a transition even where the transition does not change it: a negative
     // count that is not omega, or one above a finite capacity.
     bool BlocksAll(int place, std::int32_t count) const
     {
         return (count != kOmega && count < 0) || (count > m_capacity[place] && m_capacity[place] != -1);
     }
-    Firing Fire(const std::int32_t* from, int transition, bool anyBlocking, std::int32_t* to) const;
+    // blocking lists the places of from that stop every transition not changing them, ascending.
+    Firing Fire(const std::int32_t* from, int transition, const std::vector<int>& blocking,
+                std::int32_t* to) const;
+    void FindBlocking(const std::int32_t* marking, std::vector<int>& blocking) const;
     bool AncestorMayBeCovered(const std::int32_t* marking) const;
     std::int64_t SearchCoveredAncestor(std::size_t state, std::int32_t* marking);
-    void NoteNewState(const std::int32_t* marking);
+    bool OutOfTime();
+    bool NoteNewState(const std::int32_t* marking);
     void AddEdge(std::size_t source, int transition, std::size_t target);
-    bool Reversible() const;
-    bool ReversibleWithoutLinks() const;
+    bool Reversible();
+    bool ReversibleWithoutLinks();
     Exploration Finish(ExplorationEnd end);
 
     int m_places;
     int m_transitions;
     ExplorationOptions m_options;
-    std::vector<std::int32_t> m_delta;       // transition-major: m_delta[l * places + t]
-    std::vector<std::vector<int>> m_changed; // per transition, the places it changes
+    std::chrono::steady_clock::time_point m_deadline;
+    bool m_timed = false;
+    bool m_outOfTime = false;
+    std::uint32_t m_ticks = 0;
+    std::vector<Changes> m_changes; // per transition, its nonzero net changes, places ascending
+    std::vector<std::vector<int>> m_changedPlaces; // and just their places
     std::vector<std::int32_t> m_capacity;
     std::vector<std::int32_t> m_initial;
     std::vector<int> m_unlimited;        // places with capacity -1, where omega can appear
@@ -90,6 +104,10 @@ private:
     std::uint32_t m_generation = 0;
     std::vector<std::uint32_t> m_queue;
     std::vector<std::int32_t> m_ancestor;
+    // Only a state with an edge to another state can be an ancestor: the covering index holds
+    // those, so a marking that covers none of them has no covered ancestor.
+    CoverIndex m_cover;
+    std::vector<bool> m_leftState;
 
     bool m_anyOmega = false;
     bool m_allZeroOrOne = true;
@@ -105,17 +123,21 @@ private:
     Exploration m_result;
 };
 
-Explorer::Explorer(const CMatrix& incidence, const std::vector<int>& marking,
+Explorer::Explorer(const SparseIncidence& incidence, const std::vector<int>& marking,
                    const std::vector<int>& capacity, const ExplorationOptions& options)
-    : m_places(static_cast<int>(marking.size())), m_transitions(incidence.GetCols()), m_options(options),
-      m_delta(static_cast<std::size_t>(m_places) * static_cast<std::size_t>(m_transitions), 0),
-      m_changed(static_cast<std::size_t>(m_transitions)), m_capacity(marking.size(), -1),
+    : m_places(static_cast<int>(marking.size())), m_transitions(incidence.Transitions()), m_options(options),
+      m_changes(static_cast<std::size_t>(m_transitions)),
+      m_changedPlaces(static_cast<std::size_t>(m_transitions)), m_capacity(marking.size(), -1),
       m_initial(marking.begin(), marking.end()),
       m_lowest(marking.size(), std::numeric_limits<std::int32_t>::max()),
       m_highest(marking.size(), std::numeric_limits<std::int32_t>::min()),
-      m_store(std::make_unique<StateStore>(m_places)), m_ancestor(marking.size()),
+      m_store(std::make_unique<StateStore>(m_places)), m_ancestor(marking.size()), m_cover(m_places),
       m_transitionUsed(static_cast<std::size_t>(m_transitions), false)
 {
+    if (m_options.timeBudget.count() > 0) {
+        m_timed = true;
+        m_deadline = std::chrono::steady_clock::now() + m_options.timeBudget;
+    }
     for (int t = 0; t < m_places; ++t) {
         if (static_cast<std::size_t>(t) < capacity.size())
             m_capacity[static_cast<std::size_t>(t)] = capacity[static_cast<std::size_t>(t)];
@@ -124,47 +146,68 @@ Explorer::Explorer(const CMatrix& incidence, const std::vector<int>& marking,
     }
     m_linksRequired = !m_unlimited.empty();
     for (int l = 0; l < m_transitions; ++l) {
-        for (int t = 0; t < m_places && t < incidence.GetRows(); ++t) {
-            const int d = incidence.Get(t, l);
-            m_delta[static_cast<std::size_t>(l) * static_cast<std::size_t>(m_places) +
-                    static_cast<std::size_t>(t)] = d;
-            if (d != 0)
-                m_changed[static_cast<std::size_t>(l)].push_back(t);
+        for (const SparseIncidence::Entry& entry : incidence.columns[static_cast<std::size_t>(l)]) {
+            if (entry.place >= 0 && entry.place < m_places && entry.delta != 0) {
+                m_changes[static_cast<std::size_t>(l)].push_back(entry);
+                m_changedPlaces[static_cast<std::size_t>(l)].push_back(entry.place);
+            }
         }
     }
 }
 
-Explorer::Firing Explorer::Fire(const std::int32_t* from, int transition, bool anyBlocking,
+bool Explorer::OutOfTime()
+{
+    if (m_outOfTime)
+        return true;
+    if (m_timed && std::chrono::steady_clock::now() >= m_deadline)
+        m_outOfTime = true;
+    return m_outOfTime;
+}
+
+void Explorer::FindBlocking(const std::int32_t* marking, std::vector<int>& blocking) const
+{
+    blocking.clear();
+    for (int t = 0; t < m_places; ++t) {
+        if (BlocksAll(t, marking[t]))
+            blocking.push_back(t);
+    }
+}
+
+Explorer::Firing Explorer::Fire(const std::int32_t* from, int transition, const std::vector<int>& blocking,
                                 std::int32_t* to) const
 {
-    const std::int32_t* delta =
-        m_delta.data() + static_cast<std::size_t>(transition) * static_cast<std::size_t>(m_places);
-    for (int t = 0; t < m_places; ++t)
-        to[t] = from[t];
-    auto fireOne = [&](int t) {
+    auto judge = [&](const SparseIncidence::Entry& change) {
+        const int t = change.place;
         if (from[t] == kOmega)
             return m_capacity[t] < -1 ? Firing::Disabled : Firing::Enabled;
-        const std::int64_t count = static_cast<std::int64_t>(from[t]) + delta[t];
+        const std::int64_t count = static_cast<std::int64_t>(from[t]) + change.delta;
         if (count < 0 || (count > m_capacity[t] && m_capacity[t] != -1))
             return Firing::Disabled;
         if (count > std::numeric_limits<std::int32_t>::max())
             return Firing::Overflow;
-        to[t] = static_cast<std::int32_t>(count);
         return Firing::Enabled;
     };
-    // Without a blocking count only the places the transition changes can stop it.
-    if (!anyBlocking) {
-        for (int t : m_changed[static_cast<std::size_t>(transition)]) {
-            const Firing firing = fireOne(t);
+    // The places are judged in order, as the plain method does: a place the transition leaves
+    // alone stops it when its count blocks; the first place that stops it decides how.
+    const Changes& changes = m_changes[static_cast<std::size_t>(transition)];
+    auto change = changes.begin();
+    auto block = blocking.begin();
+    while (change != changes.end() || block != blocking.end()) {
+        if (block == blocking.end() || (change != changes.end() && change->place <= *block)) {
+            if (block != blocking.end() && change->place == *block)
+                ++block;
+            const Firing firing = judge(*change++);
             if (firing != Firing::Enabled)
                 return firing;
+        } else {
+            return Firing::Disabled;
         }
-        return Firing::Enabled;
     }
-    for (int t = 0; t < m_places; ++t) {
-        const Firing firing = fireOne(t);
-        if (firing != Firing::Enabled)
-            return firing;
+    // Enabled: only now is the marking copied, as most transitions of a large net are not.
+    std::copy(from, from + m_places, to);
+    for (const SparseIncidence::Entry& entry : changes) {
+        if (from[entry.place] != kOmega)
+            to[entry.place] = from[entry.place] + entry.delta;
     }
     return Firing::Enabled;
 }
@@ -190,6 +233,14 @@ bool Explorer::AncestorMayBeCovered(const std::int32_t* marking) const
 
 std::int64_t Explorer::SearchCoveredAncestor(std::size_t state, std::int32_t* marking)
 {
+    bool coversState = true;
+    m_store->Decode(state, m_ancestor.data());
+    for (int t = 0; t < m_places && coversState; ++t)
+        coversState = marking[t] >= m_ancestor[static_cast<std::size_t>(t)];
+    // Every ancestor but the state itself has an edge to another state.
+    if (!coversState && !m_cover.AnyCovered(marking, *m_store, [](std::size_t) { return true; }))
+        return -1;
+
     if (m_mark.size() < m_store->Count())
         m_mark.resize(m_store->Count(), 0);
     if (++m_generation == 0) {
@@ -202,6 +253,8 @@ std::int64_t Explorer::SearchCoveredAncestor(std::size_t state, std::int32_t* ma
     // The ancestors in the order the plain method meets them: each one's sources along the
     // newest edges first.
     for (std::size_t i = 0; i < m_queue.size(); ++i) {
+        if ((i & 0xFFF) == 0xFFF && OutOfTime())
+            return -1;
         const std::uint32_t ancestor = m_queue[i];
         m_store->Decode(ancestor, m_ancestor.data());
         bool covers = true;
@@ -228,7 +281,8 @@ std::int64_t Explorer::SearchCoveredAncestor(std::size_t state, std::int32_t* ma
     return -1;
 }
 
-void Explorer::NoteNewState(const std::int32_t* marking)
+// False when the markings would outgrow their memory.
+bool Explorer::NoteNewState(const std::int32_t* marking)
 {
     std::int64_t sum = 0;
     for (int t = 0; t < m_places; ++t) {
@@ -244,6 +298,9 @@ void Explorer::NoteNewState(const std::int32_t* marking)
     m_lowestSum = std::min(m_lowestSum, sum);
     if (m_keepLinks)
         m_newestLink.push_back(kNoLink);
+    if (m_linksRequired)
+        m_leftState.push_back(false);
+    return m_store->Count() * m_store->ByteSize() <= m_options.maxStateBytes;
 }
 
 // Only what the ancestor search and the backward search need is kept: self-loops and a second
@@ -256,6 +313,11 @@ void Explorer::AddEdge(std::size_t source, int transition, std::size_t target)
             {static_cast<std::int32_t>(source), transition, static_cast<std::int32_t>(target)});
     if (!m_keepLinks || source == target)
         return;
+    if (m_linksRequired && !m_leftState[source]) {
+        m_leftState[source] = true;
+        m_store->Decode(source, m_ancestor.data());
+        m_cover.Add(static_cast<std::uint32_t>(source), m_ancestor.data());
+    }
     const std::uint32_t newest = m_newestLink[target];
     if (newest != kNoLink && m_links[newest].source == source)
         return;
@@ -273,7 +335,7 @@ void Explorer::AddEdge(std::size_t source, int transition, std::size_t target)
     m_newestLink[target] = static_cast<std::uint32_t>(m_links.size() - 1);
 }
 
-bool Explorer::Reversible() const
+bool Explorer::Reversible()
 {
     if (!m_keepLinks)
         return ReversibleWithoutLinks();
@@ -284,6 +346,8 @@ bool Explorer::Reversible() const
     queue.push_back(0);
     reaches[0] = true;
     for (std::size_t i = 0; i < queue.size(); ++i) {
+        if ((i & 0xFFFF) == 0xFFFF && OutOfTime())
+            return false;
         for (std::uint32_t link = m_newestLink[queue[i]]; link != kNoLink; link = m_links[link].next) {
             const std::uint32_t source = m_links[link].source;
             if (!reaches[source]) {
@@ -297,7 +361,7 @@ bool Explorer::Reversible() const
 
 // The backward search from the initial state, finding each state's predecessors as the markings
 // m - C[l] that are states and from which l fires into it. Omega stays omega along every edge.
-bool Explorer::ReversibleWithoutLinks() const
+bool Explorer::ReversibleWithoutLinks()
 {
     const std::size_t count = m_store->Count();
     const std::size_t places = static_cast<std::size_t>(m_places);
@@ -307,52 +371,64 @@ bool Explorer::ReversibleWithoutLinks() const
     queue.push_back(0);
     reaches[0] = true;
     std::vector<std::int32_t> state(places);
-    std::vector<std::int32_t> befores(places * static_cast<std::size_t>(m_transitions));
-    std::vector<std::uint8_t> packed(m_store->ByteSize() * static_cast<std::size_t>(m_transitions));
-    std::vector<std::uint32_t> hashes(static_cast<std::size_t>(m_transitions));
+    std::vector<std::int32_t> befores(places * kBatch);
+    std::vector<std::uint8_t> packed(m_store->ByteSize() * kBatch);
+    std::vector<std::uint32_t> hashes(kBatch);
     std::vector<int> candidates;
+    std::vector<int> blocking;
     std::vector<std::int32_t> after(places);
     for (std::size_t i = 0; i < queue.size() && queue.size() < count; ++i) {
+        if ((i & 0x3FF) == 0x3FF && OutOfTime())
+            return false;
         m_store->Decode(queue[i], state.data());
-        candidates.clear();
-        for (int transition = 0; transition < m_transitions; ++transition) {
-            const std::int32_t* delta = m_delta.data() + places * static_cast<std::size_t>(transition);
-            std::int32_t* before = befores.data() + places * static_cast<std::size_t>(transition);
-            std::copy(state.begin(), state.end(), before);
-            bool possible = true;
-            for (int t : m_changed[static_cast<std::size_t>(transition)]) {
-                if (state[static_cast<std::size_t>(t)] == kOmega)
+        for (int first = 0; first < m_transitions; first += static_cast<int>(kBatch)) {
+            const int last = std::min(m_transitions, first + static_cast<int>(kBatch));
+            candidates.clear();
+            for (int transition = first; transition < last; ++transition) {
+                const std::size_t slot = static_cast<std::size_t>(transition - first);
+                const Changes& changes = m_changes[static_cast<std::size_t>(transition)];
+                if (changes.empty())
                     continue;
-                // No state holds a count outside the range the states have shown.
-                const std::int64_t c =
-                    static_cast<std::int64_t>(state[static_cast<std::size_t>(t)]) - delta[t];
-                if (c == kOmega || c < m_lowest[static_cast<std::size_t>(t)] ||
-                    c > m_highest[static_cast<std::size_t>(t)]) {
-                    possible = false;
-                    break;
+                bool possible = true;
+                for (const SparseIncidence::Entry& change : changes) {
+                    const int t = change.place;
+                    if (state[static_cast<std::size_t>(t)] == kOmega)
+                        continue;
+                    // No state holds a count outside the range the states have shown.
+                    const std::int64_t c =
+                        static_cast<std::int64_t>(state[static_cast<std::size_t>(t)]) - change.delta;
+                    if (c == kOmega || c < m_lowest[static_cast<std::size_t>(t)] ||
+                        c > m_highest[static_cast<std::size_t>(t)]) {
+                        possible = false;
+                        break;
+                    }
                 }
-                before[t] = static_cast<std::int32_t>(c);
+                if (!possible)
+                    continue;
+                std::int32_t* before = befores.data() + places * slot;
+                std::copy(state.begin(), state.end(), before);
+                for (const SparseIncidence::Entry& change : changes) {
+                    if (state[static_cast<std::size_t>(change.place)] != kOmega)
+                        before[change.place] = state[static_cast<std::size_t>(change.place)] - change.delta;
+                }
+                if (m_store->PrepareFrom(queue[i], before,
+                                         m_changedPlaces[static_cast<std::size_t>(transition)],
+                                         packed.data() + m_store->ByteSize() * slot, hashes[slot]))
+                    candidates.push_back(transition);
             }
-            if (possible &&
-                m_store->Prepare(before,
-                                 packed.data() + m_store->ByteSize() * static_cast<std::size_t>(transition),
-                                 hashes[static_cast<std::size_t>(transition)]))
-                candidates.push_back(transition);
-        }
-        for (int transition : candidates) {
-            const std::int64_t source = m_store->FindPrepared(
-                packed.data() + m_store->ByteSize() * static_cast<std::size_t>(transition),
-                hashes[static_cast<std::size_t>(transition)]);
-            if (source < 0 || reaches[static_cast<std::size_t>(source)])
-                continue;
-            const std::int32_t* before = befores.data() + places * static_cast<std::size_t>(transition);
-            bool anyBlocking = false;
-            for (int t = 0; t < m_places && !anyBlocking; ++t)
-                anyBlocking = BlocksAll(t, before[t]);
-            if (Fire(before, transition, anyBlocking, after.data()) != Firing::Enabled || after != state)
-                continue;
-            reaches[static_cast<std::size_t>(source)] = true;
-            queue.push_back(static_cast<std::uint32_t>(source));
+            for (int transition : candidates) {
+                const std::size_t slot = static_cast<std::size_t>(transition - first);
+                const std::int64_t source =
+                    m_store->FindPrepared(packed.data() + m_store->ByteSize() * slot, hashes[slot]);
+                if (source < 0 || reaches[static_cast<std::size_t>(source)])
+                    continue;
+                const std::int32_t* before = befores.data() + places * slot;
+                FindBlocking(before, blocking);
+                if (Fire(before, transition, blocking, after.data()) != Firing::Enabled || after != state)
+                    continue;
+                reaches[static_cast<std::size_t>(source)] = true;
+                queue.push_back(static_cast<std::uint32_t>(source));
+            }
         }
     }
     return queue.size() == count;
@@ -364,61 +440,83 @@ Exploration Explorer::Run()
         return Finish(ExplorationEnd::StateLimit);
     }
     m_store->Append(m_initial.data());
-    NoteNewState(m_initial.data());
+    if (!NoteNewState(m_initial.data()))
+        return Finish(ExplorationEnd::SizeLimit);
 
-    // Each state's successors are worked out and their look-ups prepared first, so that the
-    // table slots they need are on their way from memory while the look-ups run in order.
+    // A state's successors are worked out a batch at a time and their look-ups prepared first,
+    // so that the table slots they need are on their way from memory while the look-ups run in
+    // order. A transition that changes nothing leads back to the state itself.
     struct Successor
     {
         int transition;
+        bool self;
         bool prepared;
         int width;
         std::uint32_t hash;
     };
     const std::size_t places = static_cast<std::size_t>(m_places);
     std::vector<std::int32_t> current(places);
-    std::vector<std::int32_t> nexts(places * static_cast<std::size_t>(m_transitions));
-    std::vector<std::uint8_t> packed(m_store->ByteSize() * static_cast<std::size_t>(m_transitions));
+    std::vector<std::int32_t> nexts(places * kBatch);
+    std::vector<std::uint8_t> packed(m_store->ByteSize() * kBatch);
     std::vector<Successor> successors;
-    successors.reserve(static_cast<std::size_t>(m_transitions));
+    successors.reserve(kBatch);
+    std::vector<int> blocking;
     for (std::size_t state = 0; state < m_store->Count(); ++state) {
+        if ((state & 0x3F) == 0 && OutOfTime())
+            return Finish(ExplorationEnd::TimeLimit);
         m_store->Decode(state, current.data());
-        bool anyBlocking = false;
-        for (int t = 0; t < m_places && !anyBlocking; ++t)
-            anyBlocking = BlocksAll(t, current[static_cast<std::size_t>(t)]);
-        successors.clear();
-        for (int transition = 0; transition < m_transitions; ++transition) {
-            std::int32_t* next = nexts.data() + places * static_cast<std::size_t>(transition);
-            const Firing firing = Fire(current.data(), transition, anyBlocking, next);
-            if (firing == Firing::Disabled)
-                continue;
-            if (firing == Firing::Overflow)
-                return Finish(ExplorationEnd::TokenOverflow);
-            Successor successor{transition, false, m_store->Width(), 0};
-            successor.prepared = m_store->Prepare(
-                next, packed.data() + m_store->ByteSize() * static_cast<std::size_t>(transition),
-                successor.hash);
-            successors.push_back(successor);
-        }
-        const bool anyEdge = !successors.empty();
-        for (const Successor& successor : successors) {
-            std::int32_t* next = nexts.data() + places * static_cast<std::size_t>(successor.transition);
-            std::int64_t target = -1;
-            if (successor.width != m_store->Width())
-                target = m_store->Find(next);
-            else if (successor.prepared)
-                target = m_store->FindPrepared(
-                    packed.data() + m_store->ByteSize() * static_cast<std::size_t>(successor.transition),
-                    successor.hash);
-            if (target < 0 && AncestorMayBeCovered(next))
-                target = SearchCoveredAncestor(state, next);
-            if (target < 0) {
-                if (m_store->Count() >= m_options.maxStates)
-                    return Finish(ExplorationEnd::StateLimit);
-                target = static_cast<std::int64_t>(m_store->Append(next));
-                NoteNewState(next);
+        FindBlocking(current.data(), blocking);
+        bool anyEdge = false;
+        for (int first = 0; first < m_transitions; first += static_cast<int>(kBatch)) {
+            const int last = std::min(m_transitions, first + static_cast<int>(kBatch));
+            successors.clear();
+            for (int transition = first; transition < last; ++transition) {
+                const std::size_t slot = static_cast<std::size_t>(transition - first);
+                if (m_changes[static_cast<std::size_t>(transition)].empty()) {
+                    if (blocking.empty())
+                        successors.push_back({transition, true, false, 0, 0});
+                    continue;
+                }
+                std::int32_t* next = nexts.data() + places * slot;
+                const Firing firing = Fire(current.data(), transition, blocking, next);
+                if (firing == Firing::Disabled)
+                    continue;
+                if (firing == Firing::Overflow)
+                    return Finish(ExplorationEnd::TokenOverflow);
+                Successor successor{transition, false, false, m_store->Width(), 0};
+                successor.prepared =
+                    m_store->PrepareFrom(state, next, m_changedPlaces[static_cast<std::size_t>(transition)],
+                                         packed.data() + m_store->ByteSize() * slot, successor.hash);
+                successors.push_back(successor);
             }
-            AddEdge(state, successor.transition, static_cast<std::size_t>(target));
+            anyEdge = anyEdge || !successors.empty();
+            for (const Successor& successor : successors) {
+                if (successor.self) {
+                    AddEdge(state, successor.transition, state);
+                    continue;
+                }
+                const std::size_t slot = static_cast<std::size_t>(successor.transition - first);
+                std::int32_t* next = nexts.data() + places * slot;
+                std::int64_t target = -1;
+                if (successor.width != m_store->Width())
+                    target = m_store->Find(next);
+                else if (successor.prepared)
+                    target =
+                        m_store->FindPrepared(packed.data() + m_store->ByteSize() * slot, successor.hash);
+                if (target < 0 && AncestorMayBeCovered(next)) {
+                    target = SearchCoveredAncestor(state, next);
+                    if (m_outOfTime)
+                        return Finish(ExplorationEnd::TimeLimit);
+                }
+                if (target < 0) {
+                    if (m_store->Count() >= m_options.maxStates)
+                        return Finish(ExplorationEnd::StateLimit);
+                    target = static_cast<std::int64_t>(m_store->Append(next));
+                    if (!NoteNewState(next))
+                        return Finish(ExplorationEnd::SizeLimit);
+                }
+                AddEdge(state, successor.transition, static_cast<std::size_t>(target));
+            }
         }
         if (!anyEdge)
             m_deadlock = true;
@@ -440,6 +538,8 @@ Exploration Explorer::Run()
     // A deadlock other than the initial state cannot lead back to it; and the initial state is a
     // deadlock only when it is the only state.
     properties.reversible = m_deadlock ? m_store->Count() == 1 : Reversible();
+    if (m_outOfTime)
+        return Finish(ExplorationEnd::TimeLimit);
     return Finish(ExplorationEnd::Complete);
 }
 
@@ -450,10 +550,19 @@ Exploration Explorer::Finish(ExplorationEnd end)
     return std::move(m_result);
 }
 
-Exploration ExploreStateSpace(const CMatrix& incidence, const std::vector<int>& marking,
+Exploration ExploreStateSpace(const SparseIncidence& incidence, const std::vector<int>& marking,
                               const std::vector<int>& capacity, const ExplorationOptions& options)
 {
     return Explorer(incidence, marking, capacity, options).Run();
+}
+
+Exploration ExploreStateSpace(const CMatrix& incidence, const std::vector<int>& marking,
+                              const std::vector<int>& capacity, const ExplorationOptions& options)
+{
+    SparseIncidence sparse = ToSparse(incidence);
+    // The explorer takes as many places as the marking has.
+    sparse.places = static_cast<int>(marking.size());
+    return ExploreStateSpace(sparse, marking, capacity, options);
 }
 
 std::uint32_t PropertyFlags(const NetProperties& properties)
@@ -502,11 +611,8 @@ PropertyCheck CheckNetProperties(const CPNPetriNet& net, std::uint32_t requiredM
     PropertyCheck check;
     if (net.IsEmpty())
         return check;
-    const NetCounts counts = CountPlacesAndTransitions(net);
-    CMatrix incidence;
     CMatrix markingVector;
     CMatrix capacityVector;
-    BuildIncidenceMatrix(net, incidence, counts.places, counts.transitions);
     BuildMarkingVector(net, markingVector);
     BuildCapacityVector(net, capacityVector);
     long long tokens = 0;
@@ -517,19 +623,27 @@ PropertyCheck CheckNetProperties(const CPNPetriNet& net, std::uint32_t requiredM
 
     const std::vector<int> marking(markingVector.Data().begin(), markingVector.Data().end());
     const std::vector<int> capacity(capacityVector.Data().begin(), capacityVector.Data().end());
-    const Exploration exploration = ExploreStateSpace(incidence, marking, capacity, options);
+    const Exploration exploration = ExploreStateSpace(BuildSparseIncidence(net), marking, capacity, options);
     check.states = exploration.states.StateCount();
     switch (exploration.end) {
-    case ExplorationEnd::StateLimit:
-        check.outcome = PropertyCheck::Outcome::StateLimit;
-        check.points = -1;
-        return check;
-    case ExplorationEnd::TokenOverflow:
-        check.outcome = PropertyCheck::Outcome::TokenOverflow;
-        check.points = -1;
-        return check;
     case ExplorationEnd::Complete:
         break;
+    case ExplorationEnd::StateLimit:
+        check.outcome = PropertyCheck::Outcome::StateLimit;
+        break;
+    case ExplorationEnd::TokenOverflow:
+        check.outcome = PropertyCheck::Outcome::TokenOverflow;
+        break;
+    case ExplorationEnd::TimeLimit:
+        check.outcome = PropertyCheck::Outcome::TimeLimit;
+        break;
+    case ExplorationEnd::SizeLimit:
+        check.outcome = PropertyCheck::Outcome::TooLarge;
+        break;
+    }
+    if (exploration.end != ExplorationEnd::Complete) {
+        check.points = -1;
+        return check;
     }
     check.outcome = PropertyCheck::Outcome::Scored;
     check.resultFlags = PropertyFlags(exploration.properties);

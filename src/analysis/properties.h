@@ -7,6 +7,7 @@
 
 #include "matrix.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -27,6 +28,10 @@ inline constexpr std::uint32_t Reversible = 0x200;
 
 inline constexpr int kOmega = -1;
 inline constexpr std::size_t kDefaultStateLimit = 2'000'000;
+inline constexpr std::chrono::milliseconds kDefaultTimeBudget{30'000};
+// Room for the markings of the states: a net of many places reaches it long before the state
+// limit.
+inline constexpr std::size_t kDefaultStateBytes = std::size_t{1} << 30;
 
 struct ExplorationOptions
 {
@@ -37,6 +42,10 @@ struct ExplorationOptions
     // Where the net allows it, the links between states stop being stored past this many per
     // state (eight bytes each), and the reversibility search computes predecessors instead.
     std::size_t maxLinksPerState = 12;
+    // The exploration gives up once it has run this long; zero or less sets no limit.
+    std::chrono::milliseconds timeBudget = kDefaultTimeBudget;
+    // and once the markings would take more than this many bytes.
+    std::size_t maxStateBytes = kDefaultStateBytes;
 };
 
 struct NetProperties
@@ -61,6 +70,8 @@ enum class ExplorationEnd
     Complete,
     StateLimit,    // more states than the limit allows
     TokenOverflow, // a token count outgrew 32-bit integers
+    TimeLimit,     // the time budget ran out
+    SizeLimit,     // the markings would take more memory than allowed
 };
 
 class StateStore;
@@ -91,7 +102,10 @@ struct Exploration
     std::vector<StateEdge> edges; // only with recordEdges
 };
 
-// incidence is places x transitions; marking and capacity have one entry per place.
+// marking and capacity have one entry per place of the incidence matrix.
+Exploration ExploreStateSpace(const SparseIncidence& incidence, const std::vector<int>& marking,
+                              const std::vector<int>& capacity, const ExplorationOptions& options = {});
+// The same for a dense places x transitions matrix.
 Exploration ExploreStateSpace(const CMatrix& incidence, const std::vector<int>& marking,
                               const std::vector<int>& capacity, const ExplorationOptions& options = {});
 
@@ -107,10 +121,12 @@ struct PropertyCheck
 {
     enum class Outcome
     {
-        Scored,       // the properties were decided; resultFlags hold them
-        NothingToDo,  // an empty net or one without tokens: 0 points, flags left alone
-        StateLimit,   // left to the teacher: points -1, flags left alone
-        TokenOverflow // likewise
+        Scored,        // the properties were decided; resultFlags hold them
+        NothingToDo,   // an empty net or one without tokens: 0 points, flags left alone
+        StateLimit,    // left to the teacher: points -1, flags left alone
+        TokenOverflow, // likewise
+        TimeLimit,     // likewise
+        TooLarge,      // likewise
     };
     Outcome outcome = Outcome::NothingToDo;
     int points = 0;

@@ -1,5 +1,6 @@
 #include "statestore.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -40,11 +41,15 @@ bool StateStore::Fits(const std::int32_t* marking, int width) const
 
 template <class Packed> bool StateStore::EncodeAs(const std::int32_t* marking, std::uint8_t* out) const
 {
+    // Without an early exit both loops vectorise, which counts for markings of many places.
+    std::int32_t low = 0;
+    std::int32_t high = 0;
     for (int t = 0; t < m_places; ++t) {
-        if (marking[t] < std::numeric_limits<Packed>::min() ||
-            marking[t] > std::numeric_limits<Packed>::max())
-            return false;
+        low = std::min(low, marking[t]);
+        high = std::max(high, marking[t]);
     }
+    if (low < std::numeric_limits<Packed>::min() || high > std::numeric_limits<Packed>::max())
+        return false;
     for (int t = 0; t < m_places; ++t) {
         const auto v = static_cast<Packed>(marking[t]);
         std::memcpy(out + sizeof(Packed) * static_cast<std::size_t>(t), &v, sizeof(Packed));
@@ -111,6 +116,35 @@ bool StateStore::Prepare(const std::int32_t* marking, std::uint8_t* packed, std:
 {
     if (!Encode(marking, packed))
         return false;
+    hash = static_cast<std::uint32_t>(Hash(packed));
+    __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)]);
+    return true;
+}
+
+bool StateStore::PrepareFrom(std::size_t state, const std::int32_t* marking,
+                             const std::vector<int>& changedPlaces, std::uint8_t* packed,
+                             std::uint32_t& hash) const
+{
+    std::memcpy(packed, StateBytes(state), m_stateBytes);
+    const std::int32_t low = m_width == 1 ? std::numeric_limits<std::int8_t>::min()
+                                          : (m_width == 2 ? std::numeric_limits<std::int16_t>::min()
+                                                          : std::numeric_limits<std::int32_t>::min());
+    const std::int32_t high = m_width == 1 ? std::numeric_limits<std::int8_t>::max()
+                                           : (m_width == 2 ? std::numeric_limits<std::int16_t>::max()
+                                                           : std::numeric_limits<std::int32_t>::max());
+    for (int t : changedPlaces) {
+        const std::int32_t count = marking[t];
+        if (count < low || count > high)
+            return false;
+        if (m_width == 1) {
+            packed[t] = static_cast<std::uint8_t>(static_cast<std::int8_t>(count));
+        } else if (m_width == 2) {
+            const auto v = static_cast<std::int16_t>(count);
+            std::memcpy(packed + 2 * static_cast<std::size_t>(t), &v, 2);
+        } else {
+            std::memcpy(packed + 4 * static_cast<std::size_t>(t), &count, 4);
+        }
+    }
     hash = static_cast<std::uint32_t>(Hash(packed));
     __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)]);
     return true;

@@ -47,6 +47,11 @@ public:
     // stays the same.
     bool Prepare(const std::int32_t* marking, std::uint8_t* packed, std::uint32_t& hash) const;
     std::int64_t FindPrepared(const std::uint8_t* packed, std::uint32_t hash) const;
+    // Prepare for a marking that differs from a stored state's only in the given places: the
+    // state's packed bytes are copied and those places encoded, which for a net of many places
+    // costs far less than encoding them all.
+    bool PrepareFrom(std::size_t state, const std::int32_t* marking, const std::vector<int>& changedPlaces,
+                     std::uint8_t* packed, std::uint32_t& hash) const;
     int Width() const { return m_width; }
     std::size_t ByteSize() const { return static_cast<std::size_t>(m_places) * 4; }
     // Stores a marking that Find does not know; returns its state number.

@@ -12,7 +12,12 @@ using nlohmann::json;
 
 namespace {
 
-enum class Layout { Document, UserDB, TestDB };
+enum class Layout
+{
+    Document,
+    UserDB,
+    TestDB
+};
 
 std::optional<Layout> ParseLayout(const std::string& name)
 {
@@ -66,6 +71,9 @@ json DumpUserDB(std::span<const std::uint8_t> bytes, bool showPasswords)
     CArchive ar(bytes, ServerClasses());
     std::int32_t count = 0;
     ar >> count;
+    // The service takes a negative count for a damaged file; so does the dump.
+    if (count < 0)
+        throw ArchiveError(ArchiveError::Cause::Generic, "negative user count");
     json users = json::array();
     for (std::int32_t i = 0; i < count; ++i) {
         const std::shared_ptr<CPNUser> user = ar.ReadShared<CPNUser>();
@@ -98,7 +106,8 @@ int RunDump(const std::vector<std::string>& args)
         }
     }
     if (path.empty()) {
-        std::fprintf(stderr, "usage: orvane-cli dump FILE [--as document|userdb|testdb] [--show-passwords]\n");
+        std::fprintf(stderr,
+                     "usage: orvane-cli dump FILE [--as document|userdb|testdb] [--show-passwords]\n");
         return 1;
     }
 

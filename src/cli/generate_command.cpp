@@ -4,6 +4,8 @@
 #include "model/archive.h"
 #include "model/textcodec.h"
 #include "server/admin/generationworkflow.h"
+#include "server/databaselock.h"
+#include "server/testgenerator.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -122,6 +124,11 @@ int RunGenerate(const std::vector<std::string>& args)
         return Fail(1, "no password: set BRELLIS_PASSWORD or run on a terminal");
 
     const std::filesystem::path folder = parsed->Value("--dir", ".");
+    // testdb is loaded, extended and saved under the folder's database lock.
+    const DatabaseLock lock(folder);
+    if (!lock.IsLocked())
+        return Fail(2, "the databases in " + PathToUtf8(folder) +
+                           " are being changed by another program; nothing was changed, try again");
     CPNUserDB users;
     CPNTestDB tests;
     std::unique_ptr<CPNTest> pool;

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <limits>
@@ -20,7 +21,8 @@ using nlohmann::json;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: orvane-cli grade IN [--out OUT] [--json] [--long-search yes|no] [--max-states N]\n";
+    "usage: orvane-cli grade IN [--out OUT] [--json] [--long-search yes|no] [--max-states N]\n"
+    "                         [--time-limit SECONDS]\n";
 
 struct GradeArgs
 {
@@ -29,6 +31,7 @@ struct GradeArgs
     bool json = false;
     bool longSearch = false;
     std::size_t maxStates = kDefaultStateLimit;
+    std::chrono::milliseconds timeBudget = kDefaultTimeBudget;
 };
 
 // Answers every question with the chosen policy and shows what it was asked or told on
@@ -61,7 +64,7 @@ std::optional<int> ParseArgs(const std::vector<std::string>& args, GradeArgs& pa
     };
     std::string error;
     const std::optional<CliArgs> cli =
-        ParseCliArgs(args, {"--out", "--long-search", "--max-states"}, {"--json"}, error);
+        ParseCliArgs(args, {"--out", "--long-search", "--max-states", "--time-limit"}, {"--json"}, error);
     if (!cli)
         return fail(error);
     if (cli->positional.size() != 1)
@@ -80,6 +83,13 @@ std::optional<int> ParseArgs(const std::vector<std::string>& args, GradeArgs& pa
         if (!count)
             return fail("--max-states takes a positive whole number");
         parsed.maxStates = static_cast<std::size_t>(*count);
+    }
+    if (cli->Has("--time-limit")) {
+        // A day at most: the check of one question is meant to end while the student waits.
+        const std::optional<long> seconds = ParseNumber(cli->Value("--time-limit"), 1, 86'400);
+        if (!seconds)
+            return fail("--time-limit takes a whole number of seconds from 1 to 86400");
+        parsed.timeBudget = std::chrono::seconds(*seconds);
     }
     return std::nullopt;
 }
@@ -130,6 +140,7 @@ int RunGrade(const std::vector<std::string>& args)
     PolicyPrompt prompt(parsed.longSearch);
     GradingOptions options;
     options.exploration.maxStates = parsed.maxStates;
+    options.exploration.timeBudget = parsed.timeBudget;
     if (document.test)
         GradeTest(*document.test, prompt, options);
 

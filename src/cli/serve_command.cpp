@@ -5,23 +5,35 @@
 
 #include <asio.hpp>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
 int RunServe(const std::vector<std::string>& args)
 {
     std::string error;
-    const std::optional<CliArgs> parsed = ParseCliArgs(args, {"--port", "--dir"}, {}, error);
+    const std::optional<CliArgs> parsed =
+        ParseCliArgs(args, {"--port", "--dir", "--idle-timeout"}, {}, error);
     if (parsed && !parsed->positional.empty())
         error = "unexpected argument " + parsed->positional.front();
     if (!error.empty()) {
-        std::fprintf(stderr, "brellis-cli serve: %s\nusage: brellis-cli serve [--port N] [--dir D]\n",
-                     error.c_str());
+        std::fprintf(
+            stderr,
+            "brellis-cli serve: %s\nusage: brellis-cli serve [--port N] [--dir D] [--idle-timeout SECONDS]\n",
+            error.c_str());
         return 1;
     }
     const std::optional<long> port = ParseNumber(parsed->Value("--port", "20248"), 0, 65535);
     if (!port) {
         std::fprintf(stderr, "brellis-cli serve: the port must be a number from 0 to 65535\n");
+        return 1;
+    }
+    // A client that sends no command for this long is let go, so idle clients cannot hold every
+    // connection slot.
+    const std::optional<long> idle = ParseNumber(parsed->Value("--idle-timeout", "60"), 1, 86'400);
+    if (!idle) {
+        std::fprintf(stderr,
+                     "brellis-cli serve: the idle time-out must be a number of seconds from 1 to 86400\n");
         return 1;
     }
     std::error_code fileError;
@@ -40,6 +52,7 @@ int RunServe(const std::vector<std::string>& args)
     FileServiceOptions options;
     options.folder = folder;
     options.port = static_cast<std::uint16_t>(*port);
+    options.idleTimeout = std::chrono::seconds(*idle);
     FileService service(options);
     if (!service.StartServer(&error)) {
         std::fprintf(stderr, "brellis-cli serve: cannot listen on port %ld: %s\n", *port, error.c_str());

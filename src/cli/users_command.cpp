@@ -3,11 +3,13 @@
 #include "cliargs.h"
 #include "model/archive.h"
 #include "model/textcodec.h"
+#include "server/databaselock.h"
 #include "server/servedfiles.h"
 #include "server/userdb.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -61,7 +63,17 @@ int RunUsers(const std::vector<std::string>& args)
         return Fail(1, "no password: set BRELLIS_PASSWORD or run on a terminal");
     const std::u16string actingPassword = FromUtf8(*password);
 
-    const std::string path = PathToUtf8(std::filesystem::path(parsed->Value("--dir", ".")) / "userdb");
+    const std::filesystem::path folder(parsed->Value("--dir", "."));
+    const std::string path = PathToUtf8(folder / "userdb");
+    // A change holds the folder's database lock from loading to saving, so that parallel
+    // changes are all kept.
+    std::optional<DatabaseLock> lock;
+    if (action != "list") {
+        lock.emplace(folder);
+        if (!lock->IsLocked())
+            return Fail(2, "the databases in " + PathToUtf8(folder) +
+                               " are being changed by another program; nothing was changed, try again");
+    }
     CPNUserDB users;
     users.SetBootstrapPassword(LoadBootstrapPassword());
     const DatabaseLoad load = users.Load(path);

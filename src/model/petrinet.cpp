@@ -3,6 +3,7 @@
 #include <bitset>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -26,8 +27,8 @@ CPNPetriNet::~CPNPetriNet() = default;
 
 const CRuntimeClass& CPNPetriNet::RuntimeClass()
 {
-    static const CRuntimeClass cls{"CPNPetriNet", 1,
-                                   []() -> std::unique_ptr<CObject> { return std::make_unique<CPNPetriNet>(); }};
+    static const CRuntimeClass cls{
+        "CPNPetriNet", 1, []() -> std::unique_ptr<CObject> { return std::make_unique<CPNPetriNet>(); }};
     return cls;
 }
 
@@ -154,7 +155,8 @@ bool CPNPetriNet::DeleteObject(CPNObject* object)
     // The chains that leave the object: every bend point up to the chain's end.
     for (const CPNArc& arc : object->Arcs()) {
         const CPNObject* current = arc.target;
-        for (int removed = 0; current && current->GetType() == PN_NODE && removed < kMaxChainSteps; ++removed) {
+        for (int removed = 0; current && current->GetType() == PN_NODE && removed < kMaxChainSteps;
+             ++removed) {
             doomed.insert(current);
             current = ChainNext(current);
         }
@@ -204,8 +206,8 @@ void CPNPetriNet::Serialize(CArchive& ar)
         }
         for (const auto& object : Objects()) {
             for (const CPNArc& arc : object->Arcs())
-                ar << static_cast<std::int32_t>(object->GetID()) << static_cast<std::int32_t>(arc.target->GetID())
-                   << static_cast<std::int32_t>(arc.weight);
+                ar << static_cast<std::int32_t>(object->GetID())
+                   << static_cast<std::int32_t>(arc.target->GetID()) << static_cast<std::int32_t>(arc.weight);
         }
         ar << std::int32_t(-1) << std::int32_t(-1) << std::int32_t(-1);
         return;
@@ -213,6 +215,10 @@ void CPNPetriNet::Serialize(CArchive& ar)
 
     std::int32_t count = 0;
     ar >> count;
+    // Arcs name their ends by id; a map keeps reading linear in the size of the net. Of two
+    // objects with one id (a damaged file) the later one read is nearer the head, and the
+    // cursor's search would find it first.
+    std::unordered_map<std::int32_t, CPNObject*> byID;
     for (std::int32_t i = 0; i < count; ++i) {
         std::int32_t type = 0;
         ar >> type;
@@ -228,8 +234,11 @@ void CPNPetriNet::Serialize(CArchive& ar)
             object = ar.ReadOwned<CPNNode>();
             break;
         default:
-            throw ArchiveError(ArchiveError::Cause::Generic, "unknown net object type " + std::to_string(type));
+            throw ArchiveError(ArchiveError::Cause::Generic,
+                               "unknown net object type " + std::to_string(type));
         }
+        if (object)
+            byID[object->GetID()] = object.get();
         AddObject(std::move(object));
     }
     m_count = count;
@@ -241,15 +250,13 @@ void CPNPetriNet::Serialize(CArchive& ar)
         ar >> sourceID >> targetID >> weight;
         if (sourceID == -1 || targetID == -1 || weight == -1)
             break;
-        if (!FindByID(targetID))
+        const auto target = byID.find(targetID);
+        const auto source = byID.find(sourceID);
+        if (target == byID.end() || source == byID.end())
             continue;
-        CPNObject* target = GetCurrent();
-        if (!FindByID(sourceID))
-            continue;
-        CPNObject* source = GetCurrent();
-        source->AddArc(target);
-        source->FirstArc();
-        source->SetArcWeight(weight);
+        source->second->AddArc(target->second);
+        source->second->FirstArc();
+        source->second->SetArcWeight(weight);
     }
     m_objects.Unplace();
 }

@@ -5,7 +5,9 @@
 #include "question.h"
 #include "test.h"
 
+#include <chrono>
 #include <string>
+#include <unordered_set>
 
 // The analysis cannot see questions and names the property bits itself; both must agree.
 static_assert(PropertyBits::Live == PROP_LIVE && PropertyBits::LiveDegreeMask == PROP_LIVE_DEGREE_MASK &&
@@ -20,15 +22,30 @@ int Element(const std::vector<int>& values, int i, int missing)
                                                                  : missing;
 }
 
-std::u16string LeftToTeacher(const CPNQuestion& question, const PropertyCheck& check,
-                             const ExplorationOptions& options)
+std::u16string LeftToTeacher(const CPNQuestion& question, const std::string& why)
 {
-    std::string why =
-        check.outcome == PropertyCheck::Outcome::StateLimit
-            ? "sieť má viac ako " + std::to_string(options.maxStates) + " dosiahnuteľných stavov"
-            : "počet tokenov v niektorom mieste siete prekročil povolený rozsah";
     return FromUtf8("Otázka " + std::to_string(question.GetID()) + ": " + why +
                     ", preto ju nemožno opraviť automaticky. Otázka bude vyhodnotená dodatočne učiteľom.");
+}
+
+std::string WhyNotScored(const PropertyCheck& check, const ExplorationOptions& options)
+{
+    switch (check.outcome) {
+    case PropertyCheck::Outcome::StateLimit:
+        return "sieť má viac ako " + std::to_string(options.maxStates) + " dosiahnuteľných stavov";
+    case PropertyCheck::Outcome::TokenOverflow:
+        return "počet tokenov v niektorom mieste siete prekročil povolený rozsah";
+    case PropertyCheck::Outcome::TimeLimit:
+        return "kontrola siete trvala dlhšie ako " +
+               std::to_string(std::chrono::duration_cast<std::chrono::seconds>(options.timeBudget).count()) +
+               " s";
+    case PropertyCheck::Outcome::TooLarge:
+        return "stavy siete by sa nezmestili do vyhradenej pamäte";
+    case PropertyCheck::Outcome::Scored:
+    case PropertyCheck::Outcome::NothingToDo:
+        break;
+    }
+    return {};
 }
 
 int GradeProperties(CPNQuestion& question, Prompt& prompt, const GradingOptions& options)
@@ -43,11 +60,10 @@ int GradeProperties(CPNQuestion& question, Prompt& prompt, const GradingOptions&
     case PropertyCheck::Outcome::Scored:
         question.SetResultFlags(check.resultFlags);
         break;
-    case PropertyCheck::Outcome::StateLimit:
-    case PropertyCheck::Outcome::TokenOverflow:
-        prompt.Tell(LeftToTeacher(question, check, options.exploration));
-        break;
     case PropertyCheck::Outcome::NothingToDo:
+        break;
+    default:
+        prompt.Tell(LeftToTeacher(question, WhyNotScored(check, options.exploration)));
         break;
     }
     return check.points;
@@ -57,6 +73,12 @@ int GradeNetComparison(const CPNQuestion& question, Prompt& prompt, const Gradin
 {
     if (!question.GetNet() || !question.GetSolutionNet())
         return 0;
+    if (!question.GetNet()->IsEmpty() && !question.GetSolutionNet()->IsEmpty() &&
+        (!FitsDenseMatrices(CountPlacesAndTransitions(*question.GetNet())) ||
+         !FitsDenseMatrices(CountPlacesAndTransitions(*question.GetSolutionNet())))) {
+        prompt.Tell(LeftToTeacher(question, "sieť je na porovnanie príliš veľká"));
+        return -1;
+    }
     const NetComparisonFlags flags{question.IsRequired(PROP_MARKINGS_IGNORED),
                                    question.IsRequired(PROP_CAPACITIES_IGNORED)};
     return CompareNets(*question.GetNet(), *question.GetSolutionNet(), flags, question.GetMaxPoints(), prompt,
@@ -131,10 +153,14 @@ void GradeTest(CPNTest& test, Prompt& prompt, const GradingOptions& options,
     if (!test.First())
         return;
     int graded = 0;
+    // A file may list one question many times; its points are kept in the question, so it is
+    // graded once.
+    std::unordered_set<const CPNQuestion*> done;
     do {
         if (beforeQuestion)
             beforeQuestion(graded);
-        GradeQuestion(*test.GetCurrent(), prompt, options);
+        if (done.insert(test.GetCurrent()).second)
+            GradeQuestion(*test.GetCurrent(), prompt, options);
         ++graded;
     } while (test.Next());
 }

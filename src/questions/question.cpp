@@ -1,6 +1,7 @@
 #include "question.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -200,7 +201,8 @@ std::unique_ptr<CPNQuestion> CPNQuestion::MakeDefault(QuestionKind kind, int id)
                          std::vector<std::u16string>(4, kRightPlaceholder), std::vector<int>(4, -1),
                          std::make_unique<CPNPetriNet>());
     case QUESTION_COMPLETE_NET:
-        return MakeCompleteNet(id, title, text, std::make_unique<CPNPetriNet>(), std::make_unique<CPNPetriNet>());
+        return MakeCompleteNet(id, title, text, std::make_unique<CPNPetriNet>(),
+                               std::make_unique<CPNPetriNet>());
     case QUESTION_DRAW_NET:
         return MakeDrawNet(id, title, text, std::make_unique<CPNPetriNet>());
     case QUESTION_COMPLETE_NET_REQ:
@@ -226,8 +228,8 @@ std::unique_ptr<CPNQuestion> CPNQuestion::MakeDefault(QuestionKind kind, int id)
 
 const CRuntimeClass& CPNQuestion::RuntimeClass()
 {
-    static const CRuntimeClass cls{"CPNQuestion", 1,
-                                   []() -> std::unique_ptr<CObject> { return std::make_unique<CPNQuestion>(); }};
+    static const CRuntimeClass cls{
+        "CPNQuestion", 1, []() -> std::unique_ptr<CObject> { return std::make_unique<CPNQuestion>(); }};
     return cls;
 }
 
@@ -235,8 +237,8 @@ void CPNQuestion::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         ar << static_cast<std::int32_t>(m_kind) << static_cast<std::int32_t>(m_id) << m_title << m_text
-           << static_cast<std::uint16_t>(m_textLines) << static_cast<std::int32_t>(m_itemCount) << m_requiredMask
-           << static_cast<std::uint16_t>(m_points);
+           << static_cast<std::uint16_t>(m_textLines) << static_cast<std::int32_t>(m_itemCount)
+           << m_requiredMask << static_cast<std::uint16_t>(m_points);
     } else {
         std::uint16_t textLines = 0;
         std::uint16_t points = 0;
@@ -257,6 +259,13 @@ void CPNQuestion::Serialize(CArchive& ar)
         m_resultFlags = 0;
         if (m_itemCount < 0)
             m_itemCount = 0;
+        // The count sizes the grading loops and the page layout: it may not claim rows that the
+        // stored arrays do not hold.
+        const std::size_t stored =
+            std::max({m_answers.size(), m_key.size(), m_leftItems.size(), m_rightItems.size()});
+        if (static_cast<std::size_t>(m_itemCount) > stored || m_itemCount > kMaxItemCount)
+            throw ArchiveError(ArchiveError::Cause::Generic,
+                               "item count " + std::to_string(m_itemCount) + " beyond the stored items");
     }
     SerializeNet(ar, m_net);
     SerializeNet(ar, m_solutionNet);
@@ -355,6 +364,8 @@ bool CPNQuestion::SetKeyPair(int i, int j)
 
 bool CPNQuestion::AddItem()
 {
+    if (m_itemCount >= kMaxItemCount)
+        return false;
     const bool pairs = m_kind == QUESTION_PAIRS;
     const int none = pairs ? -1 : 0;
     // Arrays of a damaged file are brought to the item count first, so every row stays whole.
@@ -401,8 +412,9 @@ bool CPNQuestion::RemoveItem(int i)
 
 void CPNQuestion::SetRequirements(const Requirements& requirements)
 {
-    static constexpr std::uint32_t kBits[7] = {PROP_LIVE, PROP_MARKINGS_IGNORED, PROP_BOUNDED, PROP_DEADLOCK_FREE,
-                                               PROP_SAFE, PROP_UNUSED_100, PROP_REVERSIBLE};
+    static constexpr std::uint32_t kBits[7] = {
+        PROP_LIVE, PROP_MARKINGS_IGNORED, PROP_BOUNDED,   PROP_DEADLOCK_FREE,
+        PROP_SAFE, PROP_UNUSED_100,       PROP_REVERSIBLE};
     m_requiredMask = 0;
     m_requiredValues = 0;
     for (std::size_t k = 0; k < requirements.size(); ++k) {

@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-enum QuestionKind : int {
+enum QuestionKind : int
+{
     QUESTION_FREE_DRAWING = 2000,
     QUESTION_WRITE_ANSWER = 2001,
     QUESTION_CHOOSE = 2002,
@@ -25,7 +26,8 @@ enum QuestionKind : int {
 };
 
 // Bits of the required mask, the required values and the result flags.
-enum QuestionProperty : std::uint32_t {
+enum QuestionProperty : std::uint32_t
+{
     PROP_LIVE = 0x001,
     PROP_LIVE_DEGREE_MASK = 0x007,
     PROP_MARKINGS_IGNORED = 0x010,
@@ -39,13 +41,17 @@ enum QuestionProperty : std::uint32_t {
 };
 
 // One (required, value) pair of SetRequirements; for liveness the value is the degree.
-struct Requirement {
+struct Requirement
+{
     bool required = false;
     int value = 0;
 };
 
 // The seven pairs in their order: liveness, 0x010, bounded, deadlock-free, safe, 0x100, reversible.
 using Requirements = std::array<Requirement, 7>;
+
+// More item rows than a page can show; a stored question claiming more is damaged.
+inline constexpr int kMaxItemCount = 1000;
 
 class CPNQuestion : public CObject
 {
@@ -72,8 +78,7 @@ public:
                                                         std::unique_ptr<CPNPetriNet> solution);
     static std::unique_ptr<CPNQuestion> MakeDrawNet(int id, std::u16string title, std::u16string text,
                                                     std::unique_ptr<CPNPetriNet> solution);
-    static std::unique_ptr<CPNQuestion> MakeCompleteNetReq(int id, std::u16string title,
-                                                           std::u16string text,
+    static std::unique_ptr<CPNQuestion> MakeCompleteNetReq(int id, std::u16string title, std::u16string text,
                                                            std::unique_ptr<CPNPetriNet> templateNet,
                                                            const Requirements& requirements);
     static std::unique_ptr<CPNQuestion> MakeDrawNetReq(int id, std::u16string title, std::u16string text,
@@ -122,6 +127,7 @@ public:
     int GetKeyPair(int i) const;
     bool SetAnswerPair(int i, int j);
     bool SetKeyPair(int i, int j);
+    // False, with nothing added, once the question has kMaxItemCount rows.
     bool AddItem();
     bool RemoveItem(int i);
 

@@ -13,10 +13,12 @@
 #include <memory>
 #include <string>
 
-struct TestTotals {
-    int earned = 0;
-    int pending = 0; // worth of the questions left to the teacher (points -1)
-    int maximum = 0;
+// Summed in 64 bits: a file may list one question worth 32767 points tens of thousands of times.
+struct TestTotals
+{
+    std::int64_t earned = 0;
+    std::int64_t pending = 0; // worth of the questions left to the teacher (points -1)
+    std::int64_t maximum = 0;
 };
 
 class CPNTest : public CObject

@@ -1,5 +1,6 @@
 #include "fileservice.h"
 
+#include "databaselock.h"
 #include "gradebook.h"
 #include "handin.h"
 #include "model/archive.h"
@@ -109,6 +110,9 @@ private:
 
 } // namespace
 
+const std::u16string_view kBusyReply =
+    u"!Server je práve zaneprázdnený, skúste sa pripojiť o chvíľu znova.\r\n";
+
 bool ParseCommandLine(std::string_view received, CommandSlots& slots)
 {
     // The line ends at a NUL byte, as it always has for the service's peers.
@@ -184,6 +188,8 @@ public:
         SendText(m_socket, kReady);
         std::array<char, 512> line;
         for (;;) {
+            if (!WaitForData(m_socket, m_state->options.idleTimeout))
+                return;
             asio::error_code error;
             const std::size_t count = m_socket.read_some(asio::buffer(line), error);
             if (error || count == 0)
@@ -358,6 +364,8 @@ private:
     {
         std::array<char, 32> reply;
         for (;;) {
+            if (!WaitForData(m_socket, m_state->options.idleTimeout))
+                return false;
             asio::error_code error;
             const std::size_t count = m_socket.read_some(asio::buffer(reply), error);
             if (error || count == 0)
@@ -405,15 +413,16 @@ private:
             return;
         }
         // The upload replaces the file only when it has arrived whole.
-        PartialFile file(path);
+        // The databases (passwords among them) are for the server's own account only.
+        PartialFile file(path, IsProtectedFile(name));
         if (!file.IsOpen()) {
             SendText(m_socket, kCannotCreate);
             return;
         }
         if (!SendText(m_socket, kMayModify))
             return;
-        ReceiveOutcome outcome = ReceiveFile(m_socket, file.Stream());
-        if (outcome == ReceiveOutcome::Saved && !file.Commit())
+        ReceiveOutcome outcome = ReceiveFile(m_socket, file.Stream(), m_state->options.idleTimeout);
+        if (outcome == ReceiveOutcome::Saved && !Commit(file, name))
             outcome = ReceiveOutcome::WriteError;
         m_state->Notify(std::string(ReceiveOutcomeText(outcome)) + " (" + ToUtf8(name) + ")");
     }
@@ -424,7 +433,7 @@ private:
     {
         BoundedBuffer buffer(kMaxTestUpload);
         std::ostream out(&buffer);
-        const ReceiveOutcome outcome = ReceiveFile(m_socket, out);
+        const ReceiveOutcome outcome = ReceiveFile(m_socket, out, m_state->options.idleTimeout);
         if (outcome == ReceiveOutcome::Saved)
             return buffer.Bytes();
         Notify(std::string(ReceiveOutcomeText(outcome)) + " (" + ToUtf8(name) + ")");
@@ -458,6 +467,20 @@ private:
             return;
         SendText(m_socket, StoreTeacherUpload(m_state->options.folder, student, m_slots.user, *upload, Now(),
                                               [this](const std::string& line) { Notify(line); }));
+    }
+
+    // A database replaced by an upload is replaced under the folder's database lock, so that it
+    // never lands between another writer's load and save.
+    bool Commit(PartialFile& file, std::u16string_view name) const
+    {
+        if (!IsProtectedFile(name))
+            return file.Commit();
+        const DatabaseLock lock(m_state->options.folder);
+        if (!lock.IsLocked()) {
+            m_state->Notify(ToUtf8(kDatabaseBusy));
+            return false;
+        }
+        return file.Commit();
     }
 
     std::shared_ptr<State> m_state;
@@ -496,15 +519,6 @@ void ConnectionThread(std::shared_ptr<State> state, tcp::socket socket)
 void ListenerThread(std::shared_ptr<State> state, std::unique_ptr<tcp::acceptor> acceptor)
 {
     while (state->running) {
-        {
-            std::unique_lock lock(state->mutex);
-            if (!state->changed.wait_for(lock, 100ms, [&] {
-                    return state->active < state->options.maxConnections || !state->running;
-                }))
-                continue;
-        }
-        if (!state->running)
-            break;
         tcp::socket socket(state->io);
         asio::error_code error;
         acceptor->accept(socket, error);
@@ -518,7 +532,16 @@ void ListenerThread(std::shared_ptr<State> state, std::unique_ptr<tcp::acceptor>
         }
         socket.non_blocking(false, error);
         {
-            const std::lock_guard lock(state->mutex);
+            std::unique_lock lock(state->mutex);
+            if (state->active >= state->options.maxConnections) {
+                lock.unlock();
+                // Told at once rather than left waiting in silence; the reply is short enough
+                // for the socket's buffer, so sending it cannot block the listener.
+                SendText(socket, ToCodePage1250(kBusyReply));
+                socket.shutdown(tcp::socket::shutdown_both, error);
+                socket.close(error);
+                continue;
+            }
             ++state->active;
         }
         try {
@@ -552,6 +575,7 @@ bool FileService::StartServer(std::string* error)
 {
     if (m_state->running)
         return true;
+    RemovePartialFiles(m_state->options.folder);
     try {
         const tcp::endpoint endpoint(asio::ip::make_address(m_state->options.address), m_state->options.port);
         auto acceptor = std::make_unique<tcp::acceptor>(m_state->io);

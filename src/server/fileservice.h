@@ -8,6 +8,7 @@
 // open connections run to their end.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -16,6 +17,9 @@
 #include <thread>
 
 inline constexpr std::uint16_t kFileServicePort = 20248;
+inline constexpr std::chrono::milliseconds kDefaultIdleTimeout{60'000};
+// What a client gets instead of the greeting while every connection slot is taken.
+extern const std::u16string_view kBusyReply;
 
 // What one connection remembers between command lines. FILE and SAVE carry only a file name and
 // are judged with the user and password that the last line with two arguments left behind.
@@ -36,7 +40,10 @@ struct FileServiceOptions
     std::filesystem::path folder = ".";
     std::string address = "0.0.0.0";       // all local addresses
     std::uint16_t port = kFileServicePort; // 0 takes a free port, see Port()
-    int maxConnections = 256;              // further clients wait in the listen backlog
+    int maxConnections = 256;              // a client beyond them gets kBusyReply and is closed
+    // A connection that sends no complete command line, or stalls an upload or an
+    // acknowledgement, this long is closed. Classroom clients send each line at once.
+    std::chrono::milliseconds idleTimeout = kDefaultIdleTimeout;
     // Where the operator's notifications go, one line at a time; standard output when empty.
     std::function<void(const std::string&)> output;
     // Seconds since 1970 (UTC) for the times of downloads and hand-ins; the system clock when empty.
@@ -55,6 +62,7 @@ public:
 
     // Binds and starts listening; false, with the reason in error, when the socket cannot be
     // set up (the service then stays stopped). Does nothing and returns true while running.
+    // Starting removes the temporary files that uploads cut off earlier left in the folder.
     bool StartServer(std::string* error = nullptr);
     // Closes the listening socket; connections in progress run on. Nothing while stopped.
     void StopServer();

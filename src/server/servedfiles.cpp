@@ -6,6 +6,16 @@ bool IsPlainFileName(std::u16string_view name)
 {
     if (name.empty() || name == u"." || name == u"..")
         return false;
+    if (name.size() == kDatabaseLockName.size()) {
+        bool lockFile = true;
+        for (std::size_t i = 0; i < name.size() && lockFile; ++i) {
+            const char16_t c =
+                name[i] >= u'A' && name[i] <= u'Z' ? static_cast<char16_t>(name[i] - u'A' + u'a') : name[i];
+            lockFile = c == kDatabaseLockName[i];
+        }
+        if (lockFile)
+            return false;
+    }
     for (const char16_t c : name) {
         if (c == u'\\' || c == u'/' || c == u':' || c < 0x20 || c == 0x7F)
             return false;

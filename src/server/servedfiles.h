@@ -5,8 +5,12 @@
 #include <array>
 #include <string_view>
 
+// The lock file of the folder's databases (see DatabaseLock); never served.
+inline constexpr std::u16string_view kDatabaseLockName = u".brellis.lock";
+
 // A name that stays inside the folder: not empty, not "." or "..", without "\", "/" or ":" and
-// without control characters (a NUL would cut the name short on its way to the file system).
+// without control characters (a NUL would cut the name short on its way to the file system), and
+// not the databases' lock file, which an upload must not replace.
 bool IsPlainFileName(std::u16string_view name);
 
 // The database files of the served folder, which only a teacher may fetch or replace.

@@ -270,7 +270,8 @@ DatabaseSave CPNUserDB::Save(const std::string& fileName) const
         return DatabaseSave::Empty;
     CArchive ar(ServerClasses());
     Store(ar);
-    if (!WriteFileBytes(fileName, ar.Bytes())) {
+    // The passwords are kept in the clear, as the file's layout has them: for the owner only.
+    if (!WriteFileBytes(fileName, ar.Bytes(), FileAccess::OwnerOnly)) {
         std::cout << "Cannot write to file: " << fileName << std::endl;
         return DatabaseSave::Failed;
     }

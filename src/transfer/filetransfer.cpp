@@ -5,7 +5,14 @@
 #include <asio.hpp>
 
 #include <array>
+#include <cerrno>
 #include <fstream>
+
+#ifdef _WIN32
+#include <winsock2.h>
+#else
+#include <poll.h>
+#endif
 
 SendOutcome SendFile(asio::ip::tcp::socket& socket, const std::filesystem::path& file)
 {
@@ -42,12 +49,42 @@ std::string_view ReceiveOutcomeText(ReceiveOutcome outcome)
     return {};
 }
 
-ReceiveOutcome ReceiveFile(asio::ip::tcp::socket& socket, std::ostream& out)
+bool WaitForData(asio::ip::tcp::socket& socket, std::chrono::milliseconds timeout)
+{
+    if (timeout.count() <= 0)
+        return true;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+#ifdef _WIN32
+        WSAPOLLFD descriptor{socket.native_handle(), POLLRDNORM, 0};
+        const int ready = WSAPoll(&descriptor, 1, static_cast<int>(left.count()));
+#else
+        pollfd descriptor{socket.native_handle(), POLLIN, 0};
+        const int ready = ::poll(&descriptor, 1, static_cast<int>(left.count()));
+#endif
+#ifndef _WIN32
+        if (ready < 0 && errno == EINTR)
+            continue;
+#endif
+        // Data, a hang-up or an error: the next receive tells which.
+        if (ready != 0)
+            return true;
+    }
+}
+
+ReceiveOutcome ReceiveFile(asio::ip::tcp::socket& socket, std::ostream& out,
+                           std::chrono::milliseconds idleTimeout)
 {
     std::array<char, 128> block;
     std::string firstBlocks; // the first two blocks, watched for the error marker
     std::string pending;     // received but not yet written
     for (int blockNumber = 1;; ++blockNumber) {
+        if (!WaitForData(socket, idleTimeout))
+            return ReceiveOutcome::SocketError;
         asio::error_code error;
         const std::size_t count = socket.read_some(asio::buffer(block), error);
         if (error == asio::error::eof || (!error && count == 0))

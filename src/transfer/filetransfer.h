@@ -7,6 +7,7 @@
 
 #include <asio/ip/tcp.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <iosfwd>
 #include <string>
@@ -38,8 +39,14 @@ enum class ReceiveOutcome
 std::string_view ReceiveOutcomeText(ReceiveOutcome outcome);
 
 // Receives blocks of up to 128 bytes into the output until the end marker, which is found also
-// when it is split across two blocks.
-ReceiveOutcome ReceiveFile(asio::ip::tcp::socket& socket, std::ostream& out);
+// when it is split across two blocks. With an idle time-out, a sender that sends nothing for that
+// long ends the receive as a failed one.
+ReceiveOutcome ReceiveFile(asio::ip::tcp::socket& socket, std::ostream& out,
+                           std::chrono::milliseconds idleTimeout = std::chrono::milliseconds::zero());
+
+// Waits until the socket has data to read, the peer has closed or the time is up; false only
+// when the time ran out. Zero or less waits without end.
+bool WaitForData(asio::ip::tcp::socket& socket, std::chrono::milliseconds timeout);
 
 // Receives into a temporary file beside the target that replaces the target only when the end
 // marker arrives; on every other outcome the target is left as it was.

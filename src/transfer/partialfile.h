@@ -10,7 +10,9 @@
 class PartialFile
 {
 public:
-    explicit PartialFile(std::filesystem::path target);
+    // ownerOnly restricts the file to its owner before anything is written into it (files that
+    // hold passwords).
+    explicit PartialFile(std::filesystem::path target, bool ownerOnly = false);
     ~PartialFile();
     PartialFile(const PartialFile&) = delete;
     PartialFile& operator=(const PartialFile&) = delete;
@@ -28,3 +30,7 @@ private:
     std::ofstream m_out;
     bool m_done = false;
 };
+
+// Removes from the folder the temporary files of transfers that were cut off (the program ended
+// during an upload); returns how many. Only names of the form PartialFile gives are touched.
+int RemovePartialFiles(const std::filesystem::path& folder);

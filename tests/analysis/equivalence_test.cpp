@@ -24,7 +24,7 @@ CMatrix Make(const literal::Matrix& rows, int cols)
 // A cycle place 0 -> transition 0 -> place 1 -> ... -> place n-1 -> transition n-1 -> place 0,
 // its places and transitions renumbered by the given orders.
 NetShape Cycle(int n, const std::vector<int>& placeOrder, const std::vector<int>& transitionOrder,
-              std::vector<int> tokens = {})
+               std::vector<int> tokens = {})
 {
     NetShape shape;
     shape.places.resize(static_cast<std::size_t>(n));
@@ -36,7 +36,7 @@ NetShape Cycle(int n, const std::vector<int>& placeOrder, const std::vector<int>
         shape.arcs.push_back(
             {true, placeOrder[static_cast<std::size_t>(i)], transitionOrder[static_cast<std::size_t>(i)]});
         shape.arcs.push_back({false, placeOrder[static_cast<std::size_t>((i + 1) % n)],
-                             transitionOrder[static_cast<std::size_t>(i)]});
+                              transitionOrder[static_cast<std::size_t>(i)]});
     }
     return shape;
 }
@@ -200,6 +200,38 @@ TEST(MatchIncidenceMatricesTest, LongSearchAsksAndMayBeStopped)
     const auto solution = BuildNet(Cycle(6, Identity(6), Identity(6)));
     const auto student = BuildNet(Cycle(6, Reversed(6), Identity(6)));
     EXPECT_EQ(CompareNets(*student, *solution, {}, 10, declines, options), -1);
+}
+
+// The warning comes right after the configured number of steps, each progress question after
+// every further askEverySteps, numbered in those steps against the plain search's 6! = 720.
+TEST(MatchIncidenceMatricesTest, LongSearchAsksAtTheConfiguredSteps)
+{
+    const CMatrix a = BuildIncidenceMatrix(*BuildNet(Cycle(6, Identity(6), Identity(6))));
+    const CMatrix b = BuildIncidenceMatrix(*BuildNet(Cycle(6, Reversed(6), Identity(6))));
+    EquivalenceOptions options;
+    options.warnAfterSteps = 3;
+    options.askEverySteps = 2;
+    struct Row
+    {
+        std::deque<bool> answers;
+        std::uint64_t steps;
+        std::vector<std::u16string> asked;
+    };
+    const Row rows[] = {
+        {{false}, 4, {kLongSearchWarning}},
+        {{true, false}, 6, {kLongSearchWarning, LongSearchProgress(3, 360)}},
+        {{true, true, false},
+         8,
+         {kLongSearchWarning, LongSearchProgress(3, 360), LongSearchProgress(4, 360)}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.steps);
+        ScriptedPrompt prompt(true, row.answers);
+        const NetMatch match = MatchNetMatrices(a, b, {}, prompt, options);
+        EXPECT_EQ(match.result, -1);
+        EXPECT_EQ(match.steps, row.steps);
+        EXPECT_EQ(prompt.asked, row.asked);
+    }
 }
 
 TEST(MatchIncidenceMatricesTest, RowsThatOnlyOccurFallBackToTheRowSumPairing)

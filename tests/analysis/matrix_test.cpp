@@ -169,6 +169,29 @@ TEST(IncidenceMatrixTest, ChainsThatReachNoTransitionAreIgnored)
     EXPECT_EQ(incidence, CMatrix(2, 1));
 }
 
+// A bend point with two outgoing links continues along its newest one.
+TEST(IncidenceMatrixTest, ABendPointWithTwoLinksIsFollowedAlongItsNewest)
+{
+    CPNPetriNet net;
+    net.AddTransition(1, 0, 0);
+    net.AddTransition(2, 0, 0);
+    net.AddPlace(3, 0, 0);
+    net.AddBendPoint(4, 0, 0, false);
+    CPNObject* objects[5] = {};
+    for (int id = 1; id <= 4; ++id) {
+        net.FindByID(id);
+        objects[id] = net.GetCurrent();
+    }
+    objects[3]->AddArc(objects[4]);
+    objects[4]->AddArc(objects[1]); // older
+    objects[4]->AddArc(objects[2]); // newer
+    // Transition 2 is the newer of the two, column 0.
+    const CMatrix incidence = BuildIncidenceMatrix(net);
+    ASSERT_EQ(incidence.GetCols(), 2);
+    EXPECT_EQ(incidence.Get(0, 0), -1);
+    EXPECT_EQ(incidence.Get(0, 1), 0);
+}
+
 TEST(IncidenceMatrixTest, VectorsAndSimulationMatrix)
 {
     NetShape shape{{{1, 5}, {0, 7}}, 1, {{true, 0, 0, 1}, {false, 1, 0, 1}}};

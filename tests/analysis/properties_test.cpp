@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <limits>
 #include <random>
 
@@ -132,6 +133,84 @@ TEST(CheckNetPropertiesTest, CountsBeyondIntegersStopTheExploration)
     EXPECT_EQ(check.points, -1);
 }
 
+// A -1-> t -2-> B with both places unlimited: every new marking has a larger B than all states
+// before it but a smaller A, so it covers none of them.
+NetShape Chain(int tokens)
+{
+    return {{{tokens, -1}, {0, -1}}, 1, {{true, 0, 0, 1}, {false, 1, 0, 2}}};
+}
+
+// The chain beside a transition that empties A at once into a state with a way out (a source
+// transition into a place of capacity 1): that state is covered by every later marking without
+// being its ancestor.
+NetShape ChainWithDrain(int tokens)
+{
+    return {{{tokens, -1}, {0, -1}, {0, 1}},
+            3,
+            {{true, 0, 0, 1}, {false, 1, 0, 2}, {true, 0, 1, tokens}, {false, 2, 2, 1}}};
+}
+
+TEST(CheckNetPropertiesTest, LongChainsWithUnlimitedPlacesAreExploredWhole)
+{
+    // Searching every earlier state for a covered ancestor made this take minutes.
+    const auto net = BuildNet(Chain(150'000));
+    ExplorationOptions options;
+    options.maxStates = 200'000;
+    const PropertyCheck check = CheckNetProperties(*net, kAllProperties, 0, 10, options);
+    EXPECT_EQ(check.outcome, PropertyCheck::Outcome::Scored);
+    EXPECT_EQ(check.states, 150'001u);
+    // Bounded (A runs dry), not safe, ends in a deadlock.
+    EXPECT_EQ(check.resultFlags, PropertyBits::Bounded);
+}
+
+TEST(CheckNetPropertiesTest, LimitsLeaveTheQuestionToTheTeacher)
+{
+    struct Row
+    {
+        const char* name;
+        NetShape net;
+        ExplorationOptions options;
+        PropertyCheck::Outcome outcome;
+    };
+    ExplorationOptions quick;
+    quick.timeBudget = std::chrono::milliseconds(1);
+    ExplorationOptions small;
+    small.maxStateBytes = 4096;
+    const Row rows[] = {
+        {"the time budget runs out", ChainWithDrain(200'000), quick, PropertyCheck::Outcome::TimeLimit},
+        {"the markings outgrow their memory", Chain(2'000), small, PropertyCheck::Outcome::TooLarge},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto net = BuildNet(row.net);
+        const PropertyCheck check = CheckNetProperties(*net, kAllProperties, 0, 10, row.options);
+        EXPECT_EQ(check.outcome, row.outcome);
+        EXPECT_EQ(check.points, -1);
+        EXPECT_EQ(check.resultFlags, 0u);
+    }
+}
+
+// Places and transitions without arcs cost next to nothing: fourteen switches beside a thousand
+// of each explore as the switches alone do.
+TEST(CheckNetPropertiesTest, IdleNodesDoNotMultiplyTheWork)
+{
+    NetShape shape;
+    shape.transitions = 1028;
+    for (int i = 0; i < 14; ++i) {
+        shape.places.push_back({0, 1});
+        shape.arcs.push_back({false, i, 2 * i, 1, 0});
+        shape.arcs.push_back({true, i, 2 * i + 1, 1, 0});
+    }
+    shape.places.resize(1014, {0, 1});
+    shape.places[500].tokens = 1;
+    const auto net = BuildNet(shape);
+    const PropertyCheck check = CheckNetProperties(*net, kAllProperties, 0, 10);
+    EXPECT_EQ(check.outcome, PropertyCheck::Outcome::Scored);
+    EXPECT_EQ(check.states, 16384u);
+    EXPECT_EQ(check.resultFlags, PropertyBits::Bounded | PropertyBits::Safe | PropertyBits::Live |
+                                     PropertyBits::DeadlockFree | PropertyBits::Reversible);
+}
+
 TEST(ScorePropertiesTest, Table)
 {
     struct Row
@@ -150,7 +229,15 @@ TEST(ScorePropertiesTest, Table)
          10, 5},
         {"live degree 1 agrees with a live net", cycle, PropertyBits::Live, 1, 10, 10},
         {"live degree 0 does not", cycle, PropertyBits::Live, 0, 10, 0},
+        {"degree 2 counts as live", cycle, PropertyBits::Live, 2, 10, 10},
         {"degree 3 counts as live", cycle, PropertyBits::Live, 3, 10, 10},
+        {"degree 4 counts as live", cycle, PropertyBits::Live, 4, 10, 10},
+        {"degree 4 disagrees with a net that is not live",
+         {true, true, false, true, true},
+         PropertyBits::Live,
+         4,
+         10,
+         0},
         {"deadlock-free required", cycle, PropertyBits::DeadlockFree, PropertyBits::DeadlockFree, 7, 7},
         {"three asked, two agree, truncated", cycle,
          PropertyBits::Bounded | PropertyBits::Safe | PropertyBits::Reversible,
@@ -188,7 +275,7 @@ TEST(ExploreStateSpaceTest, AgreesWithThePlainMethodOnRandomNets)
         const int arcs = pick(1, 3 * shape.transitions);
         for (int a = 0; a < arcs; ++a)
             shape.arcs.push_back({pick(0, 1) == 0, pick(0, places - 1), pick(0, shape.transitions - 1),
-                                 pick(1, 2), pick(0, 5) == 0 ? 1 : 0});
+                                  pick(1, 2), pick(0, 5) == 0 ? 1 : 0});
         const auto net = BuildNet(shape);
 
         const CMatrix incidence = BuildIncidenceMatrix(*net);

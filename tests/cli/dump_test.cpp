@@ -113,7 +113,11 @@ TEST(Dump, DamagedOrMissingFilesGiveOneLineAndStatusTwo)
         EXPECT_NE(result.err.find(path), std::string::npos) << result.err;
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     }
-    EXPECT_NE(RunCommand(std::string(ORVANE_CLI) + " dump " + damaged).err.find("end of file"), std::string::npos);
+    EXPECT_NE(RunCommand(std::string(ORVANE_CLI) + " dump " + damaged).err.find("end of file"),
+              std::string::npos);
     EXPECT_EQ(RunCommand(std::string(ORVANE_CLI) + " dump").status, 1);
+    // A user database with a negative count is damaged, as the file service takes it.
+    const std::string negative = Write("userdb", {0xFF, 0xFF, 0xFF, 0xFF});
+    EXPECT_EQ(RunCommand(std::string(ORVANE_CLI) + " dump " + negative + " --as userdb").status, 2);
     EXPECT_EQ(RunCommand(std::string(ORVANE_CLI) + " dump " + damaged + " --as nothing").status, 1);
 }

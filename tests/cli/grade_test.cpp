@@ -2,8 +2,8 @@
 
 #include "analysis/netbuilder.h"
 #include "cli/runcommand.h"
-#include "support/tempfolder.h"
 #include "questions/testdocument.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -151,7 +151,7 @@ TEST_F(GradeCommandTest, UsageErrorsExitWithOne)
     const std::string in = WriteDocument("test.Ovnt");
     for (const std::string& args :
          {std::string(), in + " --long-search maybe", in + " --max-states 0", in + " --max-states x",
-          in + " --out", in + " --frobnicate", in + " " + in}) {
+          in + " --time-limit 0", in + " --out", in + " --frobnicate", in + " " + in}) {
         SCOPED_TRACE(args);
         const CommandResult run = Grade(args);
         EXPECT_EQ(run.status, 1);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <future>
+#include <vector>
 
 namespace {
 
@@ -99,5 +101,33 @@ TEST_F(UsersCommandTest, RefusalsChangeNothing)
     EXPECT_EQ(folder.Read("userdb"), "damaged")
         << "a damaged userdb is never replaced by a bootstrap account";
 }
+
+#ifdef BRELLIS_CLI_PATH
+// Eight programs adding a user each at the same moment: every one of them waits for the
+// database lock in turn, so all eight users are kept.
+TEST_F(UsersCommandTest, ParallelAddsAreAllKept)
+{
+    ASSERT_EQ(Users("", {"add", "boss", "Boss", "--teacher", "--as", "Tolvu"}), 0);
+    const std::u16string password = PasswordOf(u"boss");
+    const std::string teacher(password.begin(), password.end());
+    std::vector<std::future<int>> runs;
+    for (int i = 0; i < 8; ++i) {
+        runs.push_back(std::async(std::launch::async, [&, i] {
+            const std::string command = "BRELLIS_PASSWORD=" + teacher + " " + BRELLIS_CLI_PATH +
+                                        " users add student" + std::to_string(i) +
+                                        " Student --as boss --dir " + folder.Path().string() +
+                                        " >/dev/null 2>&1 </dev/null";
+            return std::system(command.c_str());
+        }));
+    }
+    for (auto& run : runs)
+        EXPECT_EQ(run.get(), 0);
+    CPNUserDB users;
+    ASSERT_EQ(users.Load(folder.File("userdb")), DatabaseLoad::Loaded);
+    EXPECT_EQ(users.GetCount(), 9);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_TRUE(users.FindUser(u"student" + std::u16string(1, static_cast<char16_t>(u'0' + i)))) << i;
+}
+#endif
 
 } // namespace

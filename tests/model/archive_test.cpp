@@ -127,7 +127,8 @@ TEST(Archive, IndicesBeyondFifteenBitsUseTheEscape)
     }
     const std::size_t escaped = ar.Bytes().size();
     ar.WriteObject(labels.back().get()); // index 0x8001
-    EXPECT_EQ(Bytes(ar.Bytes().begin() + escaped, ar.Bytes().end()), (Bytes{0xFF, 0x7F, 0x01, 0x80, 0x00, 0x00}));
+    EXPECT_EQ(Bytes(ar.Bytes().begin() + escaped, ar.Bytes().end()),
+              (Bytes{0xFF, 0x7F, 0x01, 0x80, 0x00, 0x00}));
 
     CArchive in(ar.Bytes(), NetClasses());
     std::vector<std::shared_ptr<CPNLabel>> read;
@@ -140,9 +141,36 @@ TEST(Archive, IndicesBeyondFifteenBitsUseTheEscape)
     EXPECT_TRUE(in.AtEnd());
 }
 
+TEST(Archive, TheIndexAtExactly0x7FFFTakesTheEscape)
+{
+    // The class takes index 1, the labels 2..0x7FFF: the last one's index no longer fits a tag.
+    std::vector<std::unique_ptr<CPNLabel>> labels;
+    CArchive ar(NetClasses());
+    for (int i = 0; i < 0x7FFE; ++i) {
+        labels.push_back(std::make_unique<CPNLabel>(i, 0, 0, u"", false));
+        ar.WriteObject(labels.back().get());
+    }
+    std::size_t before = ar.Bytes().size();
+    ar.WriteObject(labels[labels.size() - 2].get());
+    EXPECT_EQ(Bytes(ar.Bytes().begin() + before, ar.Bytes().end()), (Bytes{0xFE, 0x7F}));
+    before = ar.Bytes().size();
+    ar.WriteObject(labels.back().get());
+    EXPECT_EQ(Bytes(ar.Bytes().begin() + before, ar.Bytes().end()),
+              (Bytes{0xFF, 0x7F, 0xFF, 0x7F, 0x00, 0x00}));
+
+    CArchive in(ar.Bytes(), NetClasses());
+    std::vector<std::shared_ptr<CPNLabel>> read;
+    for (int i = 0; i < 0x7FFE; ++i)
+        read.push_back(in.ReadShared<CPNLabel>());
+    EXPECT_EQ(in.ReadShared<CPNLabel>(), read[read.size() - 2]);
+    EXPECT_EQ(in.ReadShared<CPNLabel>(), read.back());
+    EXPECT_TRUE(in.AtEnd());
+}
+
 TEST(Archive, StringLengthPrefixSwitchesAtItsLimits)
 {
-    struct Row {
+    struct Row
+    {
         std::size_t length;
         Bytes prefix;
     };
@@ -206,7 +234,8 @@ TEST(Archive, EveryTruncationIsAnEndOfFileError)
 
 TEST(Archive, DamagedClassRecordsAndReferencesAreTypedErrors)
 {
-    struct Row {
+    struct Row
+    {
         const char* what;
         Bytes bytes;
         ArchiveError::Cause cause;
@@ -237,7 +266,9 @@ TEST(Archive, DamagedClassRecordsAndReferencesAreTypedErrors)
         {"object back-reference past the end", {0x05, 0x00}, ArchiveError::Cause::BadIndex},
         {"class back-reference past the end", {0x09, 0x80}, ArchiveError::Cause::BadIndex},
         {"class back-reference to index 0", {0x00, 0x80}, ArchiveError::Cause::BadIndex},
-        {"escaped back-reference past the end", {0xFF, 0x7F, 0x00, 0x00, 0x01, 0x00}, ArchiveError::Cause::BadIndex},
+        {"escaped back-reference past the end",
+         {0xFF, 0x7F, 0x00, 0x00, 0x01, 0x00},
+         ArchiveError::Cause::BadIndex},
         {"huge string length", hugeString, ArchiveError::Cause::EndOfFile},
         {"unknown net object type", badType, ArchiveError::Cause::Generic},
     };
@@ -277,7 +308,8 @@ TEST(Archive, OwnerOnlyFilesLeaveNoTemporaryFileBehind)
     ASSERT_TRUE(WriteFileBytes(file.string(), Bytes{2}, FileAccess::OwnerOnly));
     EXPECT_EQ(ReadFileBytes(file.string()), Bytes{2});
 #ifndef _WIN32
-    EXPECT_EQ(fs::status(file).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+    EXPECT_EQ(fs::status(file).permissions() & (fs::perms::group_all | fs::perms::others_all),
+              fs::perms::none);
 #endif
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
     fs::remove_all(folder);

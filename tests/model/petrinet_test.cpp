@@ -35,7 +35,8 @@ CPNObject* ByID(CPNPetriNet& net, int id)
 
 TEST(PetriNet, NextFreeIDLooksUpwardFromTheNewestObject)
 {
-    struct Row {
+    struct Row
+    {
         const char* what;
         std::vector<int> idsOldestFirst;
         int expected;
@@ -91,17 +92,16 @@ TEST(PetriNet, HitTest)
     net.AddTransition(3, 300, 300); // 300..310 x 300..340
     net.AddBendPoint(4, 500, 500, false);
     net.AddTransition(5, 95, 70); // overlaps the place and is newer
-    struct Row {
+    struct Row
+    {
         int px, py;
         int expected; // 0: nothing
     };
     const Row rows[] = {
-        {310, 340, 3}, // right-bottom corner is inside
-        {311, 340, 0},
-        {100, 120, 0}, // exactly the radius away: outside
-        {100, 119, 2},
-        {96, 96, 5},   // the newer transition wins over the place
-        {509, 509, 4}, // bend point: open square of 10 each way
+        {310, 340, 3},                // right-bottom corner is inside
+        {311, 340, 0}, {100, 120, 0}, // exactly the radius away: outside
+        {100, 119, 2}, {96, 96, 5},   // the newer transition wins over the place
+        {509, 509, 4},                // bend point: open square of 10 each way
         {510, 500, 0},
     };
     for (const Row& row : rows) {
@@ -171,6 +171,34 @@ TEST(PetriNet, EmptyNetAndArcSectionEdges)
     EXPECT_EQ(in.Remaining(), 12u);
 }
 
+// A damaged file may give two objects one id: its arcs go to the one nearer the head of the
+// list, the one the cursor's search finds.
+TEST(PetriNet, ArcsOfADuplicatedIDGoToTheNewerObject)
+{
+    CPNPetriNet net;
+    net.AddPlace(1, 0, 0);
+    net.AddTransition(2, 0, 0);
+    net.AddPlace(1, 50, 50);
+    CArchive objects(NetClasses());
+    net.Serialize(objects);
+    testbytes::Bytes bytes(objects.Bytes().begin(), objects.Bytes().end() - 12);
+    for (int v : {1, 2, 4, 2, 1, 3, -1, -1, -1})
+        testbytes::Int(bytes, v);
+    CArchive in(bytes, NetClasses());
+    CPNPetriNet read;
+    read.Serialize(in);
+    const auto& objectsRead = read.Objects();
+    ASSERT_EQ(objectsRead.size(), 3u);
+    const CPNObject& newer = *objectsRead.front();
+    const CPNObject& older = *objectsRead.back();
+    EXPECT_EQ(newer.GetX(), 50);
+    ASSERT_EQ(newer.GetArcCount(), 1);
+    EXPECT_EQ(newer.Arcs().front().weight, 4);
+    EXPECT_EQ(older.GetArcCount(), 0);
+    // The transition's arc back goes to the newer place too.
+    EXPECT_EQ((*std::next(objectsRead.begin()))->Arcs().front().target, &newer);
+}
+
 TEST(PetriNet, DeletingATransitionTakesTheBendPointsOfItsArcs)
 {
     // P1 -> B2 -> B3 -> T4 -> B5 -> P6, and P7 -> B8 -> P6 which does not touch T4.
@@ -208,7 +236,8 @@ TEST(PetriNet, DeletingLeavesNoLinkToADestroyedObject)
     net.DeleteObject(ByID(net, 2));
     for (const auto& object : net.Objects()) {
         for (const CPNArc& arc : object->Arcs())
-            EXPECT_TRUE(net.FindObject(arc.target)) << "object " << object->GetID() << " links a deleted object";
+            EXPECT_TRUE(net.FindObject(arc.target))
+                << "object " << object->GetID() << " links a deleted object";
     }
     EXPECT_EQ(IDs(net), (std::vector<int>{5, 4, 1}));
 }

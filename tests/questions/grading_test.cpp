@@ -2,8 +2,11 @@
 
 #include "analysis/netbuilder.h"
 #include "model/prompt.h"
+#include "model/textcodec.h"
 #include "questions/question.h"
 #include "questions/test.h"
+
+#include <chrono>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +83,7 @@ TEST(GradePairsTest, Table)
         {"unconnected key row left unconnected", {1, 0, -1, -1}, {1, 0, -1, -1}, 8, 8},
         {"unconnected key row connected", {1, 0, -1, -1}, {1, 0, 2, -1}, 8, 4},
         {"a key without connections", {-1, -1}, {-1, -1}, 6, 6},
+        {"a wrong connection to the first right item costs a point", {1, 0, 3, 2}, {0, -1, 3, 2}, 8, 2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -153,24 +157,52 @@ TEST(GradeQuestionTest, DeclinedComparisonIsLeftToTheTeacher)
     EXPECT_EQ(prompt.asked.size(), 1u);
 }
 
-TEST(GradeQuestionTest, NetTooLargeIsLeftToTheTeacherAndSaysWhy)
+TEST(GradeQuestionTest, NetBeyondALimitIsLeftToTheTeacherAndSaysWhy)
 {
     Requirements requirements;
     requirements[2] = {true, 1};
-    // A source transition into a place of the default capacity has 32767 states.
-    auto req = CPNQuestion::MakeDrawNetReq(7, u"Nakresli", u"", requirements);
-    req->SetNet(BuildNet({{{1}}, 1, {{false, 0, 0}}}));
-    req->SetMaxPoints(10);
-    req->SetResultFlags(0x2a0);
-    GradingOptions options;
-    options.exploration.maxStates = 1000;
-    ScriptedPrompt prompt;
-    GradeQuestion(*req, prompt, options);
-    EXPECT_EQ(req->GetPoints(), -1);
-    EXPECT_EQ(req->GetResultFlags(), 0x2a0u);
-    ASSERT_EQ(prompt.told.size(), 1u);
-    EXPECT_NE(prompt.told[0].find(u"Otázka 7"), std::u16string::npos);
-    EXPECT_NE(prompt.told[0].find(u"1000"), std::u16string::npos);
+    GradingOptions fewStates;
+    fewStates.exploration.maxStates = 1000;
+    GradingOptions noTime;
+    noTime.exploration.timeBudget = std::chrono::milliseconds(1);
+    // More places and transitions than the comparison's matrices may hold.
+    NetShape wide{std::vector<NetShape::Place>(2001, {1, 1}), 2000, {}};
+    struct Row
+    {
+        const char* name;
+        std::unique_ptr<CPNQuestion> question;
+        GradingOptions options;
+        std::u16string reason;
+    };
+    Row rows[] = {
+        // A source transition into a place of the default capacity has 32767 states.
+        {"too many states", CPNQuestion::MakeDrawNetReq(7, u"Nakresli", u"", requirements), fewStates,
+         u"viac ako 1000 dosiahnuteľných stavov"},
+        {"out of time", CPNQuestion::MakeDrawNetReq(7, u"Nakresli", u"", requirements), noTime,
+         u"kontrola siete trvala dlhšie ako 0 s"},
+        {"too large to compare",
+         CPNQuestion::MakeDrawNet(7, u"Nakresli", u"", BuildNet(TwoPlaceCycle(1))),
+         {},
+         u"sieť je na porovnanie príliš veľká"},
+    };
+    rows[0].question->SetNet(BuildNet({{{1}}, 1, {{false, 0, 0}}}));
+    rows[1].question->SetNet(
+        BuildNet({{{100'000, -1}, {0, -1}, {0, 1}},
+                  3,
+                  {{true, 0, 0, 1}, {false, 1, 0, 2}, {true, 0, 1, 100'000}, {false, 2, 2, 1}}}));
+    rows[2].question->SetNet(BuildNet(wide));
+    for (Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.question->SetMaxPoints(10);
+        row.question->SetResultFlags(0x2a0);
+        ScriptedPrompt prompt;
+        GradeQuestion(*row.question, prompt, row.options);
+        EXPECT_EQ(row.question->GetPoints(), -1);
+        EXPECT_EQ(row.question->GetResultFlags(), 0x2a0u);
+        ASSERT_EQ(prompt.told.size(), 1u);
+        EXPECT_NE(prompt.told[0].find(u"Otázka 7"), std::u16string::npos);
+        EXPECT_NE(prompt.told[0].find(row.reason), std::u16string::npos) << ToUtf8(prompt.told[0]);
+    }
 }
 
 TEST(GradeQuestionTest, TokenlessNetScoresZeroAndKeepsTheFlags)
@@ -214,6 +246,28 @@ TEST(GradeTestTest, ClosesTheTestAndGradesFromTheFront)
     const TestTotals totals = test.Totals();
     EXPECT_EQ(totals.earned, 4);
     EXPECT_EQ(totals.pending, 5);
+}
+
+TEST(GradeTestTest, AQuestionListedManyTimesIsGradedOnce)
+{
+    // Each grading of this question would run into the state limit and say so.
+    Requirements requirements;
+    requirements[2] = {true, 1};
+    std::shared_ptr<CPNQuestion> req = CPNQuestion::MakeDrawNetReq(1, u"Nakresli", u"", requirements);
+    req->SetNet(BuildNet({{{1}}, 1, {{false, 0, 0}}}));
+    req->SetMaxPoints(10);
+    CPNTest test;
+    for (int i = 0; i < 1000; ++i)
+        test.AddQuestion(req);
+    GradingOptions options;
+    options.exploration.maxStates = 10;
+    ScriptedPrompt prompt;
+    int calls = 0;
+    GradeTest(test, prompt, options, [&](int) { ++calls; });
+    EXPECT_EQ(calls, 1000);
+    EXPECT_EQ(prompt.told.size(), 1u);
+    EXPECT_EQ(req->GetPoints(), -1);
+    EXPECT_EQ(test.Totals().pending, 10'000);
 }
 
 } // namespace

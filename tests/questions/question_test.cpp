@@ -19,7 +19,8 @@ std::unique_ptr<CPNQuestion> RoundTrip(const CPNQuestion& question)
 
 TEST(Question, NewQuestionsHaveTheirKindsDefaults)
 {
-    struct Row {
+    struct Row
+    {
         QuestionKind kind;
         const char16_t* title;
         int items;
@@ -191,17 +192,29 @@ TEST(Question, DamagedArraysAreRefusedOrKeptInBounds)
     std::vector<std::uint8_t> bytes = out.Bytes();
     // The item count follows the class record, kind, id, title, text and textLines.
     CArchive prefix(QuestionClasses());
-    prefix << std::int32_t(0) << std::int32_t(0) << choose->GetTitle() << choose->GetText() << std::uint16_t(0);
+    prefix << std::int32_t(0) << std::int32_t(0) << choose->GetTitle() << choose->GetText()
+           << std::uint16_t(0);
     const std::size_t itemCountAt = 6 + std::string_view("CPNQuestion").size() + prefix.Bytes().size();
     ASSERT_EQ(bytes[itemCountAt], 4);
-    bytes[itemCountAt] = 9; // claims 9 items where the arrays hold 4
+    // A count beyond the four stored rows sizes loops and pages over rows that are not there.
+    for (const std::int32_t claimed : {5, 9, 1'699'761'744, kMaxItemCount + 1}) {
+        SCOPED_TRACE(claimed);
+        std::vector<std::uint8_t> damaged = bytes;
+        for (int b = 0; b < 4; ++b)
+            damaged[itemCountAt + static_cast<std::size_t>(b)] =
+                static_cast<std::uint8_t>(claimed >> (8 * b));
+        CArchive in(damaged, QuestionClasses());
+        EXPECT_THROW(in.ReadOwned<CPNQuestion>(), ArchiveError);
+    }
+    // Fewer rows than stored are kept in bounds.
+    bytes[itemCountAt] = 2;
     CArchive in(bytes, QuestionClasses());
     const auto read = in.ReadOwned<CPNQuestion>();
-    EXPECT_EQ(read->GetItemCount(), 9);
-    EXPECT_EQ(read->GetLeftItem(8), u"");
-    EXPECT_FALSE(read->SetAnswerTick(8, true));
+    EXPECT_EQ(read->GetItemCount(), 2);
+    EXPECT_EQ(read->GetLeftItem(3), u"");
+    EXPECT_FALSE(read->SetAnswerTick(3, true));
     EXPECT_TRUE(read->AddItem());
-    EXPECT_EQ(read->LeftItems().size(), 10u);
+    EXPECT_EQ(read->LeftItems().size(), 3u);
 
     // An answer array that claims a billion elements fails before anything is allocated.
     std::vector<std::uint8_t> huge = out.Bytes();
@@ -210,4 +223,14 @@ TEST(Question, DamagedArraysAreRefusedOrKeptInBounds)
     huge[answersAt + 3] = 0x40;
     CArchive hugeIn(huge, QuestionClasses());
     EXPECT_THROW(hugeIn.ReadOwned<CPNQuestion>(), ArchiveError);
+}
+
+TEST(Question, ItemsStopAtTheLargestCountAFileMayHold)
+{
+    auto choose = CPNQuestion::MakeDefault(QUESTION_CHOOSE, 0);
+    while (choose->GetItemCount() < kMaxItemCount)
+        ASSERT_TRUE(choose->AddItem());
+    EXPECT_FALSE(choose->AddItem());
+    EXPECT_EQ(choose->GetItemCount(), kMaxItemCount);
+    EXPECT_EQ(RoundTrip(*choose)->GetItemCount(), kMaxItemCount);
 }

@@ -32,7 +32,8 @@ std::unique_ptr<CPNTest> RoundTrip(const CPNTest& test, bool check = false)
 
 TEST(Test, NextQuestionIDIsTheSmallestFreeNumber)
 {
-    struct Row {
+    struct Row
+    {
         std::vector<int> ids;
         int expected;
     };
@@ -92,6 +93,19 @@ TEST(Test, Totals)
     EXPECT_EQ(totals.maximum, 20);
     EXPECT_EQ(FormatTotals(totals), u"CELKOVÝ POČET BODOV: 10-15 z 20 *");
     EXPECT_EQ(FormatTotals({7, 0, 20}), u"CELKOVÝ POČET BODOV: 7 z 20");
+}
+
+TEST(Test, TotalsOfAQuestionListedSeventyThousandTimesDoNotOverflow)
+{
+    CPNTest test;
+    auto q = Question(0, 32767, 32767);
+    for (int i = 0; i < 70'000; ++i)
+        test.AddQuestion(q);
+    const auto read = RoundTrip(test);
+    const TestTotals totals = read->Totals();
+    EXPECT_EQ(totals.earned, 2'293'690'000);
+    EXPECT_EQ(totals.maximum, 2'293'690'000);
+    EXPECT_EQ(FormatTotals(totals), u"CELKOVÝ POČET BODOV: 2293690000 z 2293690000");
 }
 
 TEST(Test, StoredTestKeepsItsFieldsButNotTheLock)

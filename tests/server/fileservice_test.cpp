@@ -1,11 +1,13 @@
 #include "server/fileservice.h"
 
+#include "model/textcodec.h"
 #include "server/userdb.h"
 #include "support/rawclient.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <future>
 #include <mutex>
 #include <random>
@@ -58,13 +60,15 @@ protected:
         Start();
     }
 
-    void Start(int maxConnections = 256, std::uint16_t port = 0)
+    void Start(int maxConnections = 256, std::uint16_t port = 0,
+               std::chrono::milliseconds idleTimeout = kDefaultIdleTimeout)
     {
         FileServiceOptions options;
         options.folder = folder.Path();
         options.address = "127.0.0.1";
         options.port = port;
         options.maxConnections = maxConnections;
+        options.idleTimeout = idleTimeout;
         options.output = [this](const std::string& line) {
             const std::lock_guard lock(outputMutex);
             output.push_back(line);
@@ -128,10 +132,12 @@ protected:
         return output;
     }
 
-    TempFolder folder;
-    std::unique_ptr<FileService> service;
+    // The notifications first: the service's connection threads write into them until the
+    // service is destroyed, which members declared later would not outlive.
     std::mutex outputMutex;
     std::vector<std::string> output;
+    TempFolder folder;
+    std::unique_ptr<FileService> service;
 };
 
 TEST(ParseCommandLineTest, SlotsAndValidity)
@@ -429,16 +435,77 @@ TEST_F(FileServiceTest, StartReportsAPortInUse)
     EXPECT_FALSE(second.IsRunning());
 }
 
-TEST_F(FileServiceTest, ConnectionsBeyondTheLimitWaitInTheBacklog)
+TEST_F(FileServiceTest, ConnectionsBeyondTheLimitGetABusyReply)
 {
     Start(2);
     auto first = Connect();
     auto second = Connect();
     RawClient third(service->Port());
-    EXPECT_TRUE(third.Silent(300ms)) << "no greeting while two connections are open";
+    EXPECT_EQ(third.Line(), ToCodePage1250(kBusyReply));
+    EXPECT_TRUE(third.Closed());
     first->Send("quit\r\n");
-    EXPECT_EQ(third.Line(), kReady);
+    EXPECT_TRUE(first->Closed());
+    for (int i = 0; i < 100 && service->OpenConnections() > 1; ++i)
+        std::this_thread::sleep_for(10ms);
+    RawClient fourth(service->Port());
+    EXPECT_EQ(fourth.Line(), kReady);
 }
+
+TEST_F(FileServiceTest, IdleConnectionsAreClosedWhileOthersAreServed)
+{
+    Start(3, 0, 400ms);
+    auto idle = Connect();
+    auto stalledUpload = Login("boss", "secret");
+    stalledUpload->Send("save quesdb\r\n");
+    EXPECT_EQ(stalledUpload->Line(), kMayModify);
+    stalledUpload->Send("half of a file");
+    auto served = Login("jan", "pw");
+    EXPECT_EQ(Download(*served, "jan"), std::string("jan's test") + kSent);
+    // The slots are full, and freed again by the time-out.
+    RawClient crowd(service->Port());
+    EXPECT_EQ(crowd.Line(), ToCodePage1250(kBusyReply));
+    EXPECT_TRUE(idle->Closed());
+    EXPECT_TRUE(stalledUpload->Closed());
+    EXPECT_EQ(folder.Read("quesdb"), "content of quesdb") << "a stalled upload replaces nothing";
+    served->Send("quit\r\n");
+    EXPECT_TRUE(served->Closed());
+    for (int i = 0; i < 100 && service->OpenConnections() > 0; ++i)
+        std::this_thread::sleep_for(10ms);
+    Connect(); // greeted again once the time-out has freed the slots
+}
+
+TEST_F(FileServiceTest, StartingRemovesWhatCutUploadsLeftBehind)
+{
+    service.reset();
+    const std::vector<std::string> leftovers = {".jan.part-0123456789abcdef",
+                                                ".userdb.part-fedcba9876543210"};
+    const std::vector<std::string> kept = {".jan.part-xyz", "notes.part-0123456789abcdef", "jan"};
+    for (const std::string& name : leftovers)
+        folder.Write(name, "cut");
+    for (const std::string& name : kept)
+        folder.Write(name, "kept");
+    Start();
+    for (const std::string& name : leftovers)
+        EXPECT_FALSE(std::filesystem::exists(folder.File(name))) << name;
+    for (const std::string& name : kept)
+        EXPECT_EQ(folder.Read(name), "kept") << name;
+}
+
+#ifndef _WIN32
+TEST_F(FileServiceTest, AnUploadedUserDatabaseIsForItsOwnerOnly)
+{
+    CPNUserDB users;
+    ASSERT_EQ(users.Load(folder.File("userdb")), DatabaseLoad::Loaded);
+    CArchive ar(ServerClasses());
+    users.Serialize(ar);
+    const std::string content(ar.Bytes().begin(), ar.Bytes().end());
+    ASSERT_EQ(content.find("#File"), std::string::npos);
+    EXPECT_EQ(Upload("boss", "secret", "userdb", content), kMayModify);
+    namespace fs = std::filesystem;
+    EXPECT_EQ(fs::status(folder.File("userdb")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+#endif
 
 TEST_F(FileServiceTest, DozensOfClientsMoveFilesAtOnce)
 {

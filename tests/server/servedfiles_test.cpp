@@ -22,6 +22,8 @@ TEST(ServedFilesTest, PlainAndProtectedNames)
         {u"a\\b", false, false},
         {u"c:x", false, false},
         {u"/etc/passwd", false, false},
+        {u".brellis.lock", false, false},
+        {u".Brellis.LOCK", false, false},
         {std::u16string(u"userdb\0x", 8), false, false},
         {u"userdb", true, true},
         {u"quesdb", true, true},

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <set>
 
 namespace {
@@ -68,6 +70,9 @@ TEST(UserDBTest, EveryChangeNeedsTeacherCredentials)
     }
     EXPECT_EQ(Logins(db), (std::vector<std::u16string>{u"jan", u"boss"}));
     EXPECT_EQ(db.GetCurrent()->GetPassword(), u"pw");
+    // A teacher too is refused a password that differs from its confirmation.
+    EXPECT_FALSE(db.AddUserWithPassword(u"x", u"X", u"p", u"q", false, u"boss", u"secret"));
+    EXPECT_EQ(Logins(db), (std::vector<std::u16string>{u"jan", u"boss"}));
 }
 
 TEST(UserDBTest, ChangesWorkOnTheUserUnderTheCursor)
@@ -136,6 +141,12 @@ TEST(UserDBTest, SaveAndLoadReverseTheOrderAndKeepTheFields)
     ASSERT_TRUE(db.AddUserWithPassword(u"B", u"Béta", u"pb", u"pb", true, u"boss", u"secret"));
     EXPECT_EQ(Logins(db), (std::vector<std::u16string>{u"B", u"A", u"boss"}));
     ASSERT_EQ(db.Save(folder.File("userdb")), DatabaseSave::Written);
+#ifndef _WIN32
+    // The passwords are in the clear: nobody but the owner may read the file.
+    namespace fs = std::filesystem;
+    EXPECT_EQ(fs::status(folder.File("userdb")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+#endif
 
     CPNUserDB loaded;
     ASSERT_EQ(loaded.Load(folder.File("userdb")), DatabaseLoad::Loaded);

@@ -43,7 +43,7 @@ std::filesystem::path BrellisSession::FilePath(std::u16string_view name) const
 void BrellisSession::LoadDatabases()
 {
     m_userLoad = m_users.Load(PathToUtf8(FilePath(u"userdb")));
-    m_tests->Load(PathToUtf8(FilePath(u"testdb")));
+    m_testLoad = m_tests->Load(PathToUtf8(FilePath(u"testdb")));
     std::error_code error;
     m_testsWritten = std::filesystem::last_write_time(FilePath(u"testdb"), error);
 }

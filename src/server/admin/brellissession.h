@@ -68,6 +68,7 @@ public:
     // Reads "userdb" and "testdb"; a missing file leaves its database empty.
     void LoadDatabases();
     DatabaseLoad UserDatabaseLoad() const { return m_userLoad; }
+    DatabaseLoad TestDatabaseLoad() const { return m_testLoad; }
 
     // The login dialog's check: with no users only the bootstrap login (and only while there is
     // no "userdb" file); otherwise any user whose password matches, students too.
@@ -139,6 +140,7 @@ private:
     std::filesystem::file_time_type m_testsWritten; // the file's time when last read
     std::unique_ptr<CPNTest> m_pool;
     DatabaseLoad m_userLoad = DatabaseLoad::Missing;
+    DatabaseLoad m_testLoad = DatabaseLoad::Missing;
     std::u16string m_actingLogin;
     std::u16string m_actingPassword;
 };

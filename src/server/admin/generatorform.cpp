@@ -91,6 +91,17 @@ GenerateOutcome GeneratorForm::Generate(const GeneratorFields& fields)
         outcome.summary = u"Testy môže generovať iba učiteľ.";
         return outcome;
     }
+    // The test database is saved whole after generating: one read only up to its damage would
+    // lose the tests after it.
+    const DatabaseLoad testLoad = m_session.TestDatabaseLoad();
+    if (testLoad == DatabaseLoad::Damaged || testLoad == DatabaseLoad::Unreadable) {
+        outcome.action = GenerateOutcome::Action::Stay;
+        outcome.message =
+            u"Súbor testdb sa nepodarilo prečítať celý, preto sa testy negenerujú: jeho uložením by "
+            u"sa stratili testy, ktoré sa nenačítali. Opravte súbor testdb alebo ho presuňte inam a "
+            u"spustite Brellis znova.";
+        return outcome;
+    }
 
     const auto invalid = [&outcome](int controlId) {
         outcome.action = GenerateOutcome::Action::Stay;

@@ -169,4 +169,29 @@ TEST_F(GeneratorFormTest, AStudentAtTheWindowClosesItWithoutGenerating)
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "testdb"));
 }
 
+TEST_F(GeneratorFormTest, ADamagedTestDatabaseIsNeverSavedOver)
+{
+    // One whole test, then damage: the window keeps the test it read and must not write the
+    // shorter list over the file.
+    CPNTestDB one;
+    auto test = std::make_unique<CPNTest>();
+    test->SetOwner(u"jana");
+    one.AddTest(std::move(test));
+    ASSERT_TRUE(one.Save((folder.Path() / "testdb").string()));
+    std::string damaged = folder.Read("testdb");
+    damaged += "\x01\x02";
+    folder.Write("testdb", damaged);
+    session = TeacherSession(folder.Path());
+    ASSERT_EQ(session->TestDatabaseLoad(), DatabaseLoad::Damaged);
+
+    GeneratorForm form(*session, 7);
+    GeneratorFields fields = Empty();
+    fields.requested[kChooseRow] = u"1";
+    const GenerateOutcome outcome = form.Generate(fields);
+    EXPECT_EQ(outcome.action, GenerateOutcome::Action::Stay);
+    EXPECT_NE(outcome.message.find(u"testdb"), std::u16string::npos);
+    EXPECT_TRUE(outcome.tests.empty());
+    EXPECT_EQ(folder.Read("testdb"), damaged);
+}
+
 } // namespace
