@@ -1,5 +1,6 @@
 #include "handin.h"
 
+#include "databaselock.h"
 #include "gradebook.h"
 #include "model/archive.h"
 #include "model/prompt.h"
@@ -213,6 +214,10 @@ void ApplyAnswers(CPNTest& serverCopy, const CPNTest& upload)
 
 bool UpdateTestDatabase(const std::filesystem::path& folder, std::u16string_view login, int testId)
 {
+    // The window and the command line change testdb under the same lock, from load to save.
+    const DatabaseLock lock(folder);
+    if (!lock.IsLocked())
+        return false;
     const std::unique_ptr<CPNTestDB> tests = LoadTests(folder);
     CPNTest* test = tests ? FindTest(*tests, login, testId) : nullptr;
     if (!test)
