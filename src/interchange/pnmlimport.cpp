@@ -79,7 +79,8 @@ public:
 
     std::vector<NodeShape> Run()
     {
-        SpreadPages();
+        // The gap between pages is measured in the document's units, which are spread later.
+        SpreadPages(PageGap / (m_net.ownUnits ? 1.0 : SpreadFactor()));
         const double scale = m_net.ownUnits ? 1.0 : SpreadFactor();
         Scale(scale);
         Sizes(scale);
@@ -90,7 +91,7 @@ public:
 
 private:
     // Each page is drawn on its own; side by side, the pages' drawings do not overlap.
-    void SpreadPages()
+    void SpreadPages(double gap)
     {
         std::map<int, std::pair<PnmlPoint, PnmlPoint>> boxes;
         for (std::size_t i = 0; i < m_shapes.size(); ++i) {
@@ -107,7 +108,7 @@ private:
         const double top = boxes.begin()->second.first.y;
         double right = boxes.begin()->second.second.x;
         for (auto it = std::next(boxes.begin()); it != boxes.end(); ++it) {
-            const PnmlPoint shift{right + PageGap - it->second.first.x, top - it->second.first.y};
+            const PnmlPoint shift{right + gap - it->second.first.x, top - it->second.first.y};
             shifts[it->first] = shift;
             right = it->second.second.x + shift.x;
         }

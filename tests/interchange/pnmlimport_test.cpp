@@ -268,6 +268,33 @@ TEST(PnmlImport, FlattensPagesAndReferenceNodes)
     EXPECT_GT(nodes.at("out")->GetX(), nodes.at("take")->GetX());
 }
 
+// Pages of a net drawn in small units lie side by side about one spacing apart, not a page gap
+// spread as far as the nodes are.
+TEST(PnmlImport, KeepsThePagesOfASmallUnitNetCloseTogether)
+{
+    const std::string xml = R"(<?xml version="1.0"?>
+<pnml xmlns="http://www.pnml.org/version-2009/grammar/pnml">
+  <net id="n" type="http://www.pnml.org/version-2009/grammar/ptnet">
+    <page id="g1">
+      <place id="p1"><graphics><position x="2" y="4"/></graphics></place>
+      <transition id="t1"><graphics><position x="6" y="4"/></graphics></transition>
+    </page>
+    <page id="g2">
+      <transition id="t2"><graphics><position x="2" y="10"/></graphics></transition>
+    </page>
+  </net>
+</pnml>)";
+    const PnmlImport imported = Import(xml);
+    ASSERT_TRUE(imported.net) << Utf8(imported.error);
+    int left = 1 << 30;
+    int right = 0;
+    for (const auto& object : imported.net->Objects()) {
+        left = std::min(left, object->GetX());
+        right = std::max(right, object->GetX());
+    }
+    EXPECT_LT(right - left, 400);
+}
+
 TEST(PnmlImport, ReadsCapacitiesFromTheCommonElementAndItsOwn)
 {
     const std::string xml = PnmlDocument(R"(
