@@ -11,14 +11,25 @@
 
 namespace {
 
+// The text colours of enabled widgets; disabled menu items, buttons and fields are drawn in the
+// grey given, so a command that cannot run now looks it.
+void SetTextColors(QPalette& palette, const QColor& text, const QColor& disabled)
+{
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Active, role, text);
+        palette.setColor(QPalette::Inactive, role, text);
+        palette.setColor(QPalette::Disabled, role, disabled);
+    }
+    // The etched shadow some styles draw under disabled text would blur the grey.
+    palette.setColor(QPalette::Disabled, QPalette::Light, palette.color(QPalette::Active, QPalette::Button));
+}
+
 // A palette from a button and a window colour, as Qt derives the shades.
 QPalette Tinted(const QColor& button, const QColor& window)
 {
     QPalette palette(button, window);
     palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::Text, Qt::black);
-    palette.setColor(QPalette::WindowText, Qt::black);
-    palette.setColor(QPalette::ButtonText, Qt::black);
+    SetTextColors(palette, Qt::black, QColor(0x80, 0x80, 0x80));
     return palette;
 }
 
@@ -27,9 +38,7 @@ QPalette Dark()
     QPalette palette(QColor(0x45, 0x45, 0x45), QColor(0x2d, 0x2d, 0x30));
     palette.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
     palette.setColor(QPalette::AlternateBase, QColor(0x2d, 0x2d, 0x30));
-    palette.setColor(QPalette::Text, Qt::white);
-    palette.setColor(QPalette::WindowText, Qt::white);
-    palette.setColor(QPalette::ButtonText, Qt::white);
+    SetTextColors(palette, Qt::white, QColor(0x80, 0x80, 0x80));
     palette.setColor(QPalette::Highlight, QColor(0x3d, 0x7a, 0xd6));
     palette.setColor(QPalette::HighlightedText, Qt::white);
     return palette;

@@ -36,6 +36,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
@@ -56,8 +57,9 @@ constexpr int PropertiesPane = 150;
 constexpr auto OpenFilter = "Orvane (*.Ovnt)";
 constexpr auto SaveFilter = "Orvane Files (*.Ovnt *.Ovns)";
 constexpr auto CannotOpen = "Subor sa neda otvorit!";
-constexpr auto BadFormat = "Unexpected file format.";
-constexpr auto CannotSave = "Failed to save document.";
+constexpr auto BadFormat = "Neočakávaný formát súboru. Súbor nie je test programu Orvane alebo je poškodený.";
+constexpr auto CannotSave =
+    "Dokument sa nepodarilo uložiť. Skontrolujte, či priečinok existuje a dá sa doň zapisovať.";
 
 QString ToQString(const std::string& utf8)
 {
@@ -438,7 +440,7 @@ bool CMainFrame::SaveModified()
     if (!m_workspace.document.IsModified())
         return true;
     const QString question =
-        QStringLiteral("Save changes to %1?").arg(ToQString(m_workspace.document.GetTitle()));
+        QStringLiteral("Uložiť zmeny v dokumente %1?").arg(ToQString(m_workspace.document.GetTitle()));
     const QMessageBox::StandardButton answer =
         m_askSaveChanges ? m_askSaveChanges(question)
                          : QMessageBox::question(this, QStringLiteral("Orvane"), question,
@@ -484,7 +486,7 @@ bool CMainFrame::OpenDocumentFile(const QString& path)
         ShowError(QString::fromLatin1(CannotOpen));
         return false;
     case WorkbenchDocument::LoadResult::Damaged:
-        ShowError(QString::fromLatin1(BadFormat));
+        ShowError(QString::fromUtf8(BadFormat));
         return false;
     case WorkbenchDocument::LoadResult::Loaded:
         break;
@@ -518,7 +520,7 @@ bool CMainFrame::OnFileSaveAs()
 bool CMainFrame::SaveDocumentAs(const QString& path)
 {
     if (!m_workspace.document.Save(ToPath(path))) {
-        ShowError(QString::fromLatin1(CannotSave));
+        ShowError(QString::fromUtf8(CannotSave));
         return false;
     }
     AddRecentFile(QFileInfo(path).absoluteFilePath());
@@ -579,7 +581,14 @@ void CMainFrame::LoadSettings()
     if (settings.value(SettingsKey::ClassicGestures, false).toBool())
         m_workspace.editor.SetGestureRule(GestureRule::Classic);
     ApplyApplicationLook(m_look);
-    restoreGeometry(settings.value(SettingsKey::MainWindowGeometry).toByteArray());
+    if (!restoreGeometry(settings.value(SettingsKey::MainWindowGeometry).toByteArray())) {
+        // The first start uses most of the screen, so the page and the three panes have room.
+        if (const QScreen* shown = screen()) {
+            const QRect area = shown->availableGeometry();
+            resize(area.width() * 4 / 5, area.height() * 4 / 5);
+            move(area.center() - rect().center());
+        }
+    }
     restoreState(settings.value(SettingsKey::MainWindowState).toByteArray(), LayoutVersion);
 }
 

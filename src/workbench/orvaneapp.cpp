@@ -2,11 +2,14 @@
 
 #include "mainfrm.h"
 
+#include "qtshared/slovaktranslation.h"
+
 COrvaneApp::COrvaneApp(int& argc, char** argv) : QApplication(argc, argv)
 {
     setOrganizationName(QStringLiteral("Orvane"));
     setApplicationName(QStringLiteral("Orvane"));
     setApplicationVersion(QStringLiteral("1.0"));
+    m_translation = std::make_unique<SlovakTranslation>();
 }
 
 COrvaneApp::~COrvaneApp() = default;

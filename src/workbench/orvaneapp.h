@@ -9,6 +9,7 @@
 #include <memory>
 
 class CMainFrame;
+class SlovakTranslation;
 
 // The program's command line: with no argument the window starts with a new, empty document; the
 // first argument names a document to open. False when that document cannot be opened.
@@ -28,5 +29,7 @@ public:
     CMainFrame* MainFrame() const { return m_frame.get(); }
 
 private:
+    // Qt's own dialogs (Yes/No, file and print dialogs) speak Slovak.
+    std::unique_ptr<SlovakTranslation> m_translation;
     std::unique_ptr<CMainFrame> m_frame;
 };

@@ -1,11 +1,10 @@
 #include "workbench/applicationlook.h"
 
 #include "testapplication.h"
+#include "workbench/settingskeys.h"
 
 #include <QApplication>
 #include <QSettings>
-
-#include "workbench/settingskeys.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +44,24 @@ TEST(ApplicationLook, ApplyingRestylesTheApplication)
     EXPECT_TRUE(ApplyApplicationLook(214));
     EXPECT_GT(QApplication::palette().color(QPalette::Window).lightness(), 200);
     EXPECT_FALSE(ApplyApplicationLook(300));
+}
+
+// A menu item or toolbar button that cannot run now is drawn grey, readable against its background.
+TEST(ApplicationLook, DisabledCommandsLookDisabledInEveryLook)
+{
+    TestApplication::Get();
+    for (const ApplicationLook& look : ApplicationLooks()) {
+        const QPalette& palette = look.palette;
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+            const int enabled = palette.color(QPalette::Active, role).lightness();
+            const int disabled = palette.color(QPalette::Disabled, role).lightness();
+            EXPECT_GE(std::abs(enabled - disabled), 60) << look.id << " role " << role;
+        }
+        const int background = palette.color(QPalette::Disabled, QPalette::Window).lightness();
+        EXPECT_GE(std::abs(palette.color(QPalette::Disabled, QPalette::WindowText).lightness() - background),
+                  40)
+            << look.id;
+    }
 }
 
 } // namespace

@@ -306,7 +306,7 @@ TEST_F(MainFrameTest, ReplacingAModifiedDocumentAsksFirst)
     answer = QMessageBox::Cancel;
     EXPECT_FALSE(frame->OnNewTest());
     ASSERT_EQ(questions.size(), 1);
-    EXPECT_EQ(questions.front(), QStringLiteral("Save changes to Untitled?"));
+    EXPECT_EQ(questions.front(), QStringLiteral("Uložiť zmeny v dokumente Untitled?"));
     // Cancel leaves the free-drawing page.
     EXPECT_EQ(frame->QuestionList()->RowCount(), 1);
 

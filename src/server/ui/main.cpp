@@ -4,11 +4,14 @@
 #include "firstpassworddlg.h"
 #include "logindlg.h"
 #include "messageboxprompt.h"
+#include "qtshared/slovaktranslation.h"
 #include "server/admin/brellissession.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QSettings>
 
+#include <algorithm>
 #include <filesystem>
 
 int main(int argc, char* argv[])
@@ -16,6 +19,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Orvane"));
     QCoreApplication::setApplicationName(QStringLiteral("Brellis"));
+    const SlovakTranslation slovak;
 
     const std::filesystem::path folder = std::filesystem::current_path();
     BrellisSession session(folder, LoadBootstrapPassword());
@@ -46,6 +50,12 @@ int main(int argc, char* argv[])
 
     QSettings settings;
     window.restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray());
+    // The status list and the test combo get room to be read.
+    if (const QScreen* shown = window.screen()) {
+        const QRect area = shown->availableGeometry();
+        window.resize(std::max(window.width(), area.width() / 2),
+                      std::max(window.height(), area.height() * 3 / 5));
+    }
     window.exec();
     settings.setValue(QStringLiteral("geometry"), window.saveGeometry());
     return 0;
