@@ -10,6 +10,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // Item data of a value cell.
@@ -114,6 +116,23 @@ public:
         setCurrentIndex(current);
         setEditTriggers(triggers);
     }
+
+    // The names take what they need but at most 55 % of the width, the values the rest, so the
+    // two columns always fit and the pane never scrolls sideways.
+    void FitColumns()
+    {
+        const int width = viewport()->width();
+        const int names = std::min(sizeHintForColumn(0) + 8, width * 55 / 100);
+        setColumnWidth(0, std::max(names, 1));
+        setColumnWidth(1, std::max(width - names, 1));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QTreeWidget::resizeEvent(event);
+        FitColumns();
+    }
 };
 
 } // namespace
@@ -126,7 +145,11 @@ CPropertiesView::CPropertiesView(QWidget* parent)
     m_grid->setItemDelegate(new ValueDelegate(m_grid));
     m_grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
     m_grid->setAlternatingRowColors(true);
-    m_grid->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // An edit that opened beyond the right edge scrolled the names out of sight; the columns
+    // now always fit.
+    m_grid->header()->setMinimumSectionSize(1);
+    m_grid->header()->setStretchLastSection(false);
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_description->setWordWrap(true);
     m_description->setMinimumHeight(40);
     m_description->setAlignment(Qt::AlignTop | Qt::AlignLeft);
@@ -158,6 +181,7 @@ void CPropertiesView::ShowProperties(CPNObject& object)
             AddRow(groupItem, row);
         groupItem->setExpanded(true);
     }
+    static_cast<PropertyGrid*>(m_grid)->FitColumns();
     m_description->clear();
     m_filling = false;
 }

@@ -7,6 +7,9 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <QHeaderView>
+#include <QScrollBar>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -75,6 +78,15 @@ TEST_F(PropertiesViewTest, EditsAreWrittenToTheShownObjectWithItsClamping)
     EXPECT_EQ(view.Row(QStringLiteral("Pozícia objektu"))->text(1), QStringLiteral("250, 100"));
     EXPECT_TRUE(view.Row(QStringLiteral("x"))->font(1).bold());
     EXPECT_EQ(refreshes, 2);
+}
+
+TEST_F(PropertiesViewTest, ANarrowPaneNeverScrollsSideways)
+{
+    view.resize(140, 400);
+    view.ShowProperties(*place);
+    Type(QStringLiteral("Token"), 7);
+    EXPECT_EQ(view.Grid()->horizontalScrollBar()->value(), 0);
+    EXPECT_LE(view.Grid()->header()->length(), view.Grid()->viewport()->width());
 }
 
 TEST_F(PropertiesViewTest, SpinBoxesKeepTheRowsRange)
