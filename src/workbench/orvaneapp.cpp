@@ -4,12 +4,16 @@
 
 #include "qtshared/slovaktranslation.h"
 
+#include <QIcon>
+
 COrvaneApp::COrvaneApp(int& argc, char** argv) : QApplication(argc, argv)
 {
     setOrganizationName(QStringLiteral("Orvane"));
     setApplicationName(QStringLiteral("Orvane"));
     setApplicationVersion(QStringLiteral("1.0"));
     m_translation = std::make_unique<SlovakTranslation>();
+    // The icon the package installs; a build run from its folder keeps the platform's.
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("orvane")));
 }
 
 COrvaneApp::~COrvaneApp() = default;

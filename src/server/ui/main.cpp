@@ -8,6 +8,7 @@
 #include "server/admin/brellissession.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QScreen>
 #include <QSettings>
 
@@ -20,6 +21,8 @@ int main(int argc, char* argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("Orvane"));
     QCoreApplication::setApplicationName(QStringLiteral("Brellis"));
     const SlovakTranslation slovak;
+    // The icon the package installs; a build run from its folder keeps the platform's.
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("brellis")));
 
     const std::filesystem::path folder = std::filesystem::current_path();
     BrellisSession session(folder, LoadBootstrapPassword());
