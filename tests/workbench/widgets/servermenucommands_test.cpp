@@ -36,7 +36,8 @@ protected:
     ScriptedPrompt prompt;
     int logins = 0;
     QStringList opened;
-    CServerMenuCommands commands{nullptr, prompt, [this](const QString& path) { opened << path; },
+    WorkbenchDocument document{prompt};
+    CServerMenuCommands commands{nullptr, prompt, document, [this](const QString& path) { opened << path; },
                                  [this](CLoginDialog& dialog) {
                                      ++logins;
                                      dialog.LoginEdit()->setText(QStringLiteral("jan"));
@@ -74,9 +75,10 @@ TEST_F(ServerMenuCommandsTest, TheAddressComesFromTheSettings)
         return true;
     });
     EXPECT_TRUE(commands.Run(CommandId::ServerAddress));
-    EXPECT_EQ(
-        QSettings(QStringLiteral("Orvane"), QStringLiteral("Orvane")).value(SettingsKey::ServerAddress).toString(),
-        QStringLiteral("192.0.2.1"));
+    EXPECT_EQ(QSettings(QStringLiteral("Orvane"), QStringLiteral("Orvane"))
+                  .value(SettingsKey::ServerAddress)
+                  .toString(),
+              QStringLiteral("192.0.2.1"));
     settings.setValue(SettingsKey::ServerAddress, QStringLiteral("127.0.0.1"));
     settings.sync();
     EXPECT_TRUE(commands.Run(CommandId::FetchTest));

@@ -1,0 +1,63 @@
+#include "transferprogress.h"
+
+#include <QEventLoop>
+#include <QProgressDialog>
+#include <QTimer>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+// A short transfer ends before the dialog would flash up.
+constexpr int kShowAfterMs = 400;
+
+QString Amount(std::uint64_t bytes)
+{
+    if (bytes < 10 * 1024)
+        return QStringLiteral("%1 B").arg(bytes);
+    return QStringLiteral("%1 kB").arg(bytes / 1024);
+}
+
+} // namespace
+
+LinkResult RunWithProgress(QWidget* parent, const QString& caption,
+                           const std::function<LinkResult(LinkControl&)>& transfer)
+{
+    LinkControl control;
+    std::atomic<bool> done{false};
+    LinkResult result;
+    std::thread worker([&] {
+        result = transfer(control);
+        done = true;
+    });
+
+    QProgressDialog dialog(caption, QStringLiteral("Zrušiť"), 0, 0, parent);
+    dialog.setWindowTitle(QStringLiteral("Server"));
+    dialog.setWindowModality(Qt::WindowModal);
+    QTimer::singleShot(kShowAfterMs, &dialog, [&] {
+        if (!done)
+            dialog.show();
+    });
+    dialog.setAutoClose(false);
+    dialog.setAutoReset(false);
+    QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&] {
+        control.cancel = true;
+        dialog.setLabelText(QStringLiteral("Ruším prenos…"));
+    });
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done) {
+            loop.quit();
+            return;
+        }
+        if (!control.cancel)
+            dialog.setLabelText(caption + QStringLiteral("\nPrenesené: ") + Amount(control.bytes));
+    });
+    poll.start(50);
+    if (!done)
+        loop.exec();
+    worker.join();
+    return result;
+}
