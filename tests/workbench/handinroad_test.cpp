@@ -97,6 +97,7 @@ protected:
 
     TempFolder server;
     TempFolder local;
+    TempFolder teacher;
     std::filesystem::path previous;
     std::unique_ptr<FileService> service;
     ScriptedPrompt prompt{true};
@@ -105,7 +106,7 @@ protected:
 
 } // namespace
 
-TEST_F(HandInRoadTest, FetchAnswerSubmitAndTheGradebookShowsThePoints)
+TEST_F(HandInRoadTest, FetchAnswerSubmitHandInAndReview)
 {
     CommandRegistry& commands = frame->GetWorkspace().commands;
     EXPECT_FALSE(commands.StateOf(CommandId::HandInTest).enabled);
@@ -152,4 +153,40 @@ TEST_F(HandInRoadTest, FetchAnswerSubmitAndTheGradebookShowsThePoints)
     EXPECT_EQ(prompt.told.front().substr(0, 40),
               std::u16string(u"An Error occured while sending the file.").substr(0, 40));
     EXPECT_NE(prompt.told.front().find(u"Test už bol odovzdaný."), std::u16string::npos);
+
+    // The teacher reviews the test in a folder of his own and awards the question left to him.
+    std::filesystem::current_path(teacher.Path());
+    frame->ServerCommands().SetLoginRunner([](CLoginDialog& dialog) {
+        dialog.LoginEdit()->setText(QStringLiteral("boss"));
+        dialog.PasswordEdit()->setText(QStringLiteral("secret"));
+        dialog.accept();
+        return dialog.result();
+    });
+    ASSERT_TRUE(commands.Execute(CommandId::ChangeUser));
+    frame->ServerCommands().SetStudentQuestion([](QString& login) {
+        login = QStringLiteral("jan");
+        return true;
+    });
+    prompt.told.clear();
+    ASSERT_TRUE(commands.Execute(CommandId::FetchStudentTest));
+    EXPECT_EQ(prompt.told, std::vector<std::u16string>{u"File has been saved"});
+    test = frame->Document().GetTest();
+    ASSERT_NE(test, nullptr);
+    EXPECT_EQ(test->GetOwner(), u"jan");
+    EXPECT_FALSE(test->IsOpen());
+    for (const auto& question : test->Questions()) {
+        if (question->GetKind() == QUESTION_DRAW_NET_UNGRADED) {
+            EXPECT_EQ(question->GetPoints(), -1);
+            question->SetPoints(3);
+        }
+    }
+    frame->Document().CommitStep(u"Body");
+    prompt.told.clear();
+    ASSERT_TRUE(commands.Execute(CommandId::StoreStudentTest));
+    EXPECT_EQ(prompt.told, std::vector<std::u16string>{u"Hodnotenie testu bolo uložené."});
+    const ResultsReading reviewed = ReadResults(server.Path());
+    ASSERT_EQ(reviewed.rows.size(), 1u);
+    EXPECT_EQ(reviewed.rows.front().earned, 7);
+    EXPECT_EQ(reviewed.rows.front().pending, 0);
+    EXPECT_EQ(reviewed.rows.front().reviewedBy, u"boss");
 }

@@ -84,3 +84,35 @@ TEST_F(ServerMenuCommandsTest, TheAddressComesFromTheSettings)
     EXPECT_TRUE(commands.Run(CommandId::FetchTest));
     EXPECT_EQ(local.Read("jan"), "jan's test");
 }
+
+TEST_F(ServerMenuCommandsTest, TheOpenTestCanBeStoredAsTheQuestionPool)
+{
+    commands.SetLoginRunner([](CLoginDialog& dialog) {
+        dialog.LoginEdit()->setText(QStringLiteral("boss"));
+        dialog.PasswordEdit()->setText(QStringLiteral("secret"));
+        dialog.accept();
+        return dialog.result();
+    });
+    // Without a test and without a local "quesdb" the user learns which file is missing where.
+    EXPECT_TRUE(commands.Run(CommandId::StoreQuestions));
+    ASSERT_EQ(prompt.told.size(), 1u);
+    EXPECT_NE(prompt.told.front().find(u"„quesdb“"), std::u16string::npos);
+    EXPECT_FALSE(server.Exists("quesdb"));
+
+    document.NewTest();
+    document.GetTest()->AddQuestion(CPNQuestion::MakeDrawNetUngraded(0, u"Nakresli", u""));
+    prompt.told.clear();
+    ScriptedPrompt yes(true);
+    CServerMenuCommands storing(nullptr, yes, document, {}, [](CLoginDialog& dialog) {
+        dialog.LoginEdit()->setText(QStringLiteral("boss"));
+        dialog.PasswordEdit()->setText(QStringLiteral("secret"));
+        dialog.accept();
+        return dialog.result();
+    });
+    storing.SetPort(service->Port());
+    EXPECT_TRUE(storing.Run(CommandId::StoreQuestions));
+    ASSERT_EQ(yes.asked.size(), 1u);
+    EXPECT_EQ(yes.told, std::vector<std::u16string>{u"File was successfuly sent."});
+    EXPECT_TRUE(local.Exists("quesdb"));
+    EXPECT_EQ(server.Read("quesdb"), local.Read("quesdb"));
+}
