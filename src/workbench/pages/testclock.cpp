@@ -26,7 +26,9 @@ std::u16string ClockText(std::int64_t seconds)
 
 void TestClock::Follow(const CPNTest* test, std::int64_t now)
 {
-    if (!test || !test->IsOpen() || test->GetTimeLimit() <= 0) {
+    // Only a test handed out by the server is sat against the clock; a teacher's own test with a
+    // time limit is still being written.
+    if (!test || !test->IsOpen() || test->GetTimeLimit() <= 0 || test->GetOwner().empty()) {
         m_current.reset();
         return;
     }

@@ -1,8 +1,8 @@
 #pragma once
 
-// The time left of an open test with a time limit. The workbench counts from the moment it first
-// opened or fetched that test (its owner and number) in this session: reopening the same test
-// keeps its start, so closing the window part-way gives no fresh time. The server keeps its own
+// The time left of an open test from the server (one with an owner) with a time limit. The workbench counts
+// from the moment it first opened or fetched that test (its owner and number) in this session: reopening the
+// same test keeps its start, so closing the window part-way gives no fresh time. The server keeps its own
 // clock from the student's first fetch and decides what late means; this one only informs.
 
 #include "questions/test.h"
@@ -22,7 +22,8 @@ public:
     // Follows the test now open (null for none) at the time now, in seconds.
     void Follow(const CPNTest* test, std::int64_t now);
 
-    // Seconds left (negative once over); nothing while no open test with a time limit is followed.
+    // Seconds left (negative once over); nothing while no open test from the server with a time
+    // limit is followed.
     std::optional<std::int64_t> Remaining(std::int64_t now) const;
 
     // The status bar's text: "Zostávajúci čas: 1:02:03", "Čas na test vypršal." or empty.

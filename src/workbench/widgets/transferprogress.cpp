@@ -41,10 +41,13 @@ LinkResult RunWithProgress(QWidget* parent, const QString& caption,
     });
     dialog.setAutoClose(false);
     dialog.setAutoReset(false);
-    QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&] {
+    // "Zrušiť", closing the dialog and Escape all stop the transfer.
+    const auto cancel = [&] {
         control.cancel = true;
         dialog.setLabelText(QStringLiteral("Ruším prenos…"));
-    });
+    };
+    QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, cancel);
+    QObject::connect(&dialog, &QDialog::rejected, &dialog, cancel);
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {

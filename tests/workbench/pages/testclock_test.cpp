@@ -47,8 +47,10 @@ TEST(TestClockTest, NothingToShowWithoutAnOpenTimedTest)
 {
     const auto untimed = MakeTest(u"jan", 3, 0);
     const auto graded = MakeTest(u"jan", 3, 600, false);
+    const auto teachers = MakeTest(u"", 0, 600);
     TestClock clock;
-    for (const CPNTest* test : std::initializer_list<const CPNTest*>{nullptr, untimed.get(), graded.get()}) {
+    for (const CPNTest* test :
+         std::initializer_list<const CPNTest*>{nullptr, untimed.get(), graded.get(), teachers.get()}) {
         clock.Follow(test, 10);
         EXPECT_FALSE(clock.Remaining(10));
         EXPECT_EQ(clock.StatusText(10), u"");
