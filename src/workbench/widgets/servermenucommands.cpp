@@ -152,7 +152,13 @@ bool CServerMenuCommands::HandInTest()
     if (!saved)
         return false;
     const std::optional<ServerMenu::Outcome> outcome = m_menu.HandIn(*saved, owner, Endpoint());
-    return outcome && outcome->result.ok;
+    if (!outcome) {
+        // The login was cancelled: the student must know that the test is not with the teacher.
+        m_prompt.Tell(u"Test nebol odovzdaný; je uložený v súbore " + PathText(*saved) +
+                      u". Odovzdajte ho príkazom Server > Odovzdaj test na server.");
+        return false;
+    }
+    return outcome->result.ok;
 }
 
 void CServerMenuCommands::FetchStudentTest()

@@ -1,6 +1,8 @@
 // The teacher's review of a graded test: the points box of a question takes the earned points.
 
 #include "workbench/pages/questionpage.h"
+#include "workbench/document/commandids.h"
+#include "workbench/pages/workspace.h"
 
 #include "model/textcodec.h"
 
@@ -30,4 +32,28 @@ TEST(ReviewPointsTest, TheTeacherSetsEarnedPointsWithinTheRangeOfAGradedQuestion
         EXPECT_EQ(action, row.points == -1 ? PageAction::None : PageAction::Changed);
         EXPECT_EQ(question->GetMaxPoints(), 10) << "the maximum stays";
     }
+}
+
+TEST(ReviewPointsTest, ADoubleClickOnTheBoxOfAGradedTestInEditModeIsOneStep)
+{
+    ScriptedPrompt prompt(true);
+    std::u16string typed = u"3";
+    Workspace ws(prompt, [&](const std::u16string&) { return typed; });
+    ws.document.NewTest();
+    ws.commands.Execute(CommandId::AddDrawNetUngraded);
+    ws.document.CurrentQuestion()->SetMaxPoints(5);
+    ws.document.Submit();
+    ws.document.LeaveResults();
+    CPNQuestion& question = *ws.document.CurrentQuestion();
+    ASSERT_EQ(question.GetPoints(), -1);
+
+    ws.editor.DoubleClick(500, 40);
+    EXPECT_EQ(question.GetPoints(), -1) << "outside edit mode the box is not the teacher's";
+
+    ws.document.SetEditMode(true);
+    ws.editor.DoubleClick(500, 40);
+    EXPECT_EQ(question.GetPoints(), 3);
+    EXPECT_EQ(ws.commands.StateOf(CommandId::EditUndo).text, u"&Späť: Body otázky");
+    ws.commands.Execute(CommandId::EditUndo);
+    EXPECT_EQ(ws.document.CurrentQuestion()->GetPoints(), -1);
 }

@@ -116,3 +116,21 @@ TEST_F(ServerMenuCommandsTest, TheOpenTestCanBeStoredAsTheQuestionPool)
     EXPECT_TRUE(local.Exists("quesdb"));
     EXPECT_EQ(server.Read("quesdb"), local.Read("quesdb"));
 }
+
+TEST_F(ServerMenuCommandsTest, AHandInWithoutALoginSaysTheTestIsStillHere)
+{
+    auto test = std::make_unique<CPNTest>();
+    test->SetOwner(u"jan");
+    test->SetOpen(false);
+    test->AddQuestion(CPNQuestion::MakeDrawNetUngraded(0, u"Nakresli", u""));
+    document.SetTest(std::move(test));
+    CServerMenuCommands cancelling(nullptr, prompt, document, {}, [](CLoginDialog& dialog) {
+        dialog.reject();
+        return dialog.result();
+    });
+    EXPECT_FALSE(cancelling.HandInTest());
+    ASSERT_EQ(prompt.told.size(), 1u);
+    EXPECT_EQ(prompt.told.front().rfind(u"Test nebol odovzdaný; je uložený v súbore ", 0), 0u);
+    EXPECT_TRUE(local.Exists("jan")) << "saved under the owner's name in the current folder";
+    EXPECT_EQ(server.Read("jan"), "jan's test");
+}
