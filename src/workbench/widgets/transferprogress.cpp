@@ -1,5 +1,6 @@
 #include "transferprogress.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QTimer>
@@ -35,10 +36,6 @@ LinkResult RunWithProgress(QWidget* parent, const QString& caption,
     QProgressDialog dialog(caption, QStringLiteral("Zrušiť"), 0, 0, parent);
     dialog.setWindowTitle(QStringLiteral("Server"));
     dialog.setWindowModality(Qt::WindowModal);
-    QTimer::singleShot(kShowAfterMs, &dialog, [&] {
-        if (!done)
-            dialog.show();
-    });
     dialog.setAutoClose(false);
     dialog.setAutoReset(false);
     // "Zrušiť", closing the dialog and Escape all stop the transfer.
@@ -50,8 +47,10 @@ LinkResult RunWithProgress(QWidget* parent, const QString& caption,
     QObject::connect(&dialog, &QDialog::rejected, &dialog, cancel);
     QEventLoop loop;
     QTimer poll;
+    QElapsedTimer running;
+    running.start();
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done) {
+        if (done || (!dialog.isVisible() && running.elapsed() >= kShowAfterMs)) {
             loop.quit();
             return;
         }
@@ -59,8 +58,14 @@ LinkResult RunWithProgress(QWidget* parent, const QString& caption,
             dialog.setLabelText(caption + QStringLiteral("\nPrenesené: ") + Amount(control.bytes));
     });
     poll.start(50);
+    // Until the dialog shows, the window takes no clicks or keys: no second command starts while
+    // this one runs. Then the window-modal dialog keeps them away and takes its own.
     if (!done)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!done) {
+        dialog.show();
         loop.exec();
+    }
     worker.join();
     return result;
 }
