@@ -4,6 +4,8 @@
 // credentials, then fetching a file into the local folder or storing a local file on the server.
 // Nothing here shows a window: the outcome comes back as the texts the user is to be told.
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -22,11 +24,39 @@ enum class LinkDirection
     Upload
 };
 
+// Why a transfer failed, for the workbench to act on (a refused login clears the credentials).
+enum class LinkFailure
+{
+    None,
+    Unreachable,    // no address for the host, or nobody listens there
+    WrongLogin,     // the server refused the login or the password
+    NoUserDatabase, // the server has no user database, so nobody can log in
+    NotOnServer,    // the file to fetch is not on the server
+    NoRights,       // the login may not fetch or store that file
+    Refused,        // the server said no in words of its own (busy, a hand-in refused, ...)
+    Broken,         // the connection broke in the middle
+    TimedOut,       // the server stopped answering
+    Cancelled,      // the user stopped the transfer
+    LocalFile,      // the local file could not be read or written
+};
+
 struct LinkResult
 {
     bool ok = false;
+    LinkFailure failure = LinkFailure::None;
     std::vector<std::u16string> messages; // what the workbench shows, in order ("File has been saved", ...)
     std::string detail;                   // why it failed, for a log or a command line
+};
+
+// Lets the workbench follow a transfer that runs on another thread and stop it. Without one a
+// transfer still ends when the server stays silent for the default time.
+struct LinkControl
+{
+    static constexpr std::chrono::milliseconds kDefaultSilence{30000};
+
+    std::atomic<bool> cancel{false};
+    std::atomic<std::uint64_t> bytes{0}; // moved so far
+    std::chrono::milliseconds silence = kDefaultSilence;
 };
 
 // The name a download is stored under: the part of the requested name after the last "\" or "/".
@@ -37,4 +67,10 @@ std::u16string LocalNameFor(std::u16string_view requestedName);
 // name from the folder.
 LinkResult TransferFile(LinkDirection direction, const ServerEndpoint& server, std::u16string_view login,
                         std::u16string_view password, std::u16string_view fileName,
-                        const std::filesystem::path& localFolder);
+                        const std::filesystem::path& localFolder, LinkControl* control = nullptr);
+
+// Stores a local file of any name as the server's file remoteName: a hand-in stores the saved
+// test as the file of the student's login.
+LinkResult StoreFile(const ServerEndpoint& server, std::u16string_view login, std::u16string_view password,
+                     const std::filesystem::path& localFile, std::u16string_view remoteName,
+                     LinkControl* control = nullptr);

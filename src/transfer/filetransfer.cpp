@@ -14,15 +14,20 @@
 #include <poll.h>
 #endif
 
-SendOutcome SendFile(asio::ip::tcp::socket& socket, const std::filesystem::path& file)
+SendOutcome SendFile(asio::ip::tcp::socket& socket, const std::filesystem::path& file,
+                     const TransferWait& wait)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return SendOutcome::CannotOpen;
     std::array<char, 1024> piece;
+    std::uint64_t sent = 0;
     for (;;) {
         in.read(piece.data(), piece.size());
         const auto count = static_cast<std::size_t>(in.gcount());
+        if (wait && !wait(SocketWait::Write, sent))
+            return SendOutcome::SocketError;
+        sent += count;
         asio::error_code error;
         asio::write(socket, asio::buffer(piece.data(), count), error);
         if (error)
@@ -51,6 +56,11 @@ std::string_view ReceiveOutcomeText(ReceiveOutcome outcome)
 
 bool WaitForData(asio::ip::tcp::socket& socket, std::chrono::milliseconds timeout)
 {
+    return WaitForSocket(socket, SocketWait::Read, timeout);
+}
+
+bool WaitForSocket(asio::ip::tcp::socket& socket, SocketWait direction, std::chrono::milliseconds timeout)
+{
     if (timeout.count() <= 0)
         return true;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -60,10 +70,12 @@ bool WaitForData(asio::ip::tcp::socket& socket, std::chrono::milliseconds timeou
         if (left.count() <= 0)
             return false;
 #ifdef _WIN32
-        WSAPOLLFD descriptor{socket.native_handle(), POLLRDNORM, 0};
+        WSAPOLLFD descriptor{socket.native_handle(),
+                             static_cast<SHORT>(direction == SocketWait::Read ? POLLRDNORM : POLLWRNORM), 0};
         const int ready = WSAPoll(&descriptor, 1, static_cast<int>(left.count()));
 #else
-        pollfd descriptor{socket.native_handle(), POLLIN, 0};
+        pollfd descriptor{socket.native_handle(),
+                          static_cast<short>(direction == SocketWait::Read ? POLLIN : POLLOUT), 0};
         const int ready = ::poll(&descriptor, 1, static_cast<int>(left.count()));
 #endif
 #ifndef _WIN32
@@ -79,11 +91,21 @@ bool WaitForData(asio::ip::tcp::socket& socket, std::chrono::milliseconds timeou
 ReceiveOutcome ReceiveFile(asio::ip::tcp::socket& socket, std::ostream& out,
                            std::chrono::milliseconds idleTimeout)
 {
+    if (idleTimeout.count() <= 0)
+        return ReceiveFile(socket, out, TransferWait{});
+    return ReceiveFile(socket, out, [&socket, idleTimeout](SocketWait direction, std::uint64_t) {
+        return WaitForSocket(socket, direction, idleTimeout);
+    });
+}
+
+ReceiveOutcome ReceiveFile(asio::ip::tcp::socket& socket, std::ostream& out, const TransferWait& wait)
+{
     std::array<char, 128> block;
+    std::uint64_t written = 0;
     std::string firstBlocks; // the first two blocks, watched for the error marker
     std::string pending;     // received but not yet written
     for (int blockNumber = 1;; ++blockNumber) {
-        if (!WaitForData(socket, idleTimeout))
+        if (wait && !wait(SocketWait::Read, written))
             return ReceiveOutcome::SocketError;
         asio::error_code error;
         const std::size_t count = socket.read_some(asio::buffer(block), error);
@@ -107,6 +129,7 @@ ReceiveOutcome ReceiveFile(asio::ip::tcp::socket& socket, std::ostream& out,
         const std::size_t keep = kEndMarker.size() - 1;
         if (pending.size() > keep) {
             out.write(pending.data(), static_cast<std::streamsize>(pending.size() - keep));
+            written += pending.size() - keep;
             pending.erase(0, pending.size() - keep);
         }
         if (!out)

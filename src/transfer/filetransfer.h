@@ -8,7 +8,9 @@
 #include <asio/ip/tcp.hpp>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -23,8 +25,20 @@ enum class SendOutcome
     SocketError,
 };
 
+enum class SocketWait
+{
+    Read,
+    Write,
+};
+
+// Called before each block a transfer receives or sends, with the bytes moved so far; it waits
+// until the socket is ready and returns false to end the transfer as a failed one. A client
+// bounds the silence of its peer and lets its user stop the transfer with it.
+using TransferWait = std::function<bool(SocketWait direction, std::uint64_t bytesSoFar)>;
+
 // Sends the file in pieces of 1024 bytes, stopping after the first shorter read.
-SendOutcome SendFile(asio::ip::tcp::socket& socket, const std::filesystem::path& file);
+SendOutcome SendFile(asio::ip::tcp::socket& socket, const std::filesystem::path& file,
+                     const TransferWait& wait = {});
 
 enum class ReceiveOutcome
 {
@@ -43,10 +57,14 @@ std::string_view ReceiveOutcomeText(ReceiveOutcome outcome);
 // long ends the receive as a failed one.
 ReceiveOutcome ReceiveFile(asio::ip::tcp::socket& socket, std::ostream& out,
                            std::chrono::milliseconds idleTimeout = std::chrono::milliseconds::zero());
+// The same with a wait of the caller's before each block; a refused wait is a SocketError.
+ReceiveOutcome ReceiveFile(asio::ip::tcp::socket& socket, std::ostream& out, const TransferWait& wait);
 
 // Waits until the socket has data to read, the peer has closed or the time is up; false only
 // when the time ran out. Zero or less waits without end.
 bool WaitForData(asio::ip::tcp::socket& socket, std::chrono::milliseconds timeout);
+// The same for either direction: a write waits until the socket takes more data.
+bool WaitForSocket(asio::ip::tcp::socket& socket, SocketWait direction, std::chrono::milliseconds timeout);
 
 // Receives into a temporary file beside the target that replaces the target only when the end
 // marker arrives; on every other outcome the target is left as it was.

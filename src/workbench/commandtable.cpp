@@ -88,7 +88,11 @@ std::vector<MenuItem> MakeMenuBar()
         Submenu("S&erver",
                 {
                     Cmd(FetchTest, "Získaj t&est"),
+                    Cmd(HandInTest, "Odovzdaj test na server"),
                     Cmd(ServerAddress, "Zmenť &IP adresu servera"),
+                    Separator(),
+                    Cmd(FetchStudentTest, "Získaj test študenta..."),
+                    Cmd(StoreStudentTest, "Ulož test študenta"),
                     Separator(),
                     Cmd(FetchStudents, "Získaj databázu študento&v"),
                     Cmd(FetchQuestions, "Získaj databázu &otázok"),

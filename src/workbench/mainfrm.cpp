@@ -18,6 +18,7 @@
 #include "workbench/widgets/editboxdialog.h"
 #include "workbench/widgets/propertiesview.h"
 #include "workbench/widgets/servermenucommands.h"
+#include "workbench/widgets/testtimeindicator.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -80,7 +81,7 @@ CMainFrame::CMainFrame(QWidget* parent)
 {
     setCentralWidget(m_view);
     m_serverMenu = std::make_unique<CServerMenuCommands>(
-        this, m_prompt, [this](const QString& path) { OpenDocumentFile(path); });
+        this, m_prompt, m_workspace.document, [this](const QString& path) { OpenDocumentFile(path); });
     setAcceptDrops(true);
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks |
                    QMainWindow::AllowNestedDocks);
@@ -308,6 +309,7 @@ void CMainFrame::CreateStatusBar()
         label->setEnabled(false);
         statusBar()->addPermanentWidget(label);
     }
+    m_timeIndicator = std::make_unique<CTestTimeIndicator>(statusBar(), m_workspace.document);
 }
 
 void CMainFrame::RegisterCommands()

@@ -19,6 +19,7 @@
 
 class CClassView;
 class CServerMenuCommands;
+class CTestTimeIndicator;
 class COrvaneView;
 class COutputWnd;
 class CPropertiesWnd;
@@ -66,6 +67,8 @@ public:
     CClassView* QuestionList() const { return m_questionList; }
     CPropertiesWnd* Properties() const { return m_properties; }
     QDockWidget* Pane(int windowId) const;
+    CServerMenuCommands& ServerCommands() const { return *m_serverMenu; }
+    CTestTimeIndicator& TimeIndicator() const { return *m_timeIndicator; }
 
     // Tests answer the save-changes question here instead of a message box.
     using SaveChangesQuestion = std::function<QMessageBox::StandardButton(const QString& question)>;
@@ -120,4 +123,5 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     SaveChangesQuestion m_askSaveChanges;
     std::unique_ptr<CServerMenuCommands> m_serverMenu;
+    std::unique_ptr<CTestTimeIndicator> m_timeIndicator;
 };

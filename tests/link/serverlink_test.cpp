@@ -7,6 +7,11 @@
 #include <asio.hpp>
 #include <gtest/gtest.h>
 
+#include "model/textcodec.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -66,16 +71,31 @@ TEST_F(ServerLinkTest, FailedDownloadsNeverTouchTheLocalFile)
     struct Row
     {
         std::u16string login, password, name;
+        LinkFailure failure;
         Messages messages;
     };
     const Row rows[] = {
-        {u"jan", u"pw", u"testdb_bla", {}},
-        {u"jan", u"wrong", u"testdb_bla", {}},
-        {u"boss", u"secret", u"nothing", {u"File not found on server!"}},
+        {u"jan",
+         u"pw",
+         u"testdb_bla",
+         LinkFailure::NoRights,
+         {u"Súbor „testdb_bla“ si s týmto prihlásením nemôžete stiahnuť. Prihláste sa inak (Úpravy > Zmeniť "
+          u"používateľa)."}},
+        {u"jan",
+         u"wrong",
+         u"testdb_bla",
+         LinkFailure::WrongLogin,
+         {u"Server odmietol meno alebo heslo. Pri ďalšom príkaze ich zadajte znova."}},
+        {u"boss",
+         u"secret",
+         u"nothing",
+         LinkFailure::NotOnServer,
+         {u"File not found on server!", u"Súbor „nothing“ na serveri nie je."}},
     };
     for (const Row& row : rows) {
         const LinkResult result = Fetch(row.login, row.password, row.name);
         EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.failure, row.failure);
         EXPECT_EQ(result.messages, row.messages);
         EXPECT_FALSE(result.detail.empty());
     }
@@ -101,7 +121,8 @@ TEST_F(ServerLinkTest, TeacherStoresTheUserDatabaseAStudentCannot)
 
     const LinkResult refused = Store(u"jan", u"pw", u"userdb");
     EXPECT_FALSE(refused.ok);
-    EXPECT_EQ(refused.messages, Messages{u"An Error occured while sending the file."});
+    EXPECT_EQ(refused.failure, LinkFailure::NoRights);
+    EXPECT_EQ(refused.messages.front(), u"An Error occured while sending the file.");
     EXPECT_EQ(server.Read("userdb"), before);
 
     const LinkResult stored = Store(u"boss", u"secret", u"userdb");
@@ -118,49 +139,150 @@ TEST_F(ServerLinkTest, UploadsThatCannotArriveWholeAreNotSent)
     for (const char16_t* name : {u"jan", u"early", u"missing"}) {
         const LinkResult result = Store(u"boss", u"secret", name);
         EXPECT_FALSE(result.ok);
-        EXPECT_EQ(result.messages, Messages{u"An Error occured while sending the file."});
+        EXPECT_EQ(result.failure, LinkFailure::LocalFile);
+        ASSERT_EQ(result.messages.size(), 2u);
+        EXPECT_EQ(result.messages.front(), u"An Error occured while sending the file.");
     }
     EXPECT_EQ(server.Read("jan"), "jan's test");
     EXPECT_FALSE(server.Exists("early"));
 }
 
-TEST_F(ServerLinkTest, UnreachableServerEndsSilently)
+TEST_F(ServerLinkTest, UnreachableServerIsNamedWithItsAddress)
 {
     const std::uint16_t port = endpoint.port;
     service->StopServer();
     endpoint.port = port;
     const LinkResult result = Fetch(u"jan", u"pw", u"jan");
     EXPECT_FALSE(result.ok);
-    EXPECT_TRUE(result.messages.empty());
+    EXPECT_EQ(result.failure, LinkFailure::Unreachable);
+    ASSERT_EQ(result.messages.size(), 1u);
+    const std::u16string address = u"127.0.0.1:" + FromUtf8(std::to_string(port));
+    EXPECT_NE(result.messages.front().find(address), std::u16string::npos);
     EXPECT_FALSE(local.Exists("jan"));
 }
 
-TEST(ServerLinkBrokenPeerTest, ADownloadCutOffKeepsTheLocalFile)
+TEST_F(ServerLinkTest, WrongPasswordOnUploadIsNamed)
+{
+    local.Write("quesdb", "questions");
+    const LinkResult result = Store(u"boss", u"nope", u"quesdb");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.failure, LinkFailure::WrongLogin);
+    EXPECT_EQ(result.messages,
+              (Messages{u"An Error occured while sending the file.",
+                        u"Server odmietol meno alebo heslo. Pri ďalšom príkaze ich zadajte znova."}));
+    EXPECT_FALSE(server.Exists("quesdb"));
+}
+
+// A peer on loopback that plays the service's side from a script: it sends each reply and reads
+// what the client says to it (a line, or an upload's data up to its end line). At the end of the
+// script it closes the connection, or holds it open in silence until the test ends.
+class ScriptedPeer
+{
+public:
+    ScriptedPeer(std::vector<std::string> replies, bool holdOpen)
+        : m_acceptor(m_io, {asio::ip::make_address("127.0.0.1"), 0})
+    {
+        m_thread = std::thread([this, replies = std::move(replies), holdOpen] {
+            asio::ip::tcp::socket socket(m_io);
+            m_acceptor.accept(socket);
+            std::array<char, 4096> buffer;
+            asio::error_code error;
+            for (const std::string& reply : replies) {
+                asio::write(socket, asio::buffer(reply), error);
+                std::string received;
+                while (!error && (received.empty() || received.back() != '\n')) {
+                    const std::size_t count = socket.read_some(asio::buffer(buffer), error);
+                    received.append(buffer.data(), error ? 0 : count);
+                }
+            }
+            if (!holdOpen)
+                return;
+            std::unique_lock lock(m_mutex);
+            m_released.wait(lock, [this] { return m_release; });
+        });
+    }
+    ~ScriptedPeer()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_release = true;
+        }
+        m_released.notify_all();
+        m_thread.join();
+    }
+    std::uint16_t Port() const { return m_acceptor.local_endpoint().port(); }
+
+private:
+    asio::io_context m_io;
+    asio::ip::tcp::acceptor m_acceptor;
+    std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_release = false;
+    std::thread m_thread;
+};
+
+TEST(ServerLinkSilenceTest, ASilentServerTimesOutAndACancelStopsAtOnce)
 {
     TempFolder local;
     local.Write("jan", "mine");
-    asio::io_context io;
-    asio::ip::tcp::acceptor acceptor(io, {asio::ip::make_address("127.0.0.1"), 0});
-    std::thread peer([&] {
-        asio::ip::tcp::socket socket(io);
-        acceptor.accept(socket);
-        std::array<char, 512> buffer;
-        asio::write(socket, asio::buffer(std::string("#Server Ready.\r\n")));
-        socket.read_some(asio::buffer(buffer));
-        asio::write(socket, asio::buffer(std::string("#You are logged in!!!\r\n")));
-        socket.read_some(asio::buffer(buffer));
-        asio::write(socket, asio::buffer(std::string("#You are allowed to download.\r\n")));
-        socket.read_some(asio::buffer(buffer));
-        asio::write(socket, asio::buffer(std::string(700, 'p')));
-    });
-    ServerEndpoint endpoint;
-    endpoint.port = acceptor.local_endpoint().port();
-    const LinkResult result =
-        TransferFile(LinkDirection::Download, endpoint, u"jan", u"pw", u"jan", local.Path());
-    peer.join();
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(local.Read("jan"), "mine");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(local.Path()), {}), 1);
+    for (const bool cancel : {false, true}) {
+        // The server greets, takes the login and then says nothing more.
+        ScriptedPeer peer({"#Server Ready.\r\n", "#You are logged in!!!\r\n"}, true);
+        ServerEndpoint endpoint;
+        endpoint.port = peer.Port();
+        LinkControl control;
+        control.silence = cancel ? std::chrono::milliseconds(60000) : std::chrono::milliseconds(300);
+        std::thread canceller([&] {
+            if (cancel) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                control.cancel = true;
+            }
+        });
+        const auto start = std::chrono::steady_clock::now();
+        const LinkResult result =
+            TransferFile(LinkDirection::Download, endpoint, u"jan", u"pw", u"jan", local.Path(), &control);
+        canceller.join();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.failure, cancel ? LinkFailure::Cancelled : LinkFailure::TimedOut);
+        ASSERT_FALSE(result.messages.empty());
+        EXPECT_EQ(result.messages.front(),
+                  cancel ? u"Prenos bol zrušený." : u"Server neodpovedal 1 s, prenos bol prerušený.");
+        EXPECT_EQ(local.Read("jan"), "mine");
+    }
+}
+
+TEST(ServerLinkVerdictTest, TheLineAfterAnUploadDecidesAndShows)
+{
+    struct Row
+    {
+        std::string verdict; // what the server says after the data; empty: it just closes
+        bool ok;
+        LinkFailure failure;
+        std::u16string message;
+    };
+    const Row rows[] = {
+        {ToCodePage1250(u"#Test bol odovzdaný.\r\n"), true, LinkFailure::None, u"Test bol odovzdaný."},
+        {ToCodePage1250(u"!Test už bol odovzdaný.\r\n"), false, LinkFailure::Refused,
+         u"Test už bol odovzdaný."},
+        {"", true, LinkFailure::None, u"File was successfuly sent."},
+    };
+    TempFolder local;
+    local.Write("answers", "graded test");
+    for (const Row& row : rows) {
+        std::vector<std::string> script = {"#Server Ready.\r\n", "#You are logged in!!!\r\n",
+                                           "#You are allowed to modify the file.\r\n"};
+        // An older service closes the connection once it has the file, without a word.
+        if (!row.verdict.empty())
+            script.push_back(row.verdict);
+        ScriptedPeer peer(script, false);
+        ServerEndpoint endpoint;
+        endpoint.port = peer.Port();
+        const LinkResult result = StoreFile(endpoint, u"jan", u"pw", local.File("answers"), u"jan");
+        EXPECT_EQ(result.ok, row.ok) << result.detail;
+        EXPECT_EQ(result.failure, row.failure);
+        EXPECT_EQ(result.messages, Messages{row.message});
+    }
 }
 
 TEST(LocalNameTest, PartAfterTheLastSeparator)

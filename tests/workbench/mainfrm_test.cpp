@@ -114,7 +114,8 @@ TEST_F(MainFrameTest, MenuBarHoldsTheCommandTable)
     EXPECT_EQ(Entries(TopMenu("&Nástroje")),
               (QStringList{"Kontrola Spájania", "Simulácia", "-", "Klasické rozpoznávanie gest"}));
     EXPECT_EQ(Entries(TopMenu("S&erver")),
-              (QStringList{"Získaj t&est", "Zmenť &IP adresu servera", "-", "Získaj databázu študento&v",
+              (QStringList{"Získaj t&est", "Odovzdaj test na server", "Zmenť &IP adresu servera", "-",
+                           "Získaj test študenta...", "Ulož test študenta", "-", "Získaj databázu študento&v",
                            "Získaj databázu &otázok", "Získaj databázu &testov", "-",
                            "Ulož databázu štude&ntov", "Ulož databázu otázo&k", "Ulož databázu te&stov"}));
     EXPECT_EQ(Entries(TopMenu("&Pomocník")), (QStringList{"&Pomocník pre Orvane", "-", "&Čo je Orvane..."}));

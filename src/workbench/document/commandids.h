@@ -56,5 +56,9 @@ enum : int
     ClassicGestures = 32830,
     ImportPnml = 32831,
     ExportFile = 32832,
+    // The hand-in and the teacher's review of a student's test.
+    HandInTest = 32840,
+    FetchStudentTest = 32841,
+    StoreStudentTest = 32842,
 };
 } // namespace CommandId

@@ -124,11 +124,15 @@ bool DeleteCurrentQuestion(CPNTest* test, QuestionRows& rows, Prompt& prompt)
 void RenumberTest(CPNTest& test, QuestionRows& rows)
 {
     rows.Clear();
+    // The server knows the questions of a test it handed out by their numbers, and matches a
+    // hand-in's answers by them: a test with an owner keeps its numbers.
+    const bool keepIds = !test.GetOwner().empty();
     int k = 0;
     for (bool more = test.First(); more; more = test.Next(), ++k) {
         CPNQuestion* question = test.GetCurrent();
-        question->SetID(k);
-        rows.Add(k, QuestionRowCaption(k, question->GetTitle()));
+        if (!keepIds)
+            question->SetID(k);
+        rows.Add(k, QuestionRowCaption(question->GetID(), question->GetTitle()));
         question->SetListIndex(k);
     }
 }

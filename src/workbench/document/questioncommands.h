@@ -47,5 +47,6 @@ std::u16string AddNewQuestion(CPNTest* test, int kind, QuestionRows& rows);
 bool DeleteCurrentQuestion(CPNTest* test, QuestionRows& rows, Prompt& prompt);
 
 // Numbers the questions 0, 1, ... in the test's order, as ids and as rows, and fills the rows
-// afresh. The walk leaves the last question current.
+// afresh; a test from the server (with an owner) keeps its question ids. The walk leaves the
+// last question current.
 void RenumberTest(CPNTest& test, QuestionRows& rows);

@@ -360,8 +360,21 @@ void CNetEditor::DoubleClick(int x, int y)
 void CNetEditor::DoubleClickOnPage(int x, int y)
 {
     m_buttonDown = true;
-    if (PageBlocked() || TestClosed())
+    if (PageBlocked())
         return;
+    if (TestClosed()) {
+        // On a graded test the nets stay as handed in; in edit mode the teacher reviews the
+        // earned points in the points box, which the page alone knows.
+        CPNQuestion* graded = CurrentQuestion();
+        if (!m_document.IsEditMode() || !graded || !m_pageLoaded)
+            return;
+        m_stepName = u"Body otázky";
+        const bool idle = m_idle;
+        m_idle = false;
+        m_page.QuestionDoubleClick(*graded, x, y);
+        m_idle = idle;
+        return;
+    }
     m_captured = true;
     CPNQuestion* question = CurrentQuestion();
     if (!question || !m_pageLoaded)

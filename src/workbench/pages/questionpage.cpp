@@ -393,8 +393,19 @@ PageAction QuestionPage::DoubleClick(CPNQuestion& question, PagePoint p, const P
                                      const TextEditor& editText) const
 {
     const int kind = question.GetKind();
-    if (kind == QUESTION_FREE_DRAWING || !mode.editMode || !mode.testOpen || !editText)
+    if (kind == QUESTION_FREE_DRAWING || !mode.editMode || !editText)
         return PageAction::None;
+    // On a graded test the points box holds the earned points, which the teacher reviews: -1
+    // leaves the question to him; a value outside -1 to the maximum changes nothing.
+    if (!mode.testOpen) {
+        if (p.y <= 19 || p.y > 48 || !InX(p.x, 472, 610))
+            return PageAction::None;
+        const int points = ParsePoints(editText(NumberText(question.GetPoints())));
+        if (points < -1 || points > question.GetMaxPoints() || points == question.GetPoints())
+            return PageAction::None;
+        question.SetPoints(static_cast<std::int16_t>(points));
+        return PageAction::Changed;
+    }
     const QuestionLayout layout = LayoutQuestion(question, mode);
 
     if (p.y > 19 && p.y <= 48 && InX(p.x, 29, 463)) {

@@ -89,7 +89,8 @@ public:
 
     // A press and release that neither landed on a net object nor dragged.
     PageAction Click(CPNQuestion& question, PagePoint p, const PageMode& mode) const;
-    // A double click that hit no net object; only edit mode on an open test edits anything.
+    // A double click that hit no net object; only edit mode edits anything: the wording and keys
+    // of an open test, the earned points of a graded one.
     PageAction DoubleClick(CPNQuestion& question, PagePoint p, const PageMode& mode,
                            const TextEditor& editText) const;
 

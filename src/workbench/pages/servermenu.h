@@ -1,8 +1,10 @@
 #pragma once
 
 // The commands of the server menu: the credentials the user typed, kept for the life of the
-// window, and one transfer per command between the local folder and the server's file service.
-// The login dialog and the messages come through interfaces, so tests drive it without windows.
+// window, and one transfer per command between the local folder and the server's file service:
+// the databases, the student's test and its hand-in, and a teacher's review of a student's test.
+// The login dialog, the questions, the messages and the progress of a transfer come through
+// interfaces, so tests drive it without windows.
 
 #include "link/serverlink.h"
 #include "model/prompt.h"
@@ -33,6 +35,11 @@ inline constexpr char16_t kDialogNotCreated[] = u"Dialog box could not be create
 class ServerMenu
 {
 public:
+    // Runs one transfer and returns what it gave. The workbench runs it beside a progress dialog
+    // whose Cancel sets the control's flag; by default it runs right here.
+    using TransferRunner = std::function<LinkResult(const std::u16string& caption,
+                                                    const std::function<LinkResult(LinkControl&)>& transfer)>;
+
     ServerMenu(CredentialsDialog& dialog, Prompt& prompt) : m_dialog(dialog), m_prompt(prompt) {}
 
     // 0 once both fields are filled in and stored, 2 when the user cancelled (the stored ones
@@ -46,27 +53,51 @@ public:
         std::u16string fileName;
         LinkDirection direction = LinkDirection::Download;
         LinkResult result;
+        // Where a fetched file is now.
+        std::filesystem::path localFile;
     };
 
     // Commands 32803 to 32809: asks for credentials while either is empty, then moves the command's
     // file and tells the user the link's messages. 32811 asks for new credentials. Any other id,
-    // and a command the user cancelled, give nothing.
+    // and a command the user cancelled, give nothing. A fetch never silently replaces a local file
+    // that differs from what arrived (see Fetch).
     std::optional<Outcome> Run(int command, const ServerEndpoint& server,
                                const std::filesystem::path& folder);
+
+    // Hands in the saved test file of a student as the file of his login, which must be the test's
+    // owner; tells the server's verdict ("Test bol odovzdaný." or why not).
+    std::optional<Outcome> HandIn(const std::filesystem::path& savedTest, std::u16string_view owner,
+                                  const ServerEndpoint& server);
+
+    // A teacher's review: fetches the file of a student's login into the folder, and stores a
+    // reviewed test back as that file.
+    std::optional<Outcome> FetchStudentTest(std::u16string_view student, const ServerEndpoint& server,
+                                            const std::filesystem::path& folder);
+    std::optional<Outcome> StoreStudentTest(const std::filesystem::path& savedTest,
+                                            std::u16string_view student, const ServerEndpoint& server);
 
     // The file a transfer command moves; for 32803 the login itself. Empty for other ids.
     std::u16string FileOfCommand(int command) const;
 
-    // Called with true before a transfer blocks and with false after it, before any message.
-    void SetBusyIndicator(std::function<void(bool)> busy) { m_busy = std::move(busy); }
+    void SetTransferRunner(TransferRunner run) { m_run = std::move(run); }
 
     const std::u16string& Login() const { return m_login; }
     bool HasCredentials() const { return !m_login.empty() && !m_password.empty(); }
 
 private:
+    bool EnsureCredentials();
+    LinkResult RunTransfer(const std::u16string& caption,
+                           const std::function<LinkResult(LinkControl&)>& transfer);
+    // Tells the link's messages in one box, and forgets the credentials the server refused.
+    void Conclude(const LinkResult& result);
+    // Fetches fileName through a scratch folder, then places it under its local name: a local file
+    // that differs is replaced only when the user says so, else kept under a backup name.
+    Outcome Fetch(std::u16string_view fileName, const ServerEndpoint& server,
+                  const std::filesystem::path& folder);
+
     CredentialsDialog& m_dialog;
     Prompt& m_prompt;
     std::u16string m_login;
     std::u16string m_password;
-    std::function<void(bool)> m_busy;
+    TransferRunner m_run;
 };

@@ -42,6 +42,7 @@ public:
     {
     }
     Outcome Ask(std::u16string& login, std::u16string& password) override;
+    void SetRunner(Runner run) { m_run = std::move(run); }
 
 private:
     QWidget* m_parent;

@@ -1,42 +1,86 @@
 #include "servermenucommands.h"
 
-#include <QDir>
-#include <QGuiApplication>
-#include <QSettings>
+#include "model/archive.h"
+#include "model/textcodec.h"
+#include "transferprogress.h"
 
-CServerMenuCommands::CServerMenuCommands(QWidget* parent, Prompt& prompt, OpenDocument open,
-                                         LoginDialogCredentials::Runner runLogin)
-    : m_parent(parent), m_open(std::move(open)), m_login(parent, std::move(runLogin)), m_menu(m_login, prompt)
+#include <QDir>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+QString PathQString(const std::filesystem::path& path)
 {
-    // The transfer blocks the window; the cursor says so until the messages come.
-    m_menu.SetBusyIndicator([](bool busy) {
-        if (busy)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        else
-            QGuiApplication::restoreOverrideCursor();
-    });
+    return QString::fromStdString(PathToUtf8(path));
+}
+
+std::u16string PathText(const std::filesystem::path& path)
+{
+    return FromUtf8(PathToUtf8(path));
+}
+
+} // namespace
+
+CServerMenuCommands::CServerMenuCommands(QWidget* parent, Prompt& prompt, WorkbenchDocument& document,
+                                         OpenDocument open, LoginDialogCredentials::Runner runLogin)
+    : m_parent(parent), m_prompt(prompt), m_document(document), m_open(std::move(open)),
+      m_login(parent, std::move(runLogin)), m_menu(m_login, prompt)
+{
+    m_menu.SetTransferRunner(
+        [this](const std::u16string& caption, const std::function<LinkResult(LinkControl&)>& transfer) {
+            return RunWithProgress(m_parent, QString::fromStdU16String(caption), transfer);
+        });
+    // The hand-in waits until the submit command has finished and the results page is painted.
+    m_trigger = std::make_unique<HandInTrigger>(
+        m_document, [this] { QTimer::singleShot(0, m_parent, [this] { HandInTest(); }); });
 }
 
 void CServerMenuCommands::RegisterCommands(CommandRegistry& registry)
 {
-    for (int id : {CommandId::FetchTest, CommandId::FetchStudents, CommandId::FetchQuestions,
-                   CommandId::FetchTests, CommandId::StoreStudents, CommandId::StoreQuestions,
-                   CommandId::StoreTests, CommandId::ChangeUser, CommandId::ServerAddress})
+    for (int id :
+         {CommandId::FetchTest, CommandId::FetchStudents, CommandId::FetchQuestions, CommandId::FetchTests,
+          CommandId::StoreStudents, CommandId::StoreQuestions, CommandId::StoreTests, CommandId::ChangeUser,
+          CommandId::ServerAddress, CommandId::FetchStudentTest})
         registry.Register(id, [this, id] { Run(id); });
+    const auto graded = [this] { return CommandState{HasGradedTestWithOwner(), false, {}}; };
+    registry.Register(
+        CommandId::HandInTest, [this] { Run(CommandId::HandInTest); }, graded);
+    registry.Register(
+        CommandId::StoreStudentTest, [this] { Run(CommandId::StoreStudentTest); }, graded);
 }
 
 bool CServerMenuCommands::Handles(int command)
 {
     return (command >= CommandId::FetchTest && command <= CommandId::StoreTests) ||
-           command == CommandId::ChangeUser || command == CommandId::ServerAddress;
+           command == CommandId::ChangeUser || command == CommandId::ServerAddress ||
+           command == CommandId::HandInTest || command == CommandId::FetchStudentTest ||
+           command == CommandId::StoreStudentTest;
+}
+
+bool CServerMenuCommands::HasGradedTestWithOwner() const
+{
+    const CPNTest* test = m_document.GetTest();
+    return test && !test->IsOpen() && !test->GetOwner().empty();
+}
+
+ServerEndpoint CServerMenuCommands::Endpoint() const
+{
+    QSettings settings(QStringLiteral("Orvane"), QStringLiteral("Orvane"));
+    ServerEndpoint endpoint = ServerEndpointFrom(settings);
+    endpoint.port = m_port;
+    return endpoint;
 }
 
 bool CServerMenuCommands::Run(int command)
 {
     if (!Handles(command))
         return false;
-    QSettings settings(QStringLiteral("Orvane"), QStringLiteral("Orvane"));
     if (command == CommandId::ServerAddress) {
+        QSettings settings(QStringLiteral("Orvane"), QStringLiteral("Orvane"));
         ChangeServerAddress(m_parent, settings, m_askAddress);
         return true;
     }
@@ -44,13 +88,106 @@ bool CServerMenuCommands::Run(int command)
         m_menu.PromptCredentials();
         return true;
     }
-    ServerEndpoint endpoint = ServerEndpointFrom(settings);
-    endpoint.port = m_port;
+    if (command == CommandId::HandInTest) {
+        HandInTest();
+        return true;
+    }
+    if (command == CommandId::FetchStudentTest) {
+        FetchStudentTest();
+        return true;
+    }
+    if (command == CommandId::StoreStudentTest) {
+        StoreStudentTest();
+        return true;
+    }
     const std::filesystem::path folder = std::filesystem::current_path();
-    const std::optional<ServerMenu::Outcome> outcome = m_menu.Run(command, endpoint, folder);
-    if (outcome && command == CommandId::FetchTest && outcome->result.ok && m_open) {
-        const std::u16string local = LocalNameFor(outcome->fileName);
-        m_open(QDir(QString::fromStdString(folder.string())).filePath(QString::fromStdU16String(local)));
+    if (command == CommandId::StoreQuestions && !OfferTestAsQuestionPool(folder))
+        return true;
+    const std::optional<ServerMenu::Outcome> outcome = m_menu.Run(command, Endpoint(), folder);
+    if (outcome && command == CommandId::FetchTest && outcome->result.ok && m_open)
+        m_open(PathQString(outcome->localFile));
+    return true;
+}
+
+bool CServerMenuCommands::OfferTestAsQuestionPool(const std::filesystem::path& folder)
+{
+    const CPNTest* test = m_document.GetTest();
+    if (!test || test->Questions().empty())
+        return true;
+    const std::filesystem::path file = folder / "quesdb";
+    if (!m_prompt.AskYesNo(
+            u"Uložiť otvorený test na server ako databázu otázok?\nNajprv sa zapíše do súboru " +
+            PathText(file) +
+            u" (existujúci súbor sa prepíše).\n(Nie: na server sa uloží súbor quesdb tak, ako je.)"))
+        return true;
+    if (!WriteFileBytes(PathToUtf8(file), m_document.Store(false))) {
+        m_prompt.Tell(u"Súbor " + PathText(file) + u" sa nedá zapísať; databáza otázok sa neuložila.");
+        return false;
     }
     return true;
+}
+
+std::optional<std::filesystem::path> CServerMenuCommands::SaveForServer()
+{
+    const CPNTest* test = m_document.GetTest();
+    std::filesystem::path path = std::filesystem::u8path(m_document.GetPathName());
+    // A solution copy holds no test, so the test goes to the owner's file instead.
+    if (path.empty() || WorkbenchDocument::IsSolutionCopy(m_document.GetPathName()))
+        path = std::filesystem::current_path() / std::filesystem::u8path(ToUtf8(test->GetOwner()));
+    if (!m_document.Save(PathToUtf8(path))) {
+        m_prompt.Tell(u"Test sa nedá uložiť do súboru " + PathText(path) +
+                      u", preto sa na server neodoslal. Uložte ho príkazom Uložiť ako... a potom ho odošlite "
+                      u"príkazom Server > Odovzdaj test na server.");
+        return std::nullopt;
+    }
+    return path;
+}
+
+bool CServerMenuCommands::HandInTest()
+{
+    if (!HasGradedTestWithOwner())
+        return false;
+    const std::u16string owner = m_document.GetTest()->GetOwner();
+    const std::optional<std::filesystem::path> saved = SaveForServer();
+    if (!saved)
+        return false;
+    const std::optional<ServerMenu::Outcome> outcome = m_menu.HandIn(*saved, owner, Endpoint());
+    if (!outcome) {
+        // The login was cancelled: the student must know that the test is not with the teacher.
+        m_prompt.Tell(u"Test nebol odovzdaný; je uložený v súbore " + PathText(*saved) +
+                      u". Odovzdajte ho príkazom Server > Odovzdaj test na server.");
+        return false;
+    }
+    return outcome->result.ok;
+}
+
+void CServerMenuCommands::FetchStudentTest()
+{
+    QString login;
+    bool asked = false;
+    if (m_askStudent) {
+        asked = m_askStudent(login);
+    } else {
+        login = QInputDialog::getText(m_parent, QStringLiteral("Získaj test študenta"),
+                                      QStringLiteral("Prihlasovacie meno študenta:"), QLineEdit::Normal,
+                                      QString(), &asked);
+    }
+    login = login.trimmed();
+    if (!asked || login.isEmpty())
+        return;
+    const std::filesystem::path folder = std::filesystem::current_path();
+    const std::optional<ServerMenu::Outcome> outcome =
+        m_menu.FetchStudentTest(login.toStdU16String(), Endpoint(), folder);
+    if (outcome && outcome->result.ok && m_open)
+        m_open(PathQString(outcome->localFile));
+}
+
+void CServerMenuCommands::StoreStudentTest()
+{
+    if (!HasGradedTestWithOwner())
+        return;
+    const std::u16string owner = m_document.GetTest()->GetOwner();
+    const std::optional<std::filesystem::path> saved = SaveForServer();
+    if (saved)
+        m_menu.StoreStudentTest(*saved, owner, Endpoint());
 }

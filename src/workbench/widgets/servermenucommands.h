@@ -2,15 +2,21 @@
 
 // The server menu of the main window: the transfer commands with the login dialog, "Zmeniť
 // používateľa", and "Zmenť IP adresu servera" for the address kept in the settings. A fetched test
-// is opened in the view, since the file has no extension the Open dialog would show.
+// is opened in the view, since the file has no extension the Open dialog would show. A student's
+// test from the server is handed in once "Odovzdaj Test" has graded it ("Odovzdaj test na server"
+// repeats a failed hand-in); a teacher fetches a student's test for review and stores it back.
+// Every transfer runs beside a progress dialog that can stop it.
 
 #include "workbench/document/commandregistry.h"
+#include "workbench/document/workbenchdocument.h"
+#include "workbench/pages/handintrigger.h"
 #include "workbench/pages/servermenu.h"
 #include "workbench/widgets/logindialog.h"
 #include "workbench/widgets/serveraddress.h"
 
 #include <QString>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -20,27 +26,49 @@ class CServerMenuCommands
 {
 public:
     using OpenDocument = std::function<void(const QString& path)>;
+    // Asks for a student's login; false when the user cancelled.
+    using StudentQuestion = std::function<bool(QString& login)>;
 
-    CServerMenuCommands(QWidget* parent, Prompt& prompt, OpenDocument open,
+    CServerMenuCommands(QWidget* parent, Prompt& prompt, WorkbenchDocument& document, OpenDocument open,
                         LoginDialogCredentials::Runner runLogin = {});
 
-    // The transfer commands, "Zmeniť používateľa" and the server address, always enabled.
+    // The transfer commands, "Zmeniť používateľa" and the server address, always enabled; the
+    // hand-in and the storing of a student's test while the open test allows them.
     void RegisterCommands(CommandRegistry& registry);
     static bool Handles(int command);
     // Carries out a server command; false for any other id.
     bool Run(int command);
 
-    // Tests ask for the address here instead of a dialog.
+    // Saves the graded test locally and hands it in; false when it was not handed in.
+    bool HandInTest();
+
+    // Tests ask for the address and the student's login here instead of a dialog.
     void SetAddressQuestion(AddressQuestion ask) { m_askAddress = std::move(ask); }
+    void SetStudentQuestion(StudentQuestion ask) { m_askStudent = std::move(ask); }
+    void SetLoginRunner(LoginDialogCredentials::Runner run) { m_login.SetRunner(std::move(run)); }
     // The service listens on the fixed port; tests run one on a free port.
     void SetPort(std::uint16_t port) { m_port = port; }
     const ServerMenu& Menu() const { return m_menu; }
 
 private:
+    ServerEndpoint Endpoint() const;
+    // The test with an owner saved where it belongs: its own file, or the owner's name in the
+    // current folder; nothing when it cannot be written (the user is told).
+    std::optional<std::filesystem::path> SaveForServer();
+    // "Ulož databázu otázok" with a test open offers to write it as the local "quesdb" first.
+    bool OfferTestAsQuestionPool(const std::filesystem::path& folder);
+    void FetchStudentTest();
+    void StoreStudentTest();
+    bool HasGradedTestWithOwner() const;
+
     QWidget* m_parent;
+    Prompt& m_prompt;
+    WorkbenchDocument& m_document;
     OpenDocument m_open;
     LoginDialogCredentials m_login;
     ServerMenu m_menu;
     AddressQuestion m_askAddress;
+    StudentQuestion m_askStudent;
     std::uint16_t m_port = ServerEndpoint{}.port;
+    std::unique_ptr<HandInTrigger> m_trigger;
 };

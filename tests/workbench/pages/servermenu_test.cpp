@@ -1,5 +1,7 @@
 #include "workbench/pages/servermenu.h"
 
+#include "model/archive.h"
+#include "model/textcodec.h"
 #include "server/fileservice.h"
 #include "server/userdb.h"
 #include "support/servedfolder.h"
@@ -114,7 +116,7 @@ TEST_F(ServerMenuTest, TeacherStoresAndFetchesTheDatabases)
     const auto missing = Run(CommandId::FetchTests);
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->fileName, u"testdb_bla");
-    EXPECT_EQ(prompt.told, Messages{u"File not found on server!"});
+    EXPECT_EQ(prompt.told, Messages{u"File not found on server!\nSúbor „testdb_bla“ na serveri nie je."});
 }
 
 TEST_F(ServerMenuTest, ChangeUserAsksEvenWithCredentialsAndKeepsThemOnCancel)
@@ -130,4 +132,93 @@ TEST_F(ServerMenuTest, ChangeUserAsksEvenWithCredentialsAndKeepsThemOnCancel)
     EXPECT_EQ(menu.Login(), u"boss");
     EXPECT_EQ(menu.FileOfCommand(CommandId::FetchTest), u"boss");
     EXPECT_FALSE(Run(CommandId::ServerAddress));
+}
+
+TEST_F(ServerMenuTest, ARefusedLoginIsForgottenSoTheNextCommandAsks)
+{
+    dialog.answers = {{kOk, u"jan", u"wrong"}, {kOk, u"jan", u"pw"}};
+    const auto refused = Run(CommandId::FetchTest);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->result.failure, LinkFailure::WrongLogin);
+    EXPECT_EQ(prompt.told,
+              Messages{u"Server odmietol meno alebo heslo. Pri ďalšom príkaze ich zadajte znova."});
+    EXPECT_FALSE(menu.HasCredentials());
+    EXPECT_FALSE(local.Exists("jan"));
+
+    const auto fetched = Run(CommandId::FetchTest);
+    ASSERT_TRUE(fetched);
+    EXPECT_TRUE(fetched->result.ok);
+    EXPECT_EQ(dialog.shown, 2);
+    EXPECT_EQ(local.Read("jan"), "jan's test");
+}
+
+TEST_F(ServerMenuTest, AFetchNeverSilentlyReplacesADifferentLocalFile)
+{
+    dialog.answers = {{kOk, u"jan", u"pw"}};
+    struct Row
+    {
+        std::string local; // what the folder holds before the fetch
+        bool replace;      // the answer to the question, when it is asked
+        bool asked;
+        std::string backup; // what "jan.zaloha" holds after
+    };
+    const Row rows[] = {
+        {"jan's test", false, false, ""},
+        {"my answers", false, true, "my answers"},
+        {"my answers", true, true, ""},
+    };
+    for (const Row& row : rows) {
+        local.Write("jan", row.local);
+        std::filesystem::remove(local.Path() / "jan.zaloha");
+        ScriptedPrompt answers(row.replace);
+        ServerMenu fetching(dialog, answers);
+        dialog.answers = {{kOk, u"jan", u"pw"}};
+        const auto outcome = fetching.Run(CommandId::FetchTest, endpoint, local.Path());
+        ASSERT_TRUE(outcome);
+        EXPECT_TRUE(outcome->result.ok) << outcome->result.detail;
+        EXPECT_EQ(outcome->localFile, local.Path() / "jan");
+        EXPECT_EQ(answers.asked.size(), row.asked ? 1u : 0u) << row.local;
+        EXPECT_EQ(local.Read("jan"), "jan's test");
+        EXPECT_EQ(local.Exists("jan.zaloha"), !row.backup.empty());
+        if (!row.backup.empty())
+            EXPECT_EQ(local.Read("jan.zaloha"), row.backup);
+        // Nothing of the download is left beside the file.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(local.Path()), {}),
+                  row.backup.empty() ? 1 : 2);
+    }
+}
+
+TEST_F(ServerMenuTest, AStoreSaysWhichLocalFileIsMissingAndWhere)
+{
+    dialog.answers = {{kOk, u"boss", u"secret"}};
+    const auto missing = Run(CommandId::StoreTests);
+    ASSERT_TRUE(missing);
+    EXPECT_FALSE(missing->result.ok);
+    ASSERT_EQ(prompt.told.size(), 1u);
+    EXPECT_NE(prompt.told.front().find(u"„testdb_bla“"), std::u16string::npos);
+    EXPECT_NE(prompt.told.front().find(FromUtf8(PathToUtf8(local.Path()))), std::u16string::npos);
+}
+
+TEST_F(ServerMenuTest, AHandInNeedsTheOwnersLoginAndShowsTheServersVerdict)
+{
+    local.Write("answers", "not a test");
+    dialog.answers = {{kOk, u"boss", u"secret"}};
+    ASSERT_EQ(menu.PromptCredentials(), 0);
+    const auto other = menu.HandIn(local.Path() / "answers", u"jan", endpoint);
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(other->result.ok);
+    EXPECT_EQ(server.Read("jan"), "jan's test");
+
+    // Without a test database the server has nothing of his to take.
+    prompt.told.clear();
+    dialog.answers = {{kOk, u"jan", u"pw"}};
+    menu.PromptCredentials();
+    const auto refused = menu.HandIn(local.Path() / "answers", u"jan", endpoint);
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(refused->result.ok);
+    EXPECT_EQ(refused->result.failure, LinkFailure::Refused);
+    ASSERT_EQ(prompt.told.size(), 1u);
+    EXPECT_NE(prompt.told.front().find(u"Test nebol odovzdaný"), std::u16string::npos)
+        << ToUtf8(prompt.told.front());
+    EXPECT_EQ(server.Read("jan"), "jan's test");
 }

@@ -36,7 +36,8 @@ protected:
     ScriptedPrompt prompt;
     int logins = 0;
     QStringList opened;
-    CServerMenuCommands commands{nullptr, prompt, [this](const QString& path) { opened << path; },
+    WorkbenchDocument document{prompt};
+    CServerMenuCommands commands{nullptr, prompt, document, [this](const QString& path) { opened << path; },
                                  [this](CLoginDialog& dialog) {
                                      ++logins;
                                      dialog.LoginEdit()->setText(QStringLiteral("jan"));
@@ -74,11 +75,62 @@ TEST_F(ServerMenuCommandsTest, TheAddressComesFromTheSettings)
         return true;
     });
     EXPECT_TRUE(commands.Run(CommandId::ServerAddress));
-    EXPECT_EQ(
-        QSettings(QStringLiteral("Orvane"), QStringLiteral("Orvane")).value(SettingsKey::ServerAddress).toString(),
-        QStringLiteral("192.0.2.1"));
+    EXPECT_EQ(QSettings(QStringLiteral("Orvane"), QStringLiteral("Orvane"))
+                  .value(SettingsKey::ServerAddress)
+                  .toString(),
+              QStringLiteral("192.0.2.1"));
     settings.setValue(SettingsKey::ServerAddress, QStringLiteral("127.0.0.1"));
     settings.sync();
     EXPECT_TRUE(commands.Run(CommandId::FetchTest));
     EXPECT_EQ(local.Read("jan"), "jan's test");
+}
+
+TEST_F(ServerMenuCommandsTest, TheOpenTestCanBeStoredAsTheQuestionPool)
+{
+    commands.SetLoginRunner([](CLoginDialog& dialog) {
+        dialog.LoginEdit()->setText(QStringLiteral("boss"));
+        dialog.PasswordEdit()->setText(QStringLiteral("secret"));
+        dialog.accept();
+        return dialog.result();
+    });
+    // Without a test and without a local "quesdb" the user learns which file is missing where.
+    EXPECT_TRUE(commands.Run(CommandId::StoreQuestions));
+    ASSERT_EQ(prompt.told.size(), 1u);
+    EXPECT_NE(prompt.told.front().find(u"„quesdb“"), std::u16string::npos);
+    EXPECT_FALSE(server.Exists("quesdb"));
+
+    document.NewTest();
+    document.GetTest()->AddQuestion(CPNQuestion::MakeDrawNetUngraded(0, u"Nakresli", u""));
+    prompt.told.clear();
+    ScriptedPrompt yes(true);
+    CServerMenuCommands storing(nullptr, yes, document, {}, [](CLoginDialog& dialog) {
+        dialog.LoginEdit()->setText(QStringLiteral("boss"));
+        dialog.PasswordEdit()->setText(QStringLiteral("secret"));
+        dialog.accept();
+        return dialog.result();
+    });
+    storing.SetPort(service->Port());
+    EXPECT_TRUE(storing.Run(CommandId::StoreQuestions));
+    ASSERT_EQ(yes.asked.size(), 1u);
+    EXPECT_EQ(yes.told, std::vector<std::u16string>{u"File was successfuly sent."});
+    EXPECT_TRUE(local.Exists("quesdb"));
+    EXPECT_EQ(server.Read("quesdb"), local.Read("quesdb"));
+}
+
+TEST_F(ServerMenuCommandsTest, AHandInWithoutALoginSaysTheTestIsStillHere)
+{
+    auto test = std::make_unique<CPNTest>();
+    test->SetOwner(u"jan");
+    test->SetOpen(false);
+    test->AddQuestion(CPNQuestion::MakeDrawNetUngraded(0, u"Nakresli", u""));
+    document.SetTest(std::move(test));
+    CServerMenuCommands cancelling(nullptr, prompt, document, {}, [](CLoginDialog& dialog) {
+        dialog.reject();
+        return dialog.result();
+    });
+    EXPECT_FALSE(cancelling.HandInTest());
+    ASSERT_EQ(prompt.told.size(), 1u);
+    EXPECT_EQ(prompt.told.front().rfind(u"Test nebol odovzdaný; je uložený v súbore ", 0), 0u);
+    EXPECT_TRUE(local.Exists("jan")) << "saved under the owner's name in the current folder";
+    EXPECT_EQ(server.Read("jan"), "jan's test");
 }

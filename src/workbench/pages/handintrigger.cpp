@@ -1,0 +1,32 @@
+#include "handintrigger.h"
+
+HandInTrigger::HandInTrigger(WorkbenchDocument& document, std::function<void()> handIn)
+    : m_document(document), m_handIn(std::move(handIn))
+{
+    m_document.AddListener(*this);
+    DocumentChanged(DocumentChange::Test);
+}
+
+HandInTrigger::~HandInTrigger()
+{
+    m_document.RemoveListener(*this);
+}
+
+void HandInTrigger::DocumentChanged(unsigned)
+{
+    const CPNTest* test = m_document.GetTest();
+    if (test != m_test) {
+        m_test = test;
+        m_wasOpen = test && test->IsOpen();
+        return;
+    }
+    if (!test || !m_wasOpen || test->IsOpen())
+        return;
+    const Submission& submission = m_document.GetSubmission();
+    // The pages drawn while grading runs come before the results.
+    if (submission.IsGradingPageOn())
+        return;
+    m_wasOpen = false;
+    if (submission.IsResultsPageOn() && !test->GetOwner().empty() && m_handIn)
+        m_handIn();
+}

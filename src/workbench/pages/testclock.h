@@ -1,0 +1,48 @@
+#pragma once
+
+// The time left of an open test from the server (one with an owner) with a time limit. The workbench counts
+// from the moment it first opened or fetched that test (its owner and number) in this session: reopening the
+// same test keeps its start, so closing the window part-way gives no fresh time. The server keeps its own
+// clock from the student's first fetch and decides what late means; this one only informs.
+
+#include "questions/test.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+
+class TestClock
+{
+public:
+    // Five minutes before the end the student is warned, once per test.
+    static constexpr std::int64_t kWarningSeconds = 300;
+
+    // Follows the test now open (null for none) at the time now, in seconds.
+    void Follow(const CPNTest* test, std::int64_t now);
+
+    // Seconds left (negative once over); nothing while no open test from the server with a time
+    // limit is followed.
+    std::optional<std::int64_t> Remaining(std::int64_t now) const;
+
+    // The status bar's text: "Zostávajúci čas: 1:02:03", "Čas na test vypršal." or empty.
+    std::u16string StatusText(std::int64_t now) const;
+
+    // True once for a followed test when its last five minutes have begun.
+    bool TakeWarning(std::int64_t now);
+
+private:
+    using Key = std::pair<std::u16string, int>;
+    struct Start
+    {
+        std::int64_t at = 0;
+        bool warned = false;
+    };
+    std::map<Key, Start> m_starts;
+    std::optional<Key> m_current;
+    std::int64_t m_limit = 0;
+};
+
+// "m:ss" below an hour, "h:mm:ss" from an hour on.
+std::u16string ClockText(std::int64_t seconds);
