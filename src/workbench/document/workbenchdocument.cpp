@@ -363,10 +363,8 @@ TestSnapshot WorkbenchDocument::Snapshot() const
     snapshot.bytes = WriteTestDocument(false, m_test.get());
     snapshot.rows = m_rows.Captions();
     if (m_test) {
-        for (const auto& question : m_test->Questions()) {
-            snapshot.questionOrder.push_back(question->GetID());
+        for (const auto& question : m_test->Questions())
             snapshot.listIndexes.push_back(question->GetListIndex());
-        }
         if (const CPNQuestion* current = m_test->GetCurrent())
             snapshot.currentId = current->GetID();
     }
@@ -379,19 +377,11 @@ void WorkbenchDocument::Restore(const TestSnapshot& snapshot)
     if (snapshot.hasTest) {
         // The bytes were written by this program a moment ago; they read back whole.
         test = ReadTestDocument(snapshot.bytes).test;
-        // Reading takes each question to the front; put them back in the order they had.
-        std::vector<std::shared_ptr<CPNQuestion>> questions(test->Questions().begin(),
-                                                            test->Questions().end());
-        for (const auto& question : questions)
-            test->RemoveQuestion(question->GetID());
-        for (std::size_t i = snapshot.questionOrder.size(); i-- > 0;) {
-            const auto it = std::find_if(questions.begin(), questions.end(), [&](const auto& question) {
-                return question->GetID() == snapshot.questionOrder[i];
-            });
-            if (it == questions.end())
-                continue;
-            (*it)->SetListIndex(snapshot.listIndexes[i]);
-            test->AddQuestion(*it);
+        // The bytes keep the list order; the rows of the question list are not stored in them.
+        std::size_t i = 0;
+        for (const auto& question : test->Questions()) {
+            if (i < snapshot.listIndexes.size())
+                question->SetListIndex(snapshot.listIndexes[i++]);
         }
         if (!test->SelectByID(snapshot.currentId))
             test->First();

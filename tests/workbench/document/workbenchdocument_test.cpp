@@ -172,12 +172,38 @@ TEST_F(DocumentTest, OpeningNumbersTheQuestionsAfreshInListOrder)
         test->AddQuestion(question);
     }
     doc.SetTest(std::move(test));
-    // The list is front first: the last added, id 5, becomes 0.
-    EXPECT_EQ(doc.Rows().Captions(), (std::vector<std::u16string>{u"0: Q5", u"1: Q3", u"2: Q7"}));
+    // The list keeps the order the questions were added in: the first, id 7, becomes 0.
+    EXPECT_EQ(doc.Rows().Captions(), (std::vector<std::u16string>{u"0: Q7", u"1: Q3", u"2: Q5"}));
     // The walk leaves the last question current.
     EXPECT_EQ(doc.CurrentQuestion()->GetID(), 2);
     EXPECT_EQ(doc.CurrentQuestion()->GetListIndex(), 2);
     EXPECT_TRUE(doc.QuestionCommandsEnabled());
+}
+
+TEST_F(DocumentTest, SavingAndReopeningTwiceKeepsTheAuthoringOrder)
+{
+    doc.NewTest();
+    for (const int kind : {QUESTION_CHOOSE, QUESTION_PAIRS, QUESTION_DRAW_NET}) {
+        AddNewQuestion(doc.GetTest(), kind, doc.Rows());
+        doc.CommitStep(u"Pridanie otázky");
+    }
+    const std::vector<std::u16string> authored = doc.Rows().Captions();
+    ASSERT_EQ(authored.size(), 3u);
+    ASSERT_TRUE(doc.Save(Path("first.Ovnt")));
+    const std::vector<std::uint8_t> firstBytes = ReadFileBytes(Path("first.Ovnt"));
+    const char* from = "first.Ovnt";
+    for (const char* name : {"second.Ovnt", "third.Ovnt"}) {
+        WorkbenchDocument reopened(prompt);
+        ASSERT_EQ(reopened.Open(Path(from)), WorkbenchDocument::LoadResult::Loaded);
+        EXPECT_EQ(reopened.Rows().Captions(), authored) << name;
+        std::vector<int> kinds;
+        for (const auto& question : reopened.GetTest()->Questions())
+            kinds.push_back(question->GetKind());
+        EXPECT_EQ(kinds, (std::vector<int>{QUESTION_CHOOSE, QUESTION_PAIRS, QUESTION_DRAW_NET})) << name;
+        ASSERT_TRUE(reopened.Save(Path(name)));
+        EXPECT_EQ(ReadFileBytes(Path(name)), firstBytes) << "a file read and written again is the same";
+        from = name;
+    }
 }
 
 TEST_F(DocumentTest, UndoStackKeepsAHundredStepsAndForgetsTheSavedStateBeyondThem)
@@ -234,9 +260,9 @@ TEST_F(DocumentTest, SelectingARowMakesItsQuestionCurrent)
         test->AddQuestion(question);
     }
     doc.SetTest(std::move(test));
-    // Questions come newest first.
-    EXPECT_EQ(doc.Rows().Captions(), (std::vector<std::u16string>{u"0: Tretia", u"1: Druhá", u"2: Prvá"}));
-    EXPECT_EQ(doc.CurrentQuestion()->GetTitle(), u"Prvá");
+    // Questions come in the order they were added.
+    EXPECT_EQ(doc.Rows().Captions(), (std::vector<std::u16string>{u"0: Prvá", u"1: Druhá", u"2: Tretia"}));
+    EXPECT_EQ(doc.CurrentQuestion()->GetTitle(), u"Tretia");
     doc.SelectQuestion(1);
     EXPECT_EQ(doc.CurrentQuestion()->GetTitle(), u"Druhá");
     EXPECT_EQ(doc.CurrentQuestion()->GetID(), 1);
