@@ -112,7 +112,8 @@ TEST_F(MainFrameTest, MenuBarHoldsTheCommandTable)
               (QStringList{"Upraviť &otázky", "&Zmeniť používateľa", "-", "&Späť", "&Znova", "-",
                            "&Vystrihnúť", "&Kopírovať", "Pri&lepiť"}));
     EXPECT_EQ(Entries(TopMenu("&Nástroje")),
-              (QStringList{"Kontrola Spájania", "Simulácia", "-", "Klasické rozpoznávanie gest"}));
+              (QStringList{"Kontrola Spájania", "Simulácia", "Počiatočné značkovanie", "-",
+                           "Klasické rozpoznávanie gest"}));
     EXPECT_EQ(Entries(TopMenu("S&erver")),
               (QStringList{"Získaj t&est", "Zmenť &IP adresu servera", "-", "Získaj databázu študento&v",
                            "Získaj databázu &otázok", "Získaj databázu &testov", "-",

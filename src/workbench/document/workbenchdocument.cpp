@@ -1,5 +1,6 @@
 #include "workbenchdocument.h"
 
+#include "arcrule.h"
 #include "commandids.h"
 
 #include "model/archive.h"
@@ -14,12 +15,6 @@ namespace {
 
 constexpr std::string_view SolutionSuffix = "Ovns";
 constexpr auto FreeDrawingTitle = u"Voľné kreslenie";
-
-bool HasBendPoint(const CPNPetriNet& net)
-{
-    return std::any_of(net.Objects().begin(), net.Objects().end(),
-                       [](const auto& object) { return object->GetType() == PN_NODE; });
-}
 
 bool Holds(const CPNPetriNet& net, const CPNObject* object)
 {
@@ -46,6 +41,9 @@ void WorkbenchDocument::RemoveListener(DocumentListener& listener)
 
 void WorkbenchDocument::Notify(unsigned changes)
 {
+    // The game's net may be about to go with its question.
+    if (changes & DocumentChange::NetObjects)
+        EndGame();
     // A listener may add or remove listeners while it is told.
     const std::vector<DocumentListener*> listeners = m_listeners;
     for (DocumentListener* listener : listeners)
@@ -111,6 +109,7 @@ void WorkbenchDocument::SelectQuestion(int row)
         m_test->SelectByListIndex(row);
     m_submission.LeaveResults();
     m_shownObject = nullptr;
+    FollowNetOnPage();
     Notify(DocumentChange::Page | DocumentChange::Properties | DocumentChange::Commands);
 }
 
@@ -135,7 +134,7 @@ std::vector<std::uint8_t> WorkbenchDocument::Store(bool solutionCopy)
         MarkSolutionCopy();
         return {};
     }
-    return WriteTestDocument(m_checkRequested, m_test.get());
+    return WriteDocument(m_checkRequested);
 }
 
 void WorkbenchDocument::Load(const std::vector<std::uint8_t>& bytes, bool solutionCopy)
@@ -188,7 +187,7 @@ bool WorkbenchDocument::Save(const std::string& path)
         return false;
     m_path = path;
     m_forcedModified = false;
-    m_savedBytes = WriteTestDocument(m_checkRequested, m_test.get());
+    m_savedBytes = WriteDocument(m_checkRequested);
     m_undo.Absorb(Snapshot());
     m_undo.SetClean();
     Notify(DocumentChange::Commands);
@@ -198,14 +197,13 @@ bool WorkbenchDocument::Save(const std::string& path)
 bool WorkbenchDocument::IsModified() const
 {
     // The bytes catch an edit that no step recorded.
-    return m_forcedModified || !m_undo.IsClean() ||
-           WriteTestDocument(m_checkRequested, m_test.get()) != m_savedBytes;
+    return m_forcedModified || !m_undo.IsClean() || WriteDocument(m_checkRequested) != m_savedBytes;
 }
 
 void WorkbenchDocument::ResetHistory(bool modified)
 {
     m_forcedModified = modified;
-    m_savedBytes = WriteTestDocument(m_checkRequested, m_test.get());
+    m_savedBytes = WriteDocument(m_checkRequested);
     m_undo.Reset(Snapshot());
     Notify(DocumentChange::Commands);
 }
@@ -216,12 +214,14 @@ void WorkbenchDocument::SetEditMode(bool on)
 {
     m_editMode = on;
     m_showSolution = false;
+    FollowNetOnPage();
     Notify(DocumentChange::Page | DocumentChange::Commands);
 }
 
 void WorkbenchDocument::SetShowSolution(bool on)
 {
     m_showSolution = on;
+    FollowNetOnPage();
     Notify(DocumentChange::Page);
 }
 
@@ -237,20 +237,21 @@ void WorkbenchDocument::ToggleConnectionCheck()
     m_checkRequested = !m_checkRequested;
     if (!m_checkRequested) {
         m_checkActive = false;
+        EndGame();
         m_simulation.SetOn(false, nullptr);
         Notify(DocumentChange::Page | DocumentChange::Commands);
         return;
     }
     if (!m_checkActive) {
         // Arcs drawn without the check may join objects of one kind, which the check could not
-        // account for later; so it starts only on a net without arcs.
+        // account for later; so it starts only on a net whose arcs all keep its rule.
         m_checkActive = true;
         // The net on the page; after grading it shows the solution without edit mode.
         const CPNQuestion* question = CurrentQuestion();
         const bool solution = m_showSolution && (m_editMode || !m_test->IsOpen());
         const CPNPetriNet* net =
             question ? (solution ? question->GetSolutionNet() : question->GetNet()) : nullptr;
-        if (net && HasBendPoint(*net)) {
+        if (net && !ArcsJoinPlacesAndTransitions(*net)) {
             m_checkRequested = false;
             m_checkActive = false;
             m_prompt.Tell(u"Kontrola sa môže zapnúť iba ak sieť neobsahuje hrany.");
@@ -279,18 +280,53 @@ CPNPetriNet* WorkbenchDocument::NetOnPage() const
 
 void WorkbenchDocument::SetSimulationOn(bool on)
 {
+    if (!on) {
+        EndGame();
+        Notify(DocumentChange::PropertyValues);
+    }
     m_simulation.SetOn(on, nullptr);
     if (on)
         RebuildSimulation();
     Notify(DocumentChange::Page | DocumentChange::Commands);
 }
 
+void WorkbenchDocument::ResetMarking()
+{
+    if (!m_simulation.IsOn() || m_simulationNet == nullptr)
+        return;
+    PutMarking(*m_simulationNet, m_startMarking);
+    m_simulation.RecomputeEnabled(*m_simulationNet);
+    Notify(DocumentChange::Page | DocumentChange::PropertyValues);
+}
+
+void WorkbenchDocument::EndGame() const
+{
+    if (m_simulationNet != nullptr)
+        PutMarking(*m_simulationNet, m_startMarking);
+    m_simulationNet = nullptr;
+    m_startMarking.clear();
+}
+
+std::vector<std::uint8_t> WorkbenchDocument::WriteDocument(bool connectionCheck) const
+{
+    if (m_simulationNet == nullptr)
+        return WriteTestDocument(connectionCheck, m_test.get());
+    const Marking played = TakeMarking(*m_simulationNet);
+    PutMarking(*m_simulationNet, m_startMarking);
+    std::vector<std::uint8_t> bytes = WriteTestDocument(connectionCheck, m_test.get());
+    PutMarking(*m_simulationNet, played);
+    return bytes;
+}
+
 void WorkbenchDocument::FollowNetOnPage() const
 {
-    if (m_simulation.IsOn() && NetOnPage() != m_simulationNet) {
-        m_simulationNet = NetOnPage();
-        m_simulation.Rebuild(m_simulationNet);
-    }
+    if (!m_simulation.IsOn() || NetOnPage() == m_simulationNet)
+        return;
+    EndGame();
+    m_simulationNet = NetOnPage();
+    if (m_simulationNet != nullptr)
+        m_startMarking = TakeMarking(*m_simulationNet);
+    m_simulation.Rebuild(m_simulationNet);
 }
 
 const Simulation& WorkbenchDocument::GetSimulation() const
@@ -301,13 +337,23 @@ const Simulation& WorkbenchDocument::GetSimulation() const
 
 void WorkbenchDocument::RebuildSimulation()
 {
-    m_simulationNet = NetOnPage();
-    m_simulation.Rebuild(m_simulationNet);
+    if (!m_simulation.IsOn())
+        return;
+    if (NetOnPage() != m_simulationNet)
+        FollowNetOnPage();
+    else
+        m_simulation.Rebuild(m_simulationNet);
 }
 
 void WorkbenchDocument::RefreshSimulation()
 {
     FollowNetOnPage();
+    if (m_simulationNet != nullptr && m_shownObject != nullptr && m_shownObject->GetType() == PN_PLACE &&
+        Holds(*m_simulationNet, m_shownObject)) {
+        std::erase_if(m_startMarking,
+                      [id = m_shownObject->GetID()](const auto& entry) { return entry.first == id; });
+        m_startMarking.emplace_back(m_shownObject->GetID(), m_shownObject->GetTokens());
+    }
     if (m_simulation.IsOn() && NetOnPage() != nullptr)
         m_simulation.RecomputeEnabled(*NetOnPage());
 }
@@ -326,6 +372,8 @@ void WorkbenchDocument::FireTransition(int transitionId)
 
 void WorkbenchDocument::Submit(const GradingOptions& options)
 {
+    // The answer is the net as the student drew it, not as the game left it.
+    EndGame();
     m_submission.GradeTest(
         m_test.get(), m_prompt, [this] { Notify(DocumentChange::Page); }, options);
     // A graded test cannot be taken back.
@@ -360,7 +408,7 @@ TestSnapshot WorkbenchDocument::Snapshot() const
 {
     TestSnapshot snapshot;
     snapshot.hasTest = m_test != nullptr;
-    snapshot.bytes = WriteTestDocument(false, m_test.get());
+    snapshot.bytes = WriteDocument(false);
     snapshot.rows = m_rows.Captions();
     if (m_test) {
         for (const auto& question : m_test->Questions())

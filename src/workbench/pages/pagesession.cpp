@@ -105,6 +105,11 @@ void PageSession::RegisterCommands(CommandRegistry& registry)
         [this] {
             return CommandState{m_document.IsConnectionCheckRequested(), m_document.IsSimulationOn(), {}};
         });
+    registry.Register(
+        CommandId::ResetMarking, [this] { m_document.ResetMarking(); },
+        [this] {
+            return CommandState{m_document.IsSimulationOn(), false, {}};
+        });
 }
 
 void PageSession::Decorate(PageScene& scene) const

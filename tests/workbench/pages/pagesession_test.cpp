@@ -165,7 +165,8 @@ TEST(PageSessionTest, TheTokenGameFiresOnTheNetOnThePage)
     EXPECT_EQ(find(1)->GetTokens(), 0);
     EXPECT_EQ(scene.simulation(*find(2)), TransitionLight::Disabled);
 
-    // A token typed into the properties pane enables it again.
+    // A token typed into the properties pane enables it again, and stays after the game.
+    doc.ShowProperties(*find(1));
     find(1)->SetTokens(2);
     doc.RefreshSimulation();
     EXPECT_EQ(scene.simulation(*find(2)), TransitionLight::Enabled);
