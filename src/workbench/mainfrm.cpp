@@ -393,6 +393,8 @@ void CMainFrame::DocumentChanged(unsigned changes)
 {
     if (changes & DocumentChange::Rows)
         FillQuestionList();
+    if (changes & (DocumentChange::Rows | DocumentChange::Page))
+        m_questionList->SelectRow(m_workspace.document.CurrentRow());
     if (changes & DocumentChange::Properties)
         FollowProperties();
     if (changes & DocumentChange::PropertyValues)

@@ -41,6 +41,11 @@ void WorkbenchDocument::RemoveListener(DocumentListener& listener)
 
 void WorkbenchDocument::Notify(unsigned changes)
 {
+    // The properties pane shows only an object of the net on the page.
+    if ((changes & DocumentChange::Page) && m_shownObject != nullptr && PropertiesObject() == nullptr) {
+        m_shownObject = nullptr;
+        changes |= DocumentChange::Properties;
+    }
     // The game's net may be about to go with its question.
     if (changes & DocumentChange::NetObjects)
         EndGame();
@@ -78,6 +83,7 @@ void WorkbenchDocument::NewFreeDrawing(std::unique_ptr<CPNPetriNet> net)
     m_checkCommand = true;
     m_questionCommands = false;
     m_path.clear();
+    m_submission.LeaveResults();
     ReplaceTest(std::move(test));
     ResetHistory(true);
 }
@@ -88,6 +94,7 @@ void WorkbenchDocument::NewTest()
     m_questionCommands = true;
     m_checkCommand = true;
     m_path.clear();
+    m_submission.LeaveResults();
     ReplaceTest(std::make_unique<CPNTest>());
     ResetHistory(true);
 }
@@ -100,13 +107,23 @@ void WorkbenchDocument::SetTest(std::unique_ptr<CPNTest> test)
         m_checkCommand = true;
         RenumberTest(*test, m_rows);
     }
+    // The results page belonged to the test that goes.
+    m_submission.LeaveResults();
     ReplaceTest(std::move(test));
+}
+
+int WorkbenchDocument::CurrentRow() const
+{
+    const CPNQuestion* question = CurrentQuestion();
+    return question != nullptr && !IsResultPageShown() ? question->GetListIndex() : -1;
 }
 
 void WorkbenchDocument::SelectQuestion(int row)
 {
     if (m_test)
         m_test->SelectByListIndex(row);
+    // A template drawn under the solution's caption would take no stroke.
+    m_showSolution = false;
     m_submission.LeaveResults();
     m_shownObject = nullptr;
     FollowNetOnPage();

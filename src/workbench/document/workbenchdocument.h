@@ -77,8 +77,10 @@ public:
     void NewTest();
     // Takes a test read from somewhere (null for none) and numbers its questions afresh.
     void SetTest(std::unique_ptr<CPNTest> test);
-    // Makes the question of a list row current.
+    // Makes the question of a list row current; the solution is hidden again.
     void SelectQuestion(int row);
+    // The list row of the question on the page; -1 while no question page is shown.
+    int CurrentRow() const;
     const QuestionRows& Rows() const { return m_rows; }
     QuestionRows& Rows() { return m_rows; }
 
