@@ -498,7 +498,9 @@ bool CMainFrame::OpenDocumentFile(const QString& path)
 
 bool CMainFrame::OnFileSave()
 {
-    if (m_workspace.document.GetPathName().empty())
+    // A solution copy opened from its file holds no test; the test needs a name of its own.
+    const std::string& path = m_workspace.document.GetPathName();
+    if (path.empty() || WorkbenchDocument::IsSolutionCopy(path))
         return OnFileSaveAs();
     return SaveDocumentAs(ToQString(m_workspace.document.GetPathName()));
 }

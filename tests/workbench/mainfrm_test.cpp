@@ -299,9 +299,18 @@ TEST_F(MainFrameTest, SavedAndReopenedDocumentIsByteIdentical)
 TEST_F(MainFrameTest, SolutionCopyIsEmptyAndDisablesTheCheck)
 {
     ASSERT_TRUE(frame->OnFileNew());
+    ScriptedPrompt told;
+    frame->RedirectPrompt(&told);
     ASSERT_TRUE(frame->SaveDocumentAs(File("copy.Ovns")));
+    frame->RedirectPrompt(nullptr);
     EXPECT_TRUE(ReadFileBytes(File("copy.Ovns").toStdString()).empty());
     EXPECT_FALSE(frame->Action(CommandId::ConnectionCheck)->isEnabled());
+    // The user hears that the copy holds no test, and closing still offers to save it.
+    EXPECT_EQ(told.told.size(), 1u);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Untitled - Orvane"));
+    answer = QMessageBox::Cancel;
+    EXPECT_FALSE(frame->close());
+    EXPECT_EQ(questions.size(), 1);
 }
 
 TEST_F(MainFrameTest, ReplacingAModifiedDocumentAsksFirst)

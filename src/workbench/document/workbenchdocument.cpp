@@ -4,6 +4,7 @@
 #include "commandids.h"
 
 #include "model/archive.h"
+#include "model/textcodec.h"
 #include "questions/testdocument.h"
 #include "workbench/pagerenderer.h"
 
@@ -199,9 +200,21 @@ WorkbenchDocument::LoadResult WorkbenchDocument::Open(const std::string& path, s
 
 bool WorkbenchDocument::Save(const std::string& path)
 {
-    const std::vector<std::uint8_t> bytes = Store(IsSolutionCopy(path));
+    const bool solutionCopy = IsSolutionCopy(path);
+    const std::vector<std::uint8_t> bytes = Store(solutionCopy);
     if (!WriteFileBytes(path, bytes))
         return false;
+    if (solutionCopy) {
+        // The test is not in the file: the document keeps its name and stays as modified as it
+        // was, so closing still offers to save the test.
+        const std::u8string name = std::filesystem::u8path(path).filename().u8string();
+        m_prompt.Tell(u"Kópia riešenia (súbor .Ovns) neobsahuje test: súbor „" +
+                      FromUtf8(std::string(name.begin(), name.end())) +
+                      u"“ zostal prázdny a test nie je uložený. Aby sa test nestratil, uložte ho "
+                      u"príkazom „Uložiť ako...“ ako súbor .Ovnt.");
+        Notify(DocumentChange::Commands);
+        return true;
+    }
     m_path = path;
     m_forcedModified = false;
     m_savedBytes = WriteDocument(m_checkRequested);

@@ -90,7 +90,8 @@ public:
     // Reads the file and takes its path; on failure nothing changes and, for a damaged file,
     // errorText says why.
     LoadResult Open(const std::string& path, std::string* errorText = nullptr);
-    // Writes the test to the file and takes its path; false when it cannot be written.
+    // Writes the test to the file and takes its path; false when it cannot be written. A solution
+    // copy is written empty and says so: the document keeps its path and its modified state.
     bool Save(const std::string& path);
     // The bytes of the document as a file holds them; a solution copy is empty and locks the
     // check of the test.

@@ -77,11 +77,25 @@ TEST_F(DocumentTest, SolutionCopyIsEmptyAndLocksTheCheck)
 {
     doc.SetTest(SampleTest());
     doc.ToggleConnectionCheck();
+    ASSERT_TRUE(doc.IsModified());
     ASSERT_TRUE(doc.Save(Path("s.Ovns")));
     EXPECT_TRUE(ReadFileBytes(Path("s.Ovns")).empty());
     EXPECT_TRUE(doc.GetTest()->IsCheckLocked());
     EXPECT_FALSE(doc.IsConnectionCheckRequested());
     EXPECT_FALSE(doc.ConnectionCheckEnabled());
+    // The test is not in the file: the user is told, and the document neither takes the name nor
+    // counts as saved.
+    ASSERT_EQ(prompt.told.size(), 1u);
+    EXPECT_NE(prompt.told.front().find(u"neobsahuje test"), std::u16string::npos);
+    EXPECT_NE(prompt.told.front().find(u"s.Ovns"), std::u16string::npos);
+    EXPECT_EQ(doc.GetTitle(), "Untitled");
+    EXPECT_TRUE(doc.IsModified());
+
+    // A saved test stays saved: the copy changes neither the name nor the modified state.
+    ASSERT_TRUE(doc.Save(Path("t.Ovnt")));
+    ASSERT_TRUE(doc.Save(Path("t.Ovns")));
+    EXPECT_EQ(doc.GetTitle(), "t.Ovnt");
+    EXPECT_FALSE(doc.IsModified());
 
     // Opening one keeps the test shown and locks it; the check stays off.
     WorkbenchDocument opened(prompt);
