@@ -173,6 +173,14 @@ TEST(PageSessionTest, TheTokenGameFiresOnTheNetOnThePage)
     EXPECT_EQ(find(1)->GetTokens(), 0);
     EXPECT_EQ(scene.simulation(*find(2)), TransitionLight::Disabled);
 
+    // "Počiatočné značkovanie" puts the starting marking back while the game goes on.
+    EXPECT_TRUE(commands.StateOf(CommandId::ResetMarking).enabled);
+    EXPECT_TRUE(commands.Execute(CommandId::ResetMarking));
+    EXPECT_EQ(find(1)->GetTokens(), 1);
+    EXPECT_EQ(scene.simulation(*find(2)), TransitionLight::Enabled);
+    EXPECT_TRUE(doc.IsSimulationOn());
+    doc.FireTransition(2);
+
     // A token typed into the properties pane enables it again, and stays after the game.
     doc.ShowProperties(*find(1));
     find(1)->SetTokens(2);
@@ -181,6 +189,7 @@ TEST(PageSessionTest, TheTokenGameFiresOnTheNetOnThePage)
     commands.Execute(CommandId::Simulation);
     EXPECT_FALSE(doc.IsSimulationOn());
     EXPECT_EQ(find(1)->GetTokens(), 2);
+    EXPECT_FALSE(commands.StateOf(CommandId::ResetMarking).enabled);
 }
 
 TEST(PageSessionTest, TheGameFollowsTheNetOnThePage)
