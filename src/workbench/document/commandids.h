@@ -56,6 +56,6 @@ enum : int
     ClassicGestures = 32830,
     ImportPnml = 32831,
     ExportFile = 32832,
-    ResetMarking = 32840,
+    ResetMarking = 32850,
 };
 } // namespace CommandId
