@@ -1,8 +1,9 @@
 #pragma once
 
-// The system's lists with a built-in cursor: new entries go to the front, walks run from the
-// front with First and Next, and Next at the back leaves the cursor on the last entry. Stored
-// files depend on this order, so every such list of the system is one of these.
+// The system's lists with a built-in cursor: walks run from the front with First and Next, and
+// Next at the back leaves the cursor on the last entry. Nets and the server's databases put new
+// entries at the front; a test keeps its questions in the order they were added. Stored files
+// depend on these orders, so every such list of the system is one of these.
 
 #include <iterator>
 #include <list>
@@ -17,6 +18,7 @@ public:
     CursorList& operator=(const CursorList&) = delete;
 
     void PushFront(T item) { m_items.push_front(std::move(item)); }
+    void PushBack(T item) { m_items.push_back(std::move(item)); }
 
     bool First()
     {

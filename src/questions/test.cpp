@@ -38,7 +38,7 @@ bool CPNTest::AddQuestion(std::shared_ptr<CPNQuestion> question)
 {
     if (!question)
         return false;
-    m_questions.PushFront(std::move(question));
+    m_questions.PushBack(std::move(question));
     ++m_count;
     return true;
 }
@@ -118,6 +118,7 @@ std::u16string FormatTotals(const TestTotals& totals)
     if (totals.pending == 0)
         text += " z " + std::to_string(totals.maximum);
     else
-        text += "-" + std::to_string(totals.earned + totals.pending) + " z " + std::to_string(totals.maximum) + " *";
+        text += "-" + std::to_string(totals.earned + totals.pending) + " z " +
+                std::to_string(totals.maximum) + " *";
     return FromUtf8(text);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-// A test: an ordered list of questions, newest first, with its number, the login it was made
-// for, the open flag and a time limit. Questions are shared so that the server's generated
-// tests can refer to the questions of its pool without owning them alone.
+// A test: an ordered list of questions, in the order the teacher added them, with its number, the login it
+// was made for, the open flag and a time limit. Questions are shared so that the server's generated tests can
+// refer to the questions of its pool without owning them alone.
 
 #include "model/archive.h"
 #include "model/cursorlist.h"
@@ -33,7 +33,8 @@ public:
     const CRuntimeClass& GetRuntimeClass() const override { return RuntimeClass(); }
     void Serialize(CArchive& ar) override;
 
-    // Puts the question at the front; false for null.
+    // Puts the question at the back, so a test lists its questions in the order they were added
+    // and a stored test reads back in the order it was written; false for null.
     bool AddQuestion(std::shared_ptr<CPNQuestion> question);
     // Unlinks the first question with this id; the cursor must be set again afterwards.
     bool RemoveQuestion(int id);

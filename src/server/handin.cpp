@@ -50,8 +50,8 @@ std::filesystem::path GradebookFile(const std::filesystem::path& folder)
     return folder / std::filesystem::u8path(ToUtf8(kGradebookName));
 }
 
-// The test of a document as the workbench shows it, null for bytes that are no test document.
-// Loading a test reverses its list and saving keeps it.
+// The test of a document, its questions in the order of the file; null for bytes that are no
+// test document.
 std::unique_ptr<CPNTest> ReadTest(std::span<const std::uint8_t> bytes)
 {
     try {
@@ -61,44 +61,11 @@ std::unique_ptr<CPNTest> ReadTest(std::span<const std::uint8_t> bytes)
     }
 }
 
-// The test of a stored document turned round once more, so that written again it lists its
-// questions in the order of the bytes read.
-std::unique_ptr<CPNTest> ReadStoredTest(std::span<const std::uint8_t> bytes)
-{
-    const std::unique_ptr<CPNTest> test = ReadTest(bytes);
-    return test ? ReadTest(WriteTestDocument(false, test.get())) : nullptr;
-}
-
 // A copy of the server's test that shares nothing with it (the tests of "testdb" share their
-// questions), its questions in the order of the student's test: written, the graded test lists
-// them as the file he was handed, whichever way "testdb" holds them.
-std::unique_ptr<CPNTest> CopyInOrder(const CPNTest& test, const CPNTest& order)
+// questions). Its list has the order of the file the student was handed.
+std::unique_ptr<CPNTest> CopyTest(const CPNTest& test)
 {
-    const std::unique_ptr<CPNTest> copy = ReadTest(WriteTestDocument(false, &test));
-    if (!copy)
-        return nullptr;
-    std::vector<std::shared_ptr<CPNQuestion>> ordered;
-    for (const auto& wanted : order.Questions()) {
-        for (const auto& question : copy->Questions()) {
-            if (question->GetID() == wanted->GetID() &&
-                std::find(ordered.begin(), ordered.end(), question) == ordered.end()) {
-                ordered.push_back(question);
-                break;
-            }
-        }
-    }
-    for (const auto& question : copy->Questions()) {
-        if (std::find(ordered.begin(), ordered.end(), question) == ordered.end())
-            ordered.push_back(question);
-    }
-    auto result = std::make_unique<CPNTest>();
-    result->SetID(copy->GetID());
-    result->SetOwner(copy->GetOwner());
-    result->SetOpen(copy->IsOpen());
-    result->SetTimeLimit(copy->GetTimeLimit());
-    for (auto it = ordered.rbegin(); it != ordered.rend(); ++it)
-        result->AddQuestion(*it);
-    return result;
+    return ReadTest(WriteTestDocument(false, &test));
 }
 
 std::vector<std::uint8_t> ReadSmallFile(const std::filesystem::path& file)
@@ -150,9 +117,9 @@ public:
 void FillPoints(HandInRecord& record, const CPNTest& test)
 {
     record.questions.clear();
-    for (auto it = test.Questions().rbegin(); it != test.Questions().rend(); ++it)
+    for (const auto& question : test.Questions())
         record.questions.push_back(
-            {(*it)->GetID(), (*it)->GetTitle(), (*it)->GetPoints(), (*it)->GetMaxPoints()});
+            {question->GetID(), question->GetTitle(), question->GetPoints(), question->GetMaxPoints()});
     const TestTotals totals = test.Totals();
     record.earned = totals.earned;
     record.pending = totals.pending;
@@ -181,19 +148,39 @@ bool TakesNet(int kind)
     }
 }
 
+// The questions of the uploaded test paired with the server's. The workbench numbers the questions
+// of a test it opens 0, 1, 2, ... down its list, and a test keeps its order through every load and
+// save, so a test of the same length pairs by place; any other upload pairs by id, the first
+// question of an id as a test selects it.
+std::vector<std::pair<CPNQuestion*, const CPNQuestion*>> MatchQuestions(const CPNTest& server,
+                                                                        const CPNTest& upload)
+{
+    std::vector<std::pair<CPNQuestion*, const CPNQuestion*>> pairs;
+    if (server.Questions().size() == upload.Questions().size()) {
+        auto theirs = upload.Questions().begin();
+        for (const auto& question : server.Questions())
+            pairs.emplace_back(question.get(), (theirs++)->get());
+        return pairs;
+    }
+    std::map<int, const CPNQuestion*> byId;
+    for (const auto& question : upload.Questions())
+        byId.emplace(question->GetID(), question.get());
+    for (const auto& question : server.Questions()) {
+        const auto found = byId.find(question->GetID());
+        if (found != byId.end())
+            pairs.emplace_back(question.get(), found->second);
+    }
+    return pairs;
+}
+
 } // namespace
 
 void ApplyAnswers(CPNTest& serverCopy, const CPNTest& upload)
 {
-    // The first question of an id from the front, as a test selects by id.
-    std::map<int, const CPNQuestion*> answered;
-    for (const auto& question : upload.Questions())
-        answered.emplace(question->GetID(), question.get());
-    for (const auto& question : serverCopy.Questions()) {
-        const auto found = answered.find(question->GetID());
-        if (found == answered.end() || found->second->GetKind() != question->GetKind())
+    for (const auto& [question, uploaded] : MatchQuestions(serverCopy, upload)) {
+        if (uploaded->GetKind() != question->GetKind())
             continue;
-        const CPNQuestion& answer = *found->second;
+        const CPNQuestion& answer = *uploaded;
         const int items = question->GetItemCount();
         if (question->GetKind() == QUESTION_CHOOSE) {
             for (int i = 0; i < items; ++i)
@@ -271,7 +258,7 @@ std::string HandInTest(const std::filesystem::path& folder, std::u16string_view 
             return Line(kAlreadyHandedIn);
 
         // Grading may take long: it runs before the write lock is taken, so other hand-ins go on.
-        const std::unique_ptr<CPNTest> graded = CopyInOrder(*assigned, *answers);
+        const std::unique_ptr<CPNTest> graded = CopyTest(*assigned);
         if (!graded)
             return Line(kNoTestDatabase);
         ApplyAnswers(*graded, *answers);
@@ -334,18 +321,13 @@ std::string StoreTeacherUpload(const std::filesystem::path& folder, std::u16stri
         }
 
         // The review goes on the graded test the server keeps; only the points are the teacher's.
-        const std::unique_ptr<CPNTest> result =
-            ReadStoredTest(gradebook->Document(student, reviewed->GetID()));
+        const std::unique_ptr<CPNTest> result = ReadTest(gradebook->Document(student, reviewed->GetID()));
         if (!result)
             return Line(kHandInMissing);
-        std::map<int, const CPNQuestion*> points;
-        for (const auto& question : reviewed->Questions())
-            points.emplace(question->GetID(), question.get());
-        for (const auto& question : result->Questions()) {
-            const auto found = points.find(question->GetID());
-            if (found == points.end())
+        for (const auto& [question, review] : MatchQuestions(*result, *reviewed)) {
+            if (review->GetKind() != question->GetKind())
                 continue;
-            const int awarded = found->second->GetPoints();
+            const int awarded = review->GetPoints();
             if (awarded < -1 || awarded > question->GetMaxPoints())
                 return Line(u"!Body otázky " + Number(question->GetID()) + u" musia byť od -1 do " +
                             Number(question->GetMaxPoints()) + u".");

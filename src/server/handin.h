@@ -46,8 +46,9 @@ void RecordDownload(const std::filesystem::path& folder, std::u16string_view log
                     const HandInNotify& notify);
 
 // Puts the student's answers from the upload on the server's copy of the test: per question of
-// the same id and kind, the ticks (2002), the connections (2004) or the net (2005, 2006, 2015,
-// 2016, 2026). Texts, keys, solution nets, requirements and points stay the server's.
+// the same kind at the same place (by id when the upload has another number of questions), the ticks (2002),
+// the connections (2004) or the net (2005, 2006, 2015, 2016, 2026). Texts, keys, solution nets, requirements
+// and points stay the server's.
 void ApplyAnswers(CPNTest& serverCopy, const CPNTest& upload);
 
 // The one place where the file service writes "testdb": marks the student's test as worked.

@@ -76,6 +76,7 @@ std::vector<MenuItem> MakeMenuBar()
                 {
                     Cmd(ConnectionCheck, "Kontrola Spájania"),
                     Cmd(Simulation, "Simulácia"),
+                    Cmd(ResetMarking, "Počiatočné značkovanie"),
                     Separator(),
                     Cmd(ClassicGestures, "Klasické rozpoznávanie gest"),
                 }),

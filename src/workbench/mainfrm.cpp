@@ -397,6 +397,8 @@ void CMainFrame::DocumentChanged(unsigned changes)
 {
     if (changes & DocumentChange::Rows)
         FillQuestionList();
+    if (changes & (DocumentChange::Rows | DocumentChange::Page))
+        m_questionList->SelectRow(m_workspace.document.CurrentRow());
     if (changes & DocumentChange::Properties)
         FollowProperties();
     if (changes & DocumentChange::PropertyValues)
@@ -500,7 +502,9 @@ bool CMainFrame::OpenDocumentFile(const QString& path)
 
 bool CMainFrame::OnFileSave()
 {
-    if (m_workspace.document.GetPathName().empty())
+    // A solution copy opened from its file holds no test; the test needs a name of its own.
+    const std::string& path = m_workspace.document.GetPathName();
+    if (path.empty() || WorkbenchDocument::IsSolutionCopy(path))
         return OnFileSaveAs();
     return SaveDocumentAs(ToQString(m_workspace.document.GetPathName()));
 }

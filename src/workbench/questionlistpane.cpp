@@ -61,6 +61,21 @@ void CClassView::SetRowKind(int index, int kind)
         item->setIcon(QuestionKindIcon(kind));
 }
 
+void CClassView::SelectRow(int row)
+{
+    if (row < 0 || row >= m_list->count()) {
+        m_list->clearSelection();
+        return;
+    }
+    m_list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+}
+
+int CClassView::SelectedRow() const
+{
+    const QList<QListWidgetItem*> selected = m_list->selectedItems();
+    return selected.isEmpty() ? -1 : m_list->row(selected.front());
+}
+
 int CClassView::RowCount() const
 {
     return m_list->count();

@@ -25,6 +25,11 @@ public:
     void SetRowKind(int index, int kind);
     CQuestionSortMenu* SortMenu() const { return m_sortMenu; }
 
+    // Highlights the row of the question on the page; -1 highlights none.
+    void SelectRow(int row);
+    // The highlighted row, -1 for none.
+    int SelectedRow() const;
+
     int RowCount() const;
     QString RowText(int row) const;
 

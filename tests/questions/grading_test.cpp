@@ -242,7 +242,7 @@ TEST(GradeTestTest, ClosesTheTestAndGradesFromTheFront)
     });
     EXPECT_FALSE(test.IsOpen());
     EXPECT_EQ(counters, (std::vector<int>{0, 1}));
-    EXPECT_EQ(order, (std::vector<int>{2, 1}));
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
     const TestTotals totals = test.Totals();
     EXPECT_EQ(totals.earned, 4);
     EXPECT_EQ(totals.pending, 5);

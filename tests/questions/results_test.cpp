@@ -18,8 +18,8 @@ std::shared_ptr<CPNQuestion> Question(int id, std::u16string title, int points, 
 TEST(ResultsPageTest, PendingQuestionsShowARangeAndTheNote)
 {
     CPNTest test;
-    test.AddQuestion(Question(2, u"Nakresli PN (bez opravy)", -1, 5));
     test.AddQuestion(Question(1, u"Vyber správne odpovede", 5, 10));
+    test.AddQuestion(Question(2, u"Nakresli PN (bez opravy)", -1, 5));
     const ResultsPage page = BuildResultsPage(test);
     EXPECT_EQ(page.heading, u"VÝSLEDKY TESTU");
     ASSERT_EQ(page.rows.size(), 2u);

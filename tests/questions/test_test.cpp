@@ -45,16 +45,16 @@ TEST(Test, NextQuestionIDIsTheSmallestFreeNumber)
     }
 }
 
-TEST(Test, QuestionsAreWalkedFromTheFrontAndReversedByEachLoad)
+TEST(Test, QuestionsKeepTheOrderTheyWereAddedInThroughEveryLoad)
 {
     CPNTest test;
     for (int id : {1, 2, 3})
         test.AddQuestion(Question(id));
-    EXPECT_EQ(Walk(test), (std::vector<int>{3, 2, 1}));
+    EXPECT_EQ(Walk(test), (std::vector<int>{1, 2, 3}));
     auto once = RoundTrip(test);
     EXPECT_EQ(Walk(*once), (std::vector<int>{1, 2, 3}));
     auto twice = RoundTrip(*once);
-    EXPECT_EQ(Walk(*twice), (std::vector<int>{3, 2, 1}));
+    EXPECT_EQ(Walk(*twice), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(twice->GetCount(), 3);
 }
 
@@ -77,7 +77,7 @@ TEST(Test, SelectAndRemove)
     EXPECT_EQ(test.GetCount(), 3);
     EXPECT_TRUE(test.RemoveQuestion(1));
     EXPECT_EQ(test.GetCount(), 2);
-    EXPECT_EQ(Walk(test), (std::vector<int>{2, 0}));
+    EXPECT_EQ(Walk(test), (std::vector<int>{0, 2}));
     EXPECT_FALSE(test.AddQuestion(nullptr));
 }
 

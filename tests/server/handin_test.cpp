@@ -228,6 +228,31 @@ TEST_F(HandInTest, TheServerGradesTheHandInAsTheWorkbenchDoes)
     EXPECT_TRUE(TestIsOpen(u"eva", 4));
 }
 
+TEST_F(HandInTest, ATestTheWorkbenchRenumberedIsGradedQuestionByQuestion)
+{
+    std::unique_ptr<CPNTest> test = Fetch(u"jan", u"pw", u"jan");
+    ASSERT_TRUE(test);
+    Answer(*test);
+    // The workbench numbers the questions of a test it opens down its list.
+    int k = 0;
+    for (const auto& question : test->Questions())
+        question->SetID(k++);
+    ASSERT_EQ(HandIn("jan", "pw", *test).second, kHandedIn);
+
+    ScriptedPrompt yes(true);
+    GradeTest(*test, yes);
+    const std::unique_ptr<CPNTest> graded = Fetch(u"jan", u"pw", u"jan");
+    ASSERT_TRUE(graded);
+    std::vector<int> expected;
+    std::vector<int> stored;
+    for (const auto& question : test->Questions())
+        expected.push_back(question->GetPoints());
+    for (const auto& question : graded->Questions())
+        stored.push_back(question->GetPoints());
+    EXPECT_EQ(stored, expected);
+    EXPECT_GT(graded->Totals().earned, 0);
+}
+
 TEST_F(HandInTest, AChangedKeyOrChangedPointsCountForNothing)
 {
     std::unique_ptr<CPNTest> test = Fetch(u"jan", u"pw", u"jan");

@@ -206,9 +206,10 @@ TEST_F(GeneratorTest, SameSeedSamePicks)
 
 TEST_F(GeneratorTest, QuestionsOfTwoKindsSharingAnIdNeverLoopForEver)
 {
-    AddToPool(1, QUESTION_PAIRS, 7);
-    AddToPool(2, QUESTION_CHOOSE, 7);
+    // The pool lists choose 1, choose 2, pairs 1: a test that picks choose 1 first finds no pairs.
     AddToPool(1, QUESTION_CHOOSE, 7);
+    AddToPool(2, QUESTION_CHOOSE, 7);
+    AddToPool(1, QUESTION_PAIRS, 7);
     int stuck = 0;
     for (std::uint32_t seed = 0; seed < 40; ++seed) {
         const GenerationResult result =
@@ -231,9 +232,10 @@ TEST_F(GeneratorTest, QuestionsOfTwoKindsSharingAnIdNeverLoopForEver)
 
 TEST_F(GeneratorTest, RollbackRestoresThePoolsPoints)
 {
-    AddToPool(1, QUESTION_PAIRS, 7);
-    AddToPool(2, QUESTION_CHOOSE, 7);
+    // The pool lists choose 1, choose 2, pairs 1: a test that picks choose 1 first finds no pairs.
     AddToPool(1, QUESTION_CHOOSE, 7);
+    AddToPool(2, QUESTION_CHOOSE, 7);
+    AddToPool(1, QUESTION_PAIRS, 7);
     for (std::uint32_t seed = 0; seed < 40; ++seed) {
         const GenerationResult result =
             Run({10, {{QUESTION_CHOOSE, {1, 3, false}}, {QUESTION_PAIRS, {1, 4, false}}}}, seed);

@@ -16,9 +16,12 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -112,7 +115,8 @@ TEST_F(MainFrameTest, MenuBarHoldsTheCommandTable)
               (QStringList{"Upraviť &otázky", "&Zmeniť používateľa", "-", "&Späť", "&Znova", "-",
                            "&Vystrihnúť", "&Kopírovať", "Pri&lepiť"}));
     EXPECT_EQ(Entries(TopMenu("&Nástroje")),
-              (QStringList{"Kontrola Spájania", "Simulácia", "-", "Klasické rozpoznávanie gest"}));
+              (QStringList{"Kontrola Spájania", "Simulácia", "Počiatočné značkovanie", "-",
+                           "Klasické rozpoznávanie gest"}));
     EXPECT_EQ(Entries(TopMenu("S&erver")),
               (QStringList{"Získaj t&est", "Odovzdaj test na server", "Zmenť &IP adresu servera", "-",
                            "Získaj test študenta...", "Ulož test študenta", "-", "Získaj databázu študento&v",
@@ -296,9 +300,18 @@ TEST_F(MainFrameTest, SavedAndReopenedDocumentIsByteIdentical)
 TEST_F(MainFrameTest, SolutionCopyIsEmptyAndDisablesTheCheck)
 {
     ASSERT_TRUE(frame->OnFileNew());
+    ScriptedPrompt told;
+    frame->RedirectPrompt(&told);
     ASSERT_TRUE(frame->SaveDocumentAs(File("copy.Ovns")));
+    frame->RedirectPrompt(nullptr);
     EXPECT_TRUE(ReadFileBytes(File("copy.Ovns").toStdString()).empty());
     EXPECT_FALSE(frame->Action(CommandId::ConnectionCheck)->isEnabled());
+    // The user hears that the copy holds no test, and closing still offers to save it.
+    EXPECT_EQ(told.told.size(), 1u);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Untitled - Orvane"));
+    answer = QMessageBox::Cancel;
+    EXPECT_FALSE(frame->close());
+    EXPECT_EQ(questions.size(), 1);
 }
 
 TEST_F(MainFrameTest, ReplacingAModifiedDocumentAsksFirst)
@@ -343,6 +356,41 @@ TEST_F(MainFrameTest, DamagedOrMissingFilesLeaveTheDocumentAlone)
     EXPECT_FALSE(frame->OpenDocumentFile(File("none.Ovnt")));
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("keep.Ovnt - Orvane"));
     EXPECT_EQ(frame->QuestionList()->RowCount(), 1);
+}
+
+TEST_F(MainFrameTest, DeletingAndSubmittingAskWithNoAsTheDefault)
+{
+    ASSERT_TRUE(frame->OnNewTest());
+    frame->Action(CommandId::AddChoose)->trigger();
+    // Each box shows with No as its default and is answered with Enter.
+    QStringList shown;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&shown] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr)
+            return;
+        shown << box->text();
+        EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+        EXPECT_NE(box->button(QMessageBox::Yes), nullptr);
+        box->defaultButton()->click();
+    });
+    answerer.start(10);
+    frame->Action(CommandId::DeleteQuestion)->trigger();
+    frame->Action(CommandId::SubmitTest)->trigger();
+    answerer.stop();
+    EXPECT_EQ(shown,
+              (QStringList{QStringLiteral("Naozaj chcete odstrániť otázku „0: Vyber správne odpovede“?"),
+                           QStringLiteral("Naozaj chcete odovzdať test? Po odovzdaní sa odpovede už "
+                                          "nedajú meniť.")}));
+    EXPECT_EQ(frame->QuestionList()->RowCount(), 1);
+    EXPECT_TRUE(frame->Document().GetTest()->IsOpen());
+
+    ScriptedPrompt yes(true);
+    frame->RedirectPrompt(&yes);
+    frame->Action(CommandId::SubmitTest)->trigger();
+    frame->RedirectPrompt(nullptr);
+    EXPECT_FALSE(frame->Document().GetTest()->IsOpen());
+    EXPECT_EQ(frame->QuestionList()->SelectedRow(), -1) << "no row is highlighted under the results";
 }
 
 TEST_F(MainFrameTest, RecentFilesKeepTheLastFour)
@@ -432,8 +480,15 @@ TEST_F(MainFrameTest, PanesFollowTheDocument)
     frame->Action(CommandId::AddChoose)->trigger();
     EXPECT_EQ(frame->QuestionList()->RowText(0), QStringLiteral("0: Nakresli PN"));
     EXPECT_EQ(frame->QuestionList()->RowText(1), QStringLiteral("1: Vyber správne odpovede"));
+    EXPECT_EQ(frame->QuestionList()->SelectedRow(), 1) << "the new question is highlighted";
+    frame->Document().SelectQuestion(0);
+    EXPECT_EQ(frame->QuestionList()->SelectedRow(), 0);
+    ScriptedPrompt yes(true);
+    frame->RedirectPrompt(&yes);
     frame->Action(CommandId::DeleteQuestion)->trigger();
+    frame->RedirectPrompt(nullptr);
     EXPECT_EQ(frame->QuestionList()->RowCount(), 1);
+    EXPECT_EQ(frame->QuestionList()->SelectedRow(), 0) << "the highlight follows the page";
     ASSERT_TRUE(frame->OnNewTest());
     EXPECT_EQ(frame->QuestionList()->RowCount(), 0);
 

@@ -60,5 +60,7 @@ enum : int
     HandInTest = 32840,
     FetchStudentTest = 32841,
     StoreStudentTest = 32842,
+    // Puts back the marking the token game began with.
+    ResetMarking = 32850,
 };
 } // namespace CommandId

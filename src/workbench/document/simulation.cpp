@@ -1,5 +1,7 @@
 #include "simulation.h"
 
+#include <unordered_map>
+
 namespace {
 
 CPNObject* FindPlace(const CPNPetriNet& net, int id)
@@ -11,6 +13,28 @@ CPNObject* FindPlace(const CPNPetriNet& net, int id)
 }
 
 } // namespace
+
+Marking TakeMarking(const CPNPetriNet& net)
+{
+    Marking marking;
+    for (const auto& object : net.Objects()) {
+        if (object->GetType() == PN_PLACE)
+            marking.emplace_back(object->GetID(), object->GetTokens());
+    }
+    return marking;
+}
+
+void PutMarking(CPNPetriNet& net, const Marking& marking)
+{
+    const std::unordered_map<int, int> tokens(marking.begin(), marking.end());
+    for (const auto& object : net.Objects()) {
+        if (object->GetType() != PN_PLACE)
+            continue;
+        const auto it = tokens.find(object->GetID());
+        if (it != tokens.end())
+            object->SetTokens(it->second);
+    }
+}
 
 void Simulation::SetOn(bool on, const CPNPetriNet* net)
 {

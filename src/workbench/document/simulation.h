@@ -13,6 +13,13 @@
 #include <utility>
 #include <vector>
 
+// The tokens of the places of a net, by place id.
+using Marking = std::vector<std::pair<int, int>>;
+
+Marking TakeMarking(const CPNPetriNet& net);
+// Puts the tokens back on the places that are still there; places added since keep theirs.
+void PutMarking(CPNPetriNet& net, const Marking& marking);
+
 class Simulation
 {
 public:

@@ -10,14 +10,13 @@
 #include <string>
 #include <vector>
 
-// The test and what belongs to it but is not in its file: the order of the questions, their rows
-// in the question list and which one is current.
+// The test and what belongs to it but is not in its file: the rows of its questions in the
+// question list and which one is current.
 struct TestSnapshot
 {
     std::vector<std::uint8_t> bytes;
     bool hasTest = false;
-    std::vector<int> questionOrder;
-    std::vector<int> listIndexes;
+    std::vector<int> listIndexes; // in the order of the test's list
     int currentId = -1;
     std::vector<std::u16string> rows;
 

@@ -1,8 +1,10 @@
 #include "workbenchdocument.h"
 
+#include "arcrule.h"
 #include "commandids.h"
 
 #include "model/archive.h"
+#include "model/textcodec.h"
 #include "questions/testdocument.h"
 #include "workbench/pagerenderer.h"
 
@@ -14,12 +16,6 @@ namespace {
 
 constexpr std::string_view SolutionSuffix = "Ovns";
 constexpr auto FreeDrawingTitle = u"Voľné kreslenie";
-
-bool HasBendPoint(const CPNPetriNet& net)
-{
-    return std::any_of(net.Objects().begin(), net.Objects().end(),
-                       [](const auto& object) { return object->GetType() == PN_NODE; });
-}
 
 bool Holds(const CPNPetriNet& net, const CPNObject* object)
 {
@@ -46,6 +42,14 @@ void WorkbenchDocument::RemoveListener(DocumentListener& listener)
 
 void WorkbenchDocument::Notify(unsigned changes)
 {
+    // The properties pane shows only an object of the net on the page.
+    if ((changes & DocumentChange::Page) && m_shownObject != nullptr && PropertiesObject() == nullptr) {
+        m_shownObject = nullptr;
+        changes |= DocumentChange::Properties;
+    }
+    // The game's net may be about to go with its question.
+    if (changes & DocumentChange::NetObjects)
+        EndGame();
     // A listener may add or remove listeners while it is told.
     const std::vector<DocumentListener*> listeners = m_listeners;
     for (DocumentListener* listener : listeners)
@@ -80,6 +84,7 @@ void WorkbenchDocument::NewFreeDrawing(std::unique_ptr<CPNPetriNet> net)
     m_checkCommand = true;
     m_questionCommands = false;
     m_path.clear();
+    m_submission.LeaveResults();
     ReplaceTest(std::move(test));
     ResetHistory(true);
 }
@@ -90,6 +95,7 @@ void WorkbenchDocument::NewTest()
     m_questionCommands = true;
     m_checkCommand = true;
     m_path.clear();
+    m_submission.LeaveResults();
     ReplaceTest(std::make_unique<CPNTest>());
     ResetHistory(true);
 }
@@ -102,15 +108,26 @@ void WorkbenchDocument::SetTest(std::unique_ptr<CPNTest> test)
         m_checkCommand = true;
         RenumberTest(*test, m_rows);
     }
+    // The results page belonged to the test that goes.
+    m_submission.LeaveResults();
     ReplaceTest(std::move(test));
+}
+
+int WorkbenchDocument::CurrentRow() const
+{
+    const CPNQuestion* question = CurrentQuestion();
+    return question != nullptr && !IsResultPageShown() ? question->GetListIndex() : -1;
 }
 
 void WorkbenchDocument::SelectQuestion(int row)
 {
     if (m_test)
         m_test->SelectByListIndex(row);
+    // A template drawn under the solution's caption would take no stroke.
+    m_showSolution = false;
     m_submission.LeaveResults();
     m_shownObject = nullptr;
+    FollowNetOnPage();
     Notify(DocumentChange::Page | DocumentChange::Properties | DocumentChange::Commands);
 }
 
@@ -135,7 +152,7 @@ std::vector<std::uint8_t> WorkbenchDocument::Store(bool solutionCopy)
         MarkSolutionCopy();
         return {};
     }
-    return WriteTestDocument(m_checkRequested, m_test.get());
+    return WriteDocument(m_checkRequested);
 }
 
 void WorkbenchDocument::Load(const std::vector<std::uint8_t>& bytes, bool solutionCopy)
@@ -183,12 +200,24 @@ WorkbenchDocument::LoadResult WorkbenchDocument::Open(const std::string& path, s
 
 bool WorkbenchDocument::Save(const std::string& path)
 {
-    const std::vector<std::uint8_t> bytes = Store(IsSolutionCopy(path));
+    const bool solutionCopy = IsSolutionCopy(path);
+    const std::vector<std::uint8_t> bytes = Store(solutionCopy);
     if (!WriteFileBytes(path, bytes))
         return false;
+    if (solutionCopy) {
+        // The test is not in the file: the document keeps its name and stays as modified as it
+        // was, so closing still offers to save the test.
+        const std::u8string name = std::filesystem::u8path(path).filename().u8string();
+        m_prompt.Tell(u"Kópia riešenia (súbor .Ovns) neobsahuje test: súbor „" +
+                      FromUtf8(std::string(name.begin(), name.end())) +
+                      u"“ zostal prázdny a test nie je uložený. Aby sa test nestratil, uložte ho "
+                      u"príkazom „Uložiť ako...“ ako súbor .Ovnt.");
+        Notify(DocumentChange::Commands);
+        return true;
+    }
     m_path = path;
     m_forcedModified = false;
-    m_savedBytes = WriteTestDocument(m_checkRequested, m_test.get());
+    m_savedBytes = WriteDocument(m_checkRequested);
     m_undo.Absorb(Snapshot());
     m_undo.SetClean();
     Notify(DocumentChange::Commands);
@@ -198,14 +227,13 @@ bool WorkbenchDocument::Save(const std::string& path)
 bool WorkbenchDocument::IsModified() const
 {
     // The bytes catch an edit that no step recorded.
-    return m_forcedModified || !m_undo.IsClean() ||
-           WriteTestDocument(m_checkRequested, m_test.get()) != m_savedBytes;
+    return m_forcedModified || !m_undo.IsClean() || WriteDocument(m_checkRequested) != m_savedBytes;
 }
 
 void WorkbenchDocument::ResetHistory(bool modified)
 {
     m_forcedModified = modified;
-    m_savedBytes = WriteTestDocument(m_checkRequested, m_test.get());
+    m_savedBytes = WriteDocument(m_checkRequested);
     m_undo.Reset(Snapshot());
     Notify(DocumentChange::Commands);
 }
@@ -216,12 +244,14 @@ void WorkbenchDocument::SetEditMode(bool on)
 {
     m_editMode = on;
     m_showSolution = false;
+    FollowNetOnPage();
     Notify(DocumentChange::Page | DocumentChange::Commands);
 }
 
 void WorkbenchDocument::SetShowSolution(bool on)
 {
     m_showSolution = on;
+    FollowNetOnPage();
     Notify(DocumentChange::Page);
 }
 
@@ -237,20 +267,21 @@ void WorkbenchDocument::ToggleConnectionCheck()
     m_checkRequested = !m_checkRequested;
     if (!m_checkRequested) {
         m_checkActive = false;
+        EndGame();
         m_simulation.SetOn(false, nullptr);
         Notify(DocumentChange::Page | DocumentChange::Commands);
         return;
     }
     if (!m_checkActive) {
         // Arcs drawn without the check may join objects of one kind, which the check could not
-        // account for later; so it starts only on a net without arcs.
+        // account for later; so it starts only on a net whose arcs all keep its rule.
         m_checkActive = true;
         // The net on the page; after grading it shows the solution without edit mode.
         const CPNQuestion* question = CurrentQuestion();
         const bool solution = m_showSolution && (m_editMode || !m_test->IsOpen());
         const CPNPetriNet* net =
             question ? (solution ? question->GetSolutionNet() : question->GetNet()) : nullptr;
-        if (net && HasBendPoint(*net)) {
+        if (net && !ArcsJoinPlacesAndTransitions(*net)) {
             m_checkRequested = false;
             m_checkActive = false;
             m_prompt.Tell(u"Kontrola sa môže zapnúť iba ak sieť neobsahuje hrany.");
@@ -279,18 +310,53 @@ CPNPetriNet* WorkbenchDocument::NetOnPage() const
 
 void WorkbenchDocument::SetSimulationOn(bool on)
 {
+    if (!on) {
+        EndGame();
+        Notify(DocumentChange::PropertyValues);
+    }
     m_simulation.SetOn(on, nullptr);
     if (on)
         RebuildSimulation();
     Notify(DocumentChange::Page | DocumentChange::Commands);
 }
 
+void WorkbenchDocument::ResetMarking()
+{
+    if (!m_simulation.IsOn() || m_simulationNet == nullptr)
+        return;
+    PutMarking(*m_simulationNet, m_startMarking);
+    m_simulation.RecomputeEnabled(*m_simulationNet);
+    Notify(DocumentChange::Page | DocumentChange::PropertyValues);
+}
+
+void WorkbenchDocument::EndGame() const
+{
+    if (m_simulationNet != nullptr)
+        PutMarking(*m_simulationNet, m_startMarking);
+    m_simulationNet = nullptr;
+    m_startMarking.clear();
+}
+
+std::vector<std::uint8_t> WorkbenchDocument::WriteDocument(bool connectionCheck) const
+{
+    if (m_simulationNet == nullptr)
+        return WriteTestDocument(connectionCheck, m_test.get());
+    const Marking played = TakeMarking(*m_simulationNet);
+    PutMarking(*m_simulationNet, m_startMarking);
+    std::vector<std::uint8_t> bytes = WriteTestDocument(connectionCheck, m_test.get());
+    PutMarking(*m_simulationNet, played);
+    return bytes;
+}
+
 void WorkbenchDocument::FollowNetOnPage() const
 {
-    if (m_simulation.IsOn() && NetOnPage() != m_simulationNet) {
-        m_simulationNet = NetOnPage();
-        m_simulation.Rebuild(m_simulationNet);
-    }
+    if (!m_simulation.IsOn() || NetOnPage() == m_simulationNet)
+        return;
+    EndGame();
+    m_simulationNet = NetOnPage();
+    if (m_simulationNet != nullptr)
+        m_startMarking = TakeMarking(*m_simulationNet);
+    m_simulation.Rebuild(m_simulationNet);
 }
 
 const Simulation& WorkbenchDocument::GetSimulation() const
@@ -301,13 +367,23 @@ const Simulation& WorkbenchDocument::GetSimulation() const
 
 void WorkbenchDocument::RebuildSimulation()
 {
-    m_simulationNet = NetOnPage();
-    m_simulation.Rebuild(m_simulationNet);
+    if (!m_simulation.IsOn())
+        return;
+    if (NetOnPage() != m_simulationNet)
+        FollowNetOnPage();
+    else
+        m_simulation.Rebuild(m_simulationNet);
 }
 
 void WorkbenchDocument::RefreshSimulation()
 {
     FollowNetOnPage();
+    if (m_simulationNet != nullptr && m_shownObject != nullptr && m_shownObject->GetType() == PN_PLACE &&
+        Holds(*m_simulationNet, m_shownObject)) {
+        std::erase_if(m_startMarking,
+                      [id = m_shownObject->GetID()](const auto& entry) { return entry.first == id; });
+        m_startMarking.emplace_back(m_shownObject->GetID(), m_shownObject->GetTokens());
+    }
     if (m_simulation.IsOn() && NetOnPage() != nullptr)
         m_simulation.RecomputeEnabled(*NetOnPage());
 }
@@ -326,6 +402,8 @@ void WorkbenchDocument::FireTransition(int transitionId)
 
 void WorkbenchDocument::Submit(const GradingOptions& options)
 {
+    // The answer is the net as the student drew it, not as the game left it.
+    EndGame();
     m_submission.GradeTest(
         m_test.get(), m_prompt, [this] { Notify(DocumentChange::Page); }, options);
     // A graded test cannot be taken back.
@@ -360,13 +438,11 @@ TestSnapshot WorkbenchDocument::Snapshot() const
 {
     TestSnapshot snapshot;
     snapshot.hasTest = m_test != nullptr;
-    snapshot.bytes = WriteTestDocument(false, m_test.get());
+    snapshot.bytes = WriteDocument(false);
     snapshot.rows = m_rows.Captions();
     if (m_test) {
-        for (const auto& question : m_test->Questions()) {
-            snapshot.questionOrder.push_back(question->GetID());
+        for (const auto& question : m_test->Questions())
             snapshot.listIndexes.push_back(question->GetListIndex());
-        }
         if (const CPNQuestion* current = m_test->GetCurrent())
             snapshot.currentId = current->GetID();
     }
@@ -379,19 +455,11 @@ void WorkbenchDocument::Restore(const TestSnapshot& snapshot)
     if (snapshot.hasTest) {
         // The bytes were written by this program a moment ago; they read back whole.
         test = ReadTestDocument(snapshot.bytes).test;
-        // Reading takes each question to the front; put them back in the order they had.
-        std::vector<std::shared_ptr<CPNQuestion>> questions(test->Questions().begin(),
-                                                            test->Questions().end());
-        for (const auto& question : questions)
-            test->RemoveQuestion(question->GetID());
-        for (std::size_t i = snapshot.questionOrder.size(); i-- > 0;) {
-            const auto it = std::find_if(questions.begin(), questions.end(), [&](const auto& question) {
-                return question->GetID() == snapshot.questionOrder[i];
-            });
-            if (it == questions.end())
-                continue;
-            (*it)->SetListIndex(snapshot.listIndexes[i]);
-            test->AddQuestion(*it);
+        // The bytes keep the list order; the rows of the question list are not stored in them.
+        std::size_t i = 0;
+        for (const auto& question : test->Questions()) {
+            if (i < snapshot.listIndexes.size())
+                question->SetListIndex(snapshot.listIndexes[i++]);
         }
         if (!test->SelectByID(snapshot.currentId))
             test->First();

@@ -77,8 +77,10 @@ public:
     void NewTest();
     // Takes a test read from somewhere (null for none) and numbers its questions afresh.
     void SetTest(std::unique_ptr<CPNTest> test);
-    // Makes the question of a list row current.
+    // Makes the question of a list row current; the solution is hidden again.
     void SelectQuestion(int row);
+    // The list row of the question on the page; -1 while no question page is shown.
+    int CurrentRow() const;
     const QuestionRows& Rows() const { return m_rows; }
     QuestionRows& Rows() { return m_rows; }
 
@@ -88,7 +90,8 @@ public:
     // Reads the file and takes its path; on failure nothing changes and, for a damaged file,
     // errorText says why.
     LoadResult Open(const std::string& path, std::string* errorText = nullptr);
-    // Writes the test to the file and takes its path; false when it cannot be written.
+    // Writes the test to the file and takes its path; false when it cannot be written. A solution
+    // copy is written empty and says so: the document keeps its path and its modified state.
     bool Save(const std::string& path);
     // The bytes of the document as a file holds them; a solution copy is empty and locks the
     // check of the test.
@@ -118,11 +121,11 @@ public:
 
     // The connection check ("Kontrola Spájania"): refuses arcs between objects of one kind and
     // turns a repeated arc into a heavier one. It applies only when it was switched on over a net
-    // without arcs, and never on a test whose check is locked.
+    // whose arcs all join a place and a transition, and never on a test whose check is locked.
     bool ConnectionCheckEnabled() const;
     bool IsConnectionCheckRequested() const { return m_checkRequested; }
     bool IsConnectionCheckActive() const { return m_checkRequested && m_checkActive; }
-    // The command: refuses, with a message, to start over a net that already has arcs.
+    // The command: refuses, with a message, to start over a net with an arc that breaks the rule.
     void ToggleConnectionCheck();
     // A solution copy: the test's check is locked and switched off.
     void MarkSolutionCopy();
@@ -135,12 +138,18 @@ public:
     CPNPetriNet* NetOnPage() const;
 
     // The token game -----------------------------------------------------------------------------
+    // The game never changes the answer: it remembers the marking of the net it begins on, puts
+    // it back when it ends or moves to another net, and files and undo steps taken meanwhile
+    // hold that marking, not the one played.
     bool IsSimulationOn() const { return m_simulation.IsOn(); }
     void SetSimulationOn(bool on);
+    // Puts the marking the game began with back on the net while the game goes on.
+    void ResetMarking();
     const Simulation& GetSimulation() const;
     // The net on the page changed its objects or arcs.
     void RebuildSimulation();
-    // The marking or a capacity changed.
+    // An edit in the properties pane changed the marking or a capacity; a token count typed in
+    // during the game is also the marking the game goes back to.
     void RefreshSimulation();
     // Fires the transition when it can fire; the properties pane shows the new tokens.
     void FireTransition(int transitionId);
@@ -180,6 +189,10 @@ private:
     void ReplaceTest(std::unique_ptr<CPNTest> test);
     void ResetHistory(bool modified);
     void FollowNetOnPage() const;
+    // Gives the game's net its starting marking back and lets go of it.
+    void EndGame() const;
+    // The document's bytes, with the starting marking on the game's net.
+    std::vector<std::uint8_t> WriteDocument(bool connectionCheck) const;
 
     Prompt& m_prompt;
     std::vector<DocumentListener*> m_listeners;
@@ -199,7 +212,8 @@ private:
 
     // The game's matrix belongs to one net; it follows the net on the page when asked.
     mutable Simulation m_simulation;
-    mutable const CPNPetriNet* m_simulationNet = nullptr;
+    mutable CPNPetriNet* m_simulationNet = nullptr;
+    mutable Marking m_startMarking;
     Submission m_submission;
     CPNObject* m_shownObject = nullptr;
 };

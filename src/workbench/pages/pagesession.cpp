@@ -56,6 +56,8 @@ void PageSession::AddQuestion(int kind)
     if (test == nullptr)
         return;
     AddNewQuestion(test, kind, m_document.Rows());
+    // The new question's page replaces a results page still up.
+    m_document.LeaveResults();
     if (m_document.IsSimulationOn())
         m_document.RebuildSimulation();
     m_document.Notify(DocumentChange::Rows | DocumentChange::Page);
@@ -65,20 +67,33 @@ void PageSession::AddQuestion(int kind)
 void PageSession::DeleteQuestion()
 {
     CPNTest* test = m_document.GetTest();
+    if (test == nullptr || test->IsEmpty())
+        return;
+    const CPNQuestion* current = test->GetCurrent();
+    const std::vector<std::u16string>& rows = m_document.Rows().Captions();
+    const int row = current->GetListIndex();
+    const std::u16string caption =
+        row >= 0 && row < static_cast<int>(rows.size()) ? rows[row] : current->GetTitle();
+    if (!m_document.GetPrompt().AskYesNo(u"Naozaj chcete odstrániť otázku „" + caption + u"“?"))
+        return;
     // The net editor and the properties pane let go of the question's objects first.
-    if (test != nullptr && !test->IsEmpty()) {
-        m_document.ClearProperties();
-        m_document.Notify(DocumentChange::NetObjects);
-    }
+    m_document.ClearProperties();
+    m_document.Notify(DocumentChange::NetObjects);
     if (DeleteCurrentQuestion(test, m_document.Rows(), m_document.GetPrompt()) && m_document.IsSimulationOn())
         m_document.RebuildSimulation();
     m_document.Notify(DocumentChange::Rows | DocumentChange::Page);
     m_document.CommitStep(u"Odstránenie otázky");
 }
 
-void PageSession::Submit()
+bool PageSession::Submit()
 {
+    if (m_document.GetTest() == nullptr)
+        return false;
+    if (!m_document.GetPrompt().AskYesNo(u"Naozaj chcete odovzdať test? Po odovzdaní sa odpovede už nedajú "
+                                         u"meniť."))
+        return false;
     m_document.Submit();
+    return true;
 }
 
 void PageSession::ToggleSimulation()
@@ -104,6 +119,11 @@ void PageSession::RegisterCommands(CommandRegistry& registry)
         CommandId::Simulation, [this] { ToggleSimulation(); },
         [this] {
             return CommandState{m_document.IsConnectionCheckRequested(), m_document.IsSimulationOn(), {}};
+        });
+    registry.Register(
+        CommandId::ResetMarking, [this] { m_document.ResetMarking(); },
+        [this] {
+            return CommandState{m_document.IsSimulationOn(), false, {}};
         });
 }
 

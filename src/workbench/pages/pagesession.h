@@ -29,8 +29,11 @@ public:
     // The seven add commands, delete, submit and the simulation switch.
     void RegisterCommands(CommandRegistry& registry);
     void AddQuestion(int kind);
+    // Deletes the current question once the user agreed.
     void DeleteQuestion();
-    void Submit();
+    // Closes and grades the test once the user agreed; false when he did not or there is no
+    // test, so nothing that follows a submission may go on.
+    bool Submit();
     void ToggleSimulation();
 
     // Adds the page layers to a repaint.

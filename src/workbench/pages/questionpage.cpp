@@ -10,9 +10,58 @@ constexpr int kOptionLimit = 70;
 constexpr int kPairLimit = 35;
 constexpr int kLine = PageLineSpacing;
 
+// The right column of a pair ends before "Odstrániť" (x 560) in edit mode, at the frame otherwise.
+constexpr int kPairRightEditLimit = 29;
+// "Počet bodov: " in the bold font, taken generously, so that a box sized by it holds its text.
+constexpr int kPointsLabelLength = 13;
+constexpr int kPointsLabelWidth = 104;
+
 int LineCount(const std::u16string& text, int limit)
 {
     return static_cast<int>(WrapText(text, limit).size());
+}
+
+// The lines of a pair text: none longer than limit characters, cut at the last blank that keeps
+// the line within it and inside a word longer than the limit, so the text stays in its column,
+// clear of the connection dots and the buttons.
+std::vector<std::u16string> WrapColumn(const std::u16string& text, int limit)
+{
+    std::vector<std::u16string> lines;
+    std::size_t start = 0;
+    const std::size_t width = static_cast<std::size_t>(std::max(limit, 1));
+    while (text.size() - start > width) {
+        std::size_t cut = text.rfind(u' ', start + width);
+        if (cut == std::u16string::npos || cut <= start) {
+            lines.push_back(text.substr(start, width));
+            start += width;
+            continue;
+        }
+        lines.push_back(text.substr(start, cut - start));
+        start = cut + 1;
+    }
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+int PairRightLimit(const PageMode& mode)
+{
+    return mode.editMode ? kPairRightEditLimit : kPairLimit;
+}
+
+std::u16string PointsText(const CPNQuestion& question, const PageMode& mode)
+{
+    std::u16string points = u"Počet bodov: ";
+    if (mode.testOpen)
+        return points + NumberText(question.GetMaxPoints());
+    return points + NumberText(question.GetPoints()) + u" z " + NumberText(question.GetMaxPoints());
+}
+
+int DrawColumn(Canvas& canvas, int x, int y, const std::u16string& text, int limit)
+{
+    const std::vector<std::u16string> lines = WrapColumn(text, limit);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        canvas.DrawText(x, y + static_cast<int>(i) * kLine, lines[i], PageFont::Normal);
+    return static_cast<int>(lines.size());
 }
 
 bool IsRequirementKind(int kind)
@@ -143,8 +192,8 @@ void DrawPairs(Canvas& canvas, const CPNQuestion& question, const QuestionLayout
         canvas.SetLineWidth(1);
         canvas.FillDisk(290, b, 5);
         canvas.FillDisk(350, b, 5);
-        canvas.DrawTextWrapped(30, b, question.GetLeftItem(item), kPairLimit, PageFont::Normal);
-        canvas.DrawTextWrapped(360, b, question.GetRightItem(item), kPairLimit, PageFont::Normal);
+        DrawColumn(canvas, 30, b, question.GetLeftItem(item), kPairLimit);
+        DrawColumn(canvas, 360, b, question.GetRightItem(item), PairRightLimit(mode));
     }
     if (mode.editMode) {
         canvas.SetColor(PageColors::Blue);
@@ -207,6 +256,12 @@ QuestionLayout LayoutQuestion(const CPNQuestion& question, const PageMode& mode)
 {
     QuestionLayout layout;
     const int kind = question.GetKind();
+    // The text starts 10 in from the box's left edge and keeps 4 clear of its right edge at 610;
+    // its width is taken generously: the label, then 9 a character, " z " counted as 16.
+    const std::u16string points = PointsText(question, mode);
+    const int tail = static_cast<int>(points.size()) - kPointsLabelLength;
+    const int pointsWidth = 14 + kPointsLabelWidth + 9 * tail - (mode.testOpen ? 0 : 11);
+    layout.pointsLeft = std::min(473, 610 - pointsWidth);
     layout.textLines =
         question.GetText().empty() && mode.editMode ? 1 : LineCount(question.GetText(), kWordingLimit);
     int y = 28 + kLine * layout.textLines;
@@ -219,8 +274,9 @@ QuestionLayout LayoutQuestion(const CPNQuestion& question, const PageMode& mode)
             } else {
                 // A left text longer than its right text also pushes the next row down, so the
                 // two columns never run into the row below.
-                row.lines = std::max(LineCount(question.GetLeftItem(i), kPairLimit),
-                                     LineCount(question.GetRightItem(i), kPairLimit));
+                row.lines = static_cast<int>(
+                    std::max(WrapColumn(question.GetLeftItem(i), kPairLimit).size(),
+                             WrapColumn(question.GetRightItem(i), PairRightLimit(mode)).size()));
             }
             layout.rows.push_back(row);
             y += kLine * row.lines;
@@ -284,13 +340,8 @@ void QuestionPage::Draw(Canvas& canvas, CPNQuestion& question, const PageMode& m
     canvas.SetLineWidth(1);
     canvas.SetColor(PageColors::Black);
     canvas.DrawText(30, 48, QuestionRowCaption(question.GetID(), question.GetTitle()), PageFont::Large);
-    canvas.DrawRectOutline(473, 30, 610, 50);
-    std::u16string points = u"Počet bodov: ";
-    if (mode.testOpen)
-        points += NumberText(question.GetMaxPoints());
-    else
-        points += NumberText(question.GetPoints()) + u" z " + NumberText(question.GetMaxPoints());
-    canvas.DrawText(483, 44, points, PageFont::Bold);
+    canvas.DrawRectOutline(layout.pointsLeft, 30, 610, 50);
+    canvas.DrawText(layout.pointsLeft + 10, 44, PointsText(question, mode), PageFont::Bold);
 
     if (question.GetText().empty() && mode.editMode) {
         canvas.SetColor(PageColors::Grey);
@@ -398,7 +449,8 @@ PageAction QuestionPage::DoubleClick(CPNQuestion& question, PagePoint p, const P
     // On a graded test the points box holds the earned points, which the teacher reviews: -1
     // leaves the question to him; a value outside -1 to the maximum changes nothing.
     if (!mode.testOpen) {
-        if (p.y <= 19 || p.y > 48 || !InX(p.x, 472, 610))
+        // The box grows to the left when "12 z 12" needs the room.
+        if (p.y <= 19 || p.y > 48 || !InX(p.x, LayoutQuestion(question, mode).pointsLeft - 1, 610))
             return PageAction::None;
         const int points = ParsePoints(editText(NumberText(question.GetPoints())));
         if (points < -1 || points > question.GetMaxPoints() || points == question.GetPoints())
@@ -408,11 +460,11 @@ PageAction QuestionPage::DoubleClick(CPNQuestion& question, PagePoint p, const P
     }
     const QuestionLayout layout = LayoutQuestion(question, mode);
 
-    if (p.y > 19 && p.y <= 48 && InX(p.x, 29, 463)) {
+    if (p.y > 19 && p.y <= 48 && InX(p.x, 29, std::min(463, layout.pointsLeft - 10))) {
         question.SetTitle(editText(question.GetTitle()));
         return PageAction::TitleChanged;
     }
-    if (p.y > 19 && p.y <= 48 && InX(p.x, 472, 610)) {
+    if (p.y > 19 && p.y <= 48 && InX(p.x, layout.pointsLeft - 1, 610)) {
         question.SetMaxPoints(ParsePoints(editText(NumberText(question.GetMaxPoints()))));
         return PageAction::Changed;
     }

@@ -36,6 +36,8 @@ struct QuestionRow
 // or pair text moves its clickable row exactly as far as it moves the drawn one.
 struct QuestionLayout
 {
+    // Left edge of the points box; it grows to the left from 473 when its text needs the room.
+    int pointsLeft = 473;
     int textLines = 1;
     std::vector<QuestionRow> rows;
     // "Pridať položku" and "Pridať dvojicu" sit here in edit mode.

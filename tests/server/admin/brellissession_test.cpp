@@ -179,15 +179,15 @@ TEST(BrellisSessionTest, TestLinesAreSortedAsTextAndLeadToTheirQuestions)
     EXPECT_EQ(lines[0].text, u"ID:10    NA VYPRACOVANIE");
     EXPECT_EQ(lines[1].text, u"ID:2    NA VYPRACOVANIE");
 
-    // A test holds its questions newest first.
+    // A test holds its questions in the order they were added.
     EXPECT_EQ(session->QuestionLines(u"jana", 10),
-              (std::vector<std::u16string>{u"8: Otázka I", u"3: Otázka D"}));
+              (std::vector<std::u16string>{u"3: Otázka D", u"8: Otázka I"}));
     EXPECT_EQ(session->QuestionLines(u"jana", 2), std::vector<std::u16string>{u"5: Otázka F"});
     EXPECT_TRUE(session->QuestionLines(u"jana", 7).empty());
 
     const QuestionView first = session->ShowQuestion(u"jana", 10, 0);
-    EXPECT_EQ(first.line, u"8: Otázka I");
-    EXPECT_EQ(first.points, 6);
+    EXPECT_EQ(first.line, u"3: Otázka D");
+    EXPECT_EQ(first.points, 4);
     const QuestionView none = session->ShowQuestion(u"jana", 10, 2);
     EXPECT_EQ(none.line, u"Nie je zvolená žiadna otázka");
     EXPECT_EQ(none.text, u"...");

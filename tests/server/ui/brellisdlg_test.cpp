@@ -238,8 +238,8 @@ TEST_F(CBrellisDlgTest, TestLinesSortAsTextAndChoosingAQuestionShowsIt)
     tests->setCurrentIndex(0);
     ASSERT_EQ(questions->count(), 2);
     questions->setCurrentRow(0);
-    EXPECT_EQ(Find<QLineEdit>("questionLine1017")->text(), QStringLiteral("6: Otázka G"));
-    EXPECT_EQ(Find<QLineEdit>("points1028")->text(), QStringLiteral("7"));
+    EXPECT_EQ(Find<QLineEdit>("questionLine1017")->text(), QStringLiteral("1: Otázka B"));
+    EXPECT_EQ(Find<QLineEdit>("points1028")->text(), QStringLiteral("3"));
     EXPECT_EQ(Find<QPlainTextEdit>("questionText1018")->toPlainText(),
               Q(session->FindTest(u"jana", 10)->Questions().front()->GetText()));
 }

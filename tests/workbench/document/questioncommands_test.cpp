@@ -69,7 +69,7 @@ TEST(QuestionCommandsTest, RenumberingNumbersTheTestInItsOrder)
     QuestionRows list;
     list.Assign({u"stará"});
     RenumberTest(test, list);
-    EXPECT_EQ(list.Captions(), (std::vector<std::u16string>{u"0: Otázka 9", u"1: Otázka 4", u"2: Otázka 7"}));
+    EXPECT_EQ(list.Captions(), (std::vector<std::u16string>{u"0: Otázka 7", u"1: Otázka 4", u"2: Otázka 9"}));
     EXPECT_EQ(list.Count(), 3);
     ASSERT_TRUE(test.SelectByListIndex(1));
     EXPECT_EQ(test.GetCurrent()->GetID(), 1);

@@ -77,11 +77,25 @@ TEST_F(DocumentTest, SolutionCopyIsEmptyAndLocksTheCheck)
 {
     doc.SetTest(SampleTest());
     doc.ToggleConnectionCheck();
+    ASSERT_TRUE(doc.IsModified());
     ASSERT_TRUE(doc.Save(Path("s.Ovns")));
     EXPECT_TRUE(ReadFileBytes(Path("s.Ovns")).empty());
     EXPECT_TRUE(doc.GetTest()->IsCheckLocked());
     EXPECT_FALSE(doc.IsConnectionCheckRequested());
     EXPECT_FALSE(doc.ConnectionCheckEnabled());
+    // The test is not in the file: the user is told, and the document neither takes the name nor
+    // counts as saved.
+    ASSERT_EQ(prompt.told.size(), 1u);
+    EXPECT_NE(prompt.told.front().find(u"neobsahuje test"), std::u16string::npos);
+    EXPECT_NE(prompt.told.front().find(u"s.Ovns"), std::u16string::npos);
+    EXPECT_EQ(doc.GetTitle(), "Untitled");
+    EXPECT_TRUE(doc.IsModified());
+
+    // A saved test stays saved: the copy changes neither the name nor the modified state.
+    ASSERT_TRUE(doc.Save(Path("t.Ovnt")));
+    ASSERT_TRUE(doc.Save(Path("t.Ovns")));
+    EXPECT_EQ(doc.GetTitle(), "t.Ovnt");
+    EXPECT_FALSE(doc.IsModified());
 
     // Opening one keeps the test shown and locks it; the check stays off.
     WorkbenchDocument opened(prompt);
@@ -172,12 +186,38 @@ TEST_F(DocumentTest, OpeningNumbersTheQuestionsAfreshInListOrder)
         test->AddQuestion(question);
     }
     doc.SetTest(std::move(test));
-    // The list is front first: the last added, id 5, becomes 0.
-    EXPECT_EQ(doc.Rows().Captions(), (std::vector<std::u16string>{u"0: Q5", u"1: Q3", u"2: Q7"}));
+    // The list keeps the order the questions were added in: the first, id 7, becomes 0.
+    EXPECT_EQ(doc.Rows().Captions(), (std::vector<std::u16string>{u"0: Q7", u"1: Q3", u"2: Q5"}));
     // The walk leaves the last question current.
     EXPECT_EQ(doc.CurrentQuestion()->GetID(), 2);
     EXPECT_EQ(doc.CurrentQuestion()->GetListIndex(), 2);
     EXPECT_TRUE(doc.QuestionCommandsEnabled());
+}
+
+TEST_F(DocumentTest, SavingAndReopeningTwiceKeepsTheAuthoringOrder)
+{
+    doc.NewTest();
+    for (const int kind : {QUESTION_CHOOSE, QUESTION_PAIRS, QUESTION_DRAW_NET}) {
+        AddNewQuestion(doc.GetTest(), kind, doc.Rows());
+        doc.CommitStep(u"Pridanie otázky");
+    }
+    const std::vector<std::u16string> authored = doc.Rows().Captions();
+    ASSERT_EQ(authored.size(), 3u);
+    ASSERT_TRUE(doc.Save(Path("first.Ovnt")));
+    const std::vector<std::uint8_t> firstBytes = ReadFileBytes(Path("first.Ovnt"));
+    const char* from = "first.Ovnt";
+    for (const char* name : {"second.Ovnt", "third.Ovnt"}) {
+        WorkbenchDocument reopened(prompt);
+        ASSERT_EQ(reopened.Open(Path(from)), WorkbenchDocument::LoadResult::Loaded);
+        EXPECT_EQ(reopened.Rows().Captions(), authored) << name;
+        std::vector<int> kinds;
+        for (const auto& question : reopened.GetTest()->Questions())
+            kinds.push_back(question->GetKind());
+        EXPECT_EQ(kinds, (std::vector<int>{QUESTION_CHOOSE, QUESTION_PAIRS, QUESTION_DRAW_NET})) << name;
+        ASSERT_TRUE(reopened.Save(Path(name)));
+        EXPECT_EQ(ReadFileBytes(Path(name)), firstBytes) << "a file read and written again is the same";
+        from = name;
+    }
 }
 
 TEST_F(DocumentTest, UndoStackKeepsAHundredStepsAndForgetsTheSavedStateBeyondThem)
@@ -234,9 +274,9 @@ TEST_F(DocumentTest, SelectingARowMakesItsQuestionCurrent)
         test->AddQuestion(question);
     }
     doc.SetTest(std::move(test));
-    // Questions come newest first.
-    EXPECT_EQ(doc.Rows().Captions(), (std::vector<std::u16string>{u"0: Tretia", u"1: Druhá", u"2: Prvá"}));
-    EXPECT_EQ(doc.CurrentQuestion()->GetTitle(), u"Prvá");
+    // Questions come in the order they were added.
+    EXPECT_EQ(doc.Rows().Captions(), (std::vector<std::u16string>{u"0: Prvá", u"1: Druhá", u"2: Tretia"}));
+    EXPECT_EQ(doc.CurrentQuestion()->GetTitle(), u"Tretia");
     doc.SelectQuestion(1);
     EXPECT_EQ(doc.CurrentQuestion()->GetTitle(), u"Druhá");
     EXPECT_EQ(doc.CurrentQuestion()->GetID(), 1);
@@ -245,26 +285,177 @@ TEST_F(DocumentTest, SelectingARowMakesItsQuestionCurrent)
     EXPECT_EQ(doc.CurrentQuestion()->GetTitle(), u"Druhá");
 }
 
-TEST_F(DocumentTest, ConnectionCheckOnlyOverANetWithoutArcs)
+TEST_F(DocumentTest, ConnectionCheckStartsOnlyOverArcsThatJoinAPlaceAndATransition)
 {
-    doc.NewFreeDrawing();
-    CPNPetriNet* net = doc.NetOnPage();
-    net->AddPlace(1, 100, 100);
-    net->AddTransition(2, 200, 100);
-    doc.ToggleConnectionCheck();
-    EXPECT_TRUE(doc.IsConnectionCheckRequested());
-    EXPECT_TRUE(doc.IsConnectionCheckActive());
-    doc.ToggleConnectionCheck();
-    EXPECT_FALSE(doc.IsConnectionCheckRequested());
-    EXPECT_FALSE(doc.IsConnectionCheckActive());
-    EXPECT_TRUE(prompt.told.empty());
+    // Objects 1 and 2 are places, 3 and 4 transitions, 10 and 11 bend points; each row gives the
+    // links (source, target) of the net.
+    struct Row
+    {
+        const char* name;
+        std::vector<std::pair<int, int>> links;
+        bool allowed;
+    };
+    const Row rows[] = {
+        {"no arcs", {}, true},
+        {"place to transition through a bend point", {{1, 10}, {10, 3}}, true},
+        {"transition to place, and a direct link", {{3, 10}, {10, 11}, {11, 2}, {1, 4}}, true},
+        {"a lone bend point", {{10, 11}}, true},
+        {"place to place", {{1, 10}, {10, 2}}, false},
+        {"transition to transition", {{3, 4}}, false},
+        {"a chain ending in a bend point", {{1, 10}, {10, 11}}, false},
+        {"a chain going round in circles", {{1, 10}, {10, 11}, {11, 10}}, false},
+    };
+    for (const Row& row : rows) {
+        ScriptedPrompt told;
+        WorkbenchDocument document(told);
+        document.NewFreeDrawing();
+        CPNPetriNet* net = document.NetOnPage();
+        net->AddPlace(1, 100, 100);
+        net->AddPlace(2, 300, 100);
+        net->AddTransition(3, 200, 80);
+        net->AddTransition(4, 200, 200);
+        net->AddBendPoint(10, 150, 80, true);
+        net->AddBendPoint(11, 250, 80, false);
+        for (const auto& [from, to] : row.links) {
+            ASSERT_TRUE(net->FindByID(to));
+            CPNObject* target = net->GetCurrent();
+            ASSERT_TRUE(net->FindByID(from));
+            net->GetCurrent()->AddArc(target);
+        }
+        document.ToggleConnectionCheck();
+        EXPECT_EQ(document.IsConnectionCheckRequested(), row.allowed) << row.name;
+        EXPECT_EQ(document.IsConnectionCheckActive(), row.allowed) << row.name;
+        if (row.allowed) {
+            EXPECT_TRUE(told.told.empty()) << row.name;
+            document.ToggleConnectionCheck();
+            EXPECT_FALSE(document.IsConnectionCheckRequested()) << row.name;
+        } else {
+            EXPECT_EQ(told.told,
+                      std::vector<std::u16string>{u"Kontrola sa môže zapnúť iba ak sieť neobsahuje hrany."})
+                << row.name;
+        }
+    }
+}
 
-    net->AddBendPoint(3, 150, 80, true);
+// P1 (one token) -> T2 -> P3, on a free drawing saved as "game.Ovnt", with the token game on.
+class TokenGameTest : public DocumentTest
+{
+protected:
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        doc.NewFreeDrawing(GameNet());
+        doc.ToggleConnectionCheck();
+        ASSERT_TRUE(doc.IsConnectionCheckRequested());
+        ASSERT_TRUE(doc.Save(Path("game.Ovnt")));
+        doc.SetSimulationOn(true);
+    }
+
+    static std::unique_ptr<CPNPetriNet> GameNet()
+    {
+        auto net = std::make_unique<CPNPetriNet>();
+        net->AddPlace(1, 100, 100);
+        net->AddTransition(2, 200, 80);
+        net->AddPlace(3, 300, 100);
+        Find(*net, 1)->AddArc(Find(*net, 2));
+        Find(*net, 2)->AddArc(Find(*net, 3));
+        Find(*net, 1)->SetTokens(1);
+        return net;
+    }
+
+    static CPNObject* Find(const CPNPetriNet& net, int id)
+    {
+        for (const auto& object : net.Objects())
+            if (object->GetID() == id)
+                return object.get();
+        return nullptr;
+    }
+
+    std::pair<int, int> Marking(const CPNPetriNet& net) const
+    {
+        return {Find(net, 1)->GetTokens(), Find(net, 3)->GetTokens()};
+    }
+    std::pair<int, int> Marking() const { return Marking(*doc.NetOnPage()); }
+};
+
+TEST_F(TokenGameTest, LeavingTheGameRestoresTheMarkingItBeganWith)
+{
+    doc.FireTransition(2);
+    EXPECT_EQ(Marking(), std::make_pair(0, 1));
+    EXPECT_EQ(doc.GetSimulation().ResultOf(2), Simulation::CannotFire);
+    EXPECT_FALSE(doc.IsModified()) << "playing is no edit of the answer";
+
+    doc.ResetMarking();
+    EXPECT_EQ(Marking(), std::make_pair(1, 0));
+    EXPECT_TRUE(doc.IsSimulationOn());
+    EXPECT_EQ(doc.GetSimulation().ResultOf(2), Simulation::CanFire);
+
+    doc.FireTransition(2);
+    doc.SetSimulationOn(false);
+    EXPECT_EQ(Marking(), std::make_pair(1, 0));
+    EXPECT_FALSE(doc.CanUndo()) << "neither the game nor its end is an undo step";
+    EXPECT_FALSE(doc.IsModified());
+
+    // Switching the connection check off ends the game the same way.
+    doc.SetSimulationOn(true);
+    doc.FireTransition(2);
     doc.ToggleConnectionCheck();
-    EXPECT_FALSE(doc.IsConnectionCheckRequested());
-    EXPECT_FALSE(doc.IsConnectionCheckActive());
-    EXPECT_EQ(prompt.told,
-              std::vector<std::u16string>{u"Kontrola sa môže zapnúť iba ak sieť neobsahuje hrany."});
+    EXPECT_FALSE(doc.IsSimulationOn());
+    EXPECT_EQ(Marking(), std::make_pair(1, 0));
+}
+
+TEST_F(TokenGameTest, FilesStepsAndGradingTakeTheMarkingTheGameBeganWith)
+{
+    doc.FireTransition(2);
+    ASSERT_TRUE(doc.Save(Path("played.Ovnt")));
+    EXPECT_EQ(Marking(), std::make_pair(0, 1)) << "the game goes on after saving";
+    WorkbenchDocument reopened(prompt);
+    ASSERT_EQ(reopened.Open(Path("played.Ovnt")), WorkbenchDocument::LoadResult::Loaded);
+    EXPECT_EQ(Marking(*reopened.NetOnPage()), std::make_pair(1, 0));
+
+    // An edit during the game is a step; taking it back brings the starting marking.
+    CPNPetriNet& net = *doc.NetOnPage();
+    net.AddPlace(net.NextFreeID(), 400, 100);
+    doc.RebuildSimulation();
+    doc.CommitStep(u"Pridanie miesta");
+    doc.Undo();
+    EXPECT_EQ(Marking(), std::make_pair(1, 0));
+    EXPECT_EQ(doc.NetOnPage()->Objects().size(), 3u);
+
+    doc.FireTransition(2);
+    doc.Submit();
+    EXPECT_EQ(Marking(), std::make_pair(1, 0)) << "the answer graded is the net as drawn";
+}
+
+TEST_F(TokenGameTest, ATokenCountTypedDuringTheGameStays)
+{
+    doc.FireTransition(2);
+    CPNObject* place = Find(*doc.NetOnPage(), 3);
+    doc.ShowProperties(*place);
+    place->SetTokens(5);
+    doc.RefreshSimulation();
+    doc.CommitStep(u"Zmena vlastností");
+    EXPECT_TRUE(doc.CanUndo());
+    doc.SetSimulationOn(false);
+    EXPECT_EQ(Marking(), std::make_pair(1, 5));
+}
+
+TEST_F(TokenGameTest, AnotherQuestionGetsItsNetBack)
+{
+    auto test = std::make_unique<CPNTest>();
+    for (int id : {0, 1}) {
+        auto question = std::make_shared<CPNQuestion>(id);
+        question->SetNet(GameNet());
+        test->AddQuestion(question);
+    }
+    doc.SetTest(std::move(test));
+    doc.SelectQuestion(0);
+    CPNPetriNet* first = doc.NetOnPage();
+    doc.FireTransition(2);
+    EXPECT_EQ(Marking(*first), std::make_pair(0, 1));
+    doc.SelectQuestion(1);
+    EXPECT_EQ(doc.GetSimulation().ResultOf(2), Simulation::CanFire);
+    EXPECT_EQ(Marking(*first), std::make_pair(1, 0));
 }
 
 TEST_F(DocumentTest, SolutionCopyLocksTheCheckCommand)

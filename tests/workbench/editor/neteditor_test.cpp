@@ -133,8 +133,9 @@ protected:
     void UseQuestion(std::unique_ptr<CPNQuestion> question)
     {
         editor.ForgetObjects();
+        const int id = question->GetID();
         test().AddQuestion(std::shared_ptr<CPNQuestion>(std::move(question)));
-        test().First();
+        test().SelectByID(id);
     }
 
     CPNTest& test() { return *doc.GetTest(); }
@@ -421,7 +422,7 @@ TEST_F(NetEditorTest, WithoutTheCheckARepeatedArcIsASecondArc)
     EXPECT_EQ(Net().Objects().size(), 4u);
 }
 
-TEST_F(NetEditorTest, TheCheckStartsOnlyOnANetWithoutArcs)
+TEST_F(NetEditorTest, TheCheckStartsOnlyOnANetWhoseArcsJoinPlacesAndTransitions)
 {
     DrawPlaceAndTransition();
     doc.ToggleConnectionCheck();
@@ -432,7 +433,16 @@ TEST_F(NetEditorTest, TheCheckStartsOnlyOnANetWithoutArcs)
     EXPECT_FALSE(doc.IsConnectionCheckActive());
     EXPECT_FALSE(doc.IsSimulationOn()); // switching the check off ends the token game
 
+    // A net drawn first, with an arc from a place to a transition, may be simulated.
     Draw(LineStroke(100, 100, 305, 100, 20));
+    doc.ToggleConnectionCheck();
+    EXPECT_TRUE(doc.IsConnectionCheckActive());
+    EXPECT_TRUE(prompt.told.empty());
+    doc.ToggleConnectionCheck();
+
+    // An arc between two places, drawn while the check was off, breaks its rule.
+    Gesture(CircleStroke(100, 300, 30, 40));
+    Draw(LineStroke(100, 100, 100, 300, 20));
     doc.ToggleConnectionCheck();
     EXPECT_FALSE(doc.IsConnectionCheckRequested());
     EXPECT_FALSE(doc.IsConnectionCheckActive());

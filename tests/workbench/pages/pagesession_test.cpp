@@ -18,7 +18,8 @@ struct Session
 {
     Session() { ws.document.NewTest(); }
 
-    ScriptedPrompt prompt;
+    // Every confirmation is answered Yes unless a test scripts another answer.
+    ScriptedPrompt prompt{true};
     ScriptedTexts texts;
     Workspace ws{prompt, texts.Editor()};
     WorkbenchDocument& doc = ws.document;
@@ -34,6 +35,13 @@ struct ForgetCounter : DocumentListener
             ++forgets;
     }
     int forgets = 0;
+};
+
+// Collects what the document says changed.
+struct ChangeCounter : DocumentListener
+{
+    void DocumentChanged(unsigned changes) override { seen |= changes; }
+    unsigned seen = 0;
 };
 
 std::vector<std::u16string> Drawn(const std::function<void(Canvas&)>& layer)
@@ -165,13 +173,23 @@ TEST(PageSessionTest, TheTokenGameFiresOnTheNetOnThePage)
     EXPECT_EQ(find(1)->GetTokens(), 0);
     EXPECT_EQ(scene.simulation(*find(2)), TransitionLight::Disabled);
 
-    // A token typed into the properties pane enables it again.
+    // "Počiatočné značkovanie" puts the starting marking back while the game goes on.
+    EXPECT_TRUE(commands.StateOf(CommandId::ResetMarking).enabled);
+    EXPECT_TRUE(commands.Execute(CommandId::ResetMarking));
+    EXPECT_EQ(find(1)->GetTokens(), 1);
+    EXPECT_EQ(scene.simulation(*find(2)), TransitionLight::Enabled);
+    EXPECT_TRUE(doc.IsSimulationOn());
+    doc.FireTransition(2);
+
+    // A token typed into the properties pane enables it again, and stays after the game.
+    doc.ShowProperties(*find(1));
     find(1)->SetTokens(2);
     doc.RefreshSimulation();
     EXPECT_EQ(scene.simulation(*find(2)), TransitionLight::Enabled);
     commands.Execute(CommandId::Simulation);
     EXPECT_FALSE(doc.IsSimulationOn());
     EXPECT_EQ(find(1)->GetTokens(), 2);
+    EXPECT_FALSE(commands.StateOf(CommandId::ResetMarking).enabled);
 }
 
 TEST(PageSessionTest, TheGameFollowsTheNetOnThePage)
@@ -203,4 +221,82 @@ TEST(PageSessionTest, TheGameFollowsTheNetOnThePage)
     CPNPetriNet& second = *doc.NetOnPage();
     doc.FireTransition(second.Objects().back()->GetID());
     EXPECT_EQ(second.Objects().front()->GetTokens(), 0);
+}
+
+TEST(PageSessionTest, DeletingAndSubmittingAskFirstAndNoChangesNothing)
+{
+    Session fixture;
+    WorkbenchDocument& doc = fixture.doc;
+    CommandRegistry& commands = fixture.ws.commands;
+    for (int i = 0; i < 2; ++i)
+        commands.Execute(CommandId::AddChoose);
+    const std::vector<std::uint8_t> before = WriteTestDocument(false, doc.GetTest());
+
+    ScriptedPrompt no(false);
+    Workspace declining{no, fixture.texts.Editor()};
+    declining.document.SetTest(ReadTestDocument(before).test);
+    declining.document.SelectQuestion(1);
+    const std::vector<std::uint8_t> opened = WriteTestDocument(false, declining.document.GetTest());
+    declining.commands.Execute(CommandId::DeleteQuestion);
+    EXPECT_FALSE(declining.pages.Submit());
+    EXPECT_EQ(no.asked, (std::vector<std::u16string>{
+                            u"Naozaj chcete odstrániť otázku „1: Vyber správne odpovede“?",
+                            u"Naozaj chcete odovzdať test? Po odovzdaní sa odpovede už nedajú meniť."}));
+    EXPECT_EQ(WriteTestDocument(false, declining.document.GetTest()), opened);
+    EXPECT_EQ(declining.document.Rows().Count(), 2);
+    EXPECT_TRUE(declining.document.GetTest()->IsOpen());
+    EXPECT_FALSE(declining.document.IsResultPageShown());
+    EXPECT_FALSE(declining.document.CanUndo());
+
+    // Without a question nothing is asked.
+    ScriptedPrompt unused(false);
+    Workspace empty{unused, fixture.texts.Editor()};
+    empty.document.NewTest();
+    empty.commands.Execute(CommandId::DeleteQuestion);
+    EXPECT_TRUE(unused.asked.empty());
+}
+
+TEST(PageSessionTest, NoStaleStateAcrossQuestionsSubmissionsAndDeletions)
+{
+    Session fixture;
+    WorkbenchDocument& doc = fixture.doc;
+    CommandRegistry& commands = fixture.ws.commands;
+    doc.SetEditMode(true);
+    for (int i = 0; i < 3; ++i)
+        commands.Execute(CommandId::AddCompleteNet);
+    EXPECT_EQ(doc.CurrentRow(), 2);
+
+    // Another question hides the solution again, so its template takes strokes.
+    doc.SetShowSolution(true);
+    doc.SelectQuestion(0);
+    EXPECT_FALSE(doc.IsShowSolution());
+    EXPECT_EQ(doc.NetOnPage(), doc.CurrentQuestion()->GetNet());
+
+    // The properties pane lets go of an object once another question is on the page.
+    doc.NetOnPage()->AddPlace(1, 100, 100);
+    doc.ShowProperties(*doc.NetOnPage()->Objects().front());
+    ChangeCounter changes;
+    doc.AddListener(changes);
+    commands.Execute(CommandId::AddChoose);
+    EXPECT_EQ(doc.PropertiesObject(), nullptr);
+    EXPECT_TRUE(changes.seen & DocumentChange::Properties);
+    doc.RemoveListener(changes);
+
+    // The highlight follows the page after a deletion.
+    doc.SelectQuestion(1);
+    commands.Execute(CommandId::DeleteQuestion);
+    ASSERT_NE(doc.CurrentQuestion(), nullptr);
+    EXPECT_EQ(doc.CurrentRow(), doc.CurrentQuestion()->GetListIndex());
+    EXPECT_EQ(doc.Rows().Count(), 3);
+
+    // After a submission a new question, and a new test, show the question page.
+    EXPECT_TRUE(fixture.session.Submit());
+    EXPECT_TRUE(doc.IsResultPageShown());
+    EXPECT_EQ(doc.CurrentRow(), -1) << "no row is highlighted under the results";
+    commands.Execute(CommandId::AddChoose);
+    EXPECT_FALSE(doc.IsResultPageShown());
+    EXPECT_EQ(doc.CurrentRow(), 3);
+    EXPECT_TRUE(fixture.session.Submit());
+    doc.NewTest();
+    EXPECT_FALSE(doc.IsResultPageShown());
 }

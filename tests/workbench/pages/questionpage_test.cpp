@@ -87,6 +87,60 @@ TEST(QuestionPageDrawTest, HeadingAndPointsBoxFollowTheGradedState)
     EXPECT_TRUE(graded.Find(u"Počet bodov: -1 z 10"));
 }
 
+TEST(QuestionPageDrawTest, ThePointsBoxGrowsToHoldTheGradedPoints)
+{
+    auto question = Make(QUESTION_CHOOSE);
+    question->SetMaxPoints(12);
+    question->SetPoints(12);
+    PageRecorder graded;
+    QuestionPage().Draw(graded, *question, kGraded);
+    const auto points = graded.Find(u"Počet bodov: 12 z 12");
+    ASSERT_TRUE(points);
+    // The bold text is about 150 wide at the page's 12 units; the box ends at 610.
+    EXPECT_LE(points->x + 150, 606);
+    const auto box = std::find_if(graded.lines.begin(), graded.lines.end(), [&](const RecordedLine& line) {
+        return line.points.size() == 5 && line.points[0] == PagePoint{points->x - 10, 30};
+    });
+    ASSERT_NE(box, graded.lines.end());
+    EXPECT_EQ(box->points[1], (PagePoint{610, 30}));
+}
+
+TEST(QuestionPageDrawTest, LongPairTextsStayInTheirColumns)
+{
+    auto question = Make(QUESTION_PAIRS);
+    const std::u16string left = std::u16string(60, u'a') + u" " + Repeat(u"slovo", 10);
+    const std::u16string right = Repeat(u"dlhé slovo", 8);
+    ASSERT_TRUE(question->SetLeftItem(0, left));
+    ASSERT_TRUE(question->SetRightItem(0, right));
+    const auto withoutBlanks = [](std::u16string text) {
+        std::erase(text, u' ');
+        return text;
+    };
+    for (const PageMode& mode : {kEdit, kAnswer}) {
+        SCOPED_TRACE(mode.editMode ? "edit" : "answer");
+        PageRecorder canvas;
+        QuestionPage().Draw(canvas, *question, mode);
+        const QuestionLayout layout = LayoutQuestion(*question, mode);
+        std::u16string leftDrawn;
+        std::u16string rightDrawn;
+        int lastLeftLine = 0;
+        for (const RecordedText& text : canvas.texts) {
+            if (text.x == 30 && text.y >= layout.rows[0].baseline && text.y < layout.rows[1].baseline) {
+                EXPECT_LE(text.text.size(), 35u) << "the left text keeps off the dots at 290";
+                leftDrawn += text.text;
+                lastLeftLine = text.y;
+            } else if (text.x == 360 && text.y < layout.rows[1].baseline) {
+                EXPECT_LE(text.text.size(), mode.editMode ? 29u : 35u)
+                    << "the right text keeps off the buttons";
+                rightDrawn += text.text;
+            }
+        }
+        EXPECT_EQ(withoutBlanks(leftDrawn), withoutBlanks(left)) << "nothing of the text is lost";
+        EXPECT_EQ(withoutBlanks(rightDrawn), withoutBlanks(right));
+        EXPECT_GE(layout.rows[1].baseline, lastLeftLine + 20) << "the next row starts below the text";
+    }
+}
+
 TEST(QuestionPageDrawTest, OptionsInEditModeShowKeyCrossesAndLinks)
 {
     auto question = Make(QUESTION_CHOOSE);

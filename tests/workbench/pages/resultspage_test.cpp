@@ -21,7 +21,6 @@ std::shared_ptr<CPNQuestion> Question(int kind, int id, int maxPoints)
 TEST(ResultsPageTest, PendingQuestionsShowAsARangeWithTheNote)
 {
     CPNTest test;
-    test.AddQuestion(Question(QUESTION_DRAW_NET_UNGRADED, 1, 5));
     // Two correct options, one of them ticked: half of the 10 points.
     auto choose = Question(QUESTION_CHOOSE, 0, 10);
     choose->SetTitle(u"Výber");
@@ -29,6 +28,7 @@ TEST(ResultsPageTest, PendingQuestionsShowAsARangeWithTheNote)
     choose->SetKeyTick(1, true);
     choose->SetAnswerTick(0, true);
     test.AddQuestion(choose);
+    test.AddQuestion(Question(QUESTION_DRAW_NET_UNGRADED, 1, 5));
 
     Submission submission;
     ScriptedPrompt prompt;

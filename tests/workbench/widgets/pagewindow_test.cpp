@@ -65,7 +65,8 @@ protected:
         return std::find(texts.begin(), texts.end(), text) != texts.end();
     }
 
-    ScriptedPrompt prompt;
+    // Confirmations are answered Yes.
+    ScriptedPrompt prompt{true};
     std::unique_ptr<CMainFrame> frame;
 };
 
