@@ -124,6 +124,9 @@ CBrellisDlg::CBrellisDlg(BrellisSession& session, FileServiceOptions serviceOpti
     // "Test"
     auto* testFrame = new QGroupBox(QStringLiteral("Test"), this);
     m_tests = Named(new QComboBox(testFrame), "tests1007");
+    // Wide enough for "ID:12    VYPRACOVANÝ 15.12.2026", which was cut to its first characters.
+    m_tests->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_tests->setMinimumContentsLength(28);
     auto* generate = Button(QStringLiteral("Generovať testy"), "generate1019", testFrame);
     auto* results = Button(QStringLiteral("Výsledky"), "results", testFrame);
     m_questions = Named(new QListWidget(testFrame), "questions1020");

@@ -1,8 +1,8 @@
 #include "serveraddress.h"
 
+#include "askline.h"
 #include "workbench/settingskeys.h"
 
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -36,9 +36,10 @@ bool ChangeServerAddress(QWidget* parent, QSettings& settings, const AddressQues
     if (ask) {
         confirmed = ask(current, typed);
     } else {
-        typed = QInputDialog::getText(parent, QStringLiteral("Zmenť IP adresu servera"),
-                                      QStringLiteral("IP adresa servera:"), QLineEdit::Normal, current,
-                                      &confirmed);
+        const std::optional<QString> answer = AskLine(parent, QStringLiteral("Zmenť IP adresu servera"),
+                                                      QStringLiteral("IP adresa servera:"), current);
+        confirmed = answer.has_value();
+        typed = answer.value_or(QString());
     }
     if (!confirmed)
         return false;

@@ -1,11 +1,11 @@
 #include "servermenucommands.h"
 
+#include "askline.h"
 #include "model/archive.h"
 #include "model/textcodec.h"
 #include "transferprogress.h"
 
 #include <QDir>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTimer>
@@ -168,9 +168,10 @@ void CServerMenuCommands::FetchStudentTest()
     if (m_askStudent) {
         asked = m_askStudent(login);
     } else {
-        login = QInputDialog::getText(m_parent, QStringLiteral("Získaj test študenta"),
-                                      QStringLiteral("Prihlasovacie meno študenta:"), QLineEdit::Normal,
-                                      QString(), &asked);
+        const std::optional<QString> typed = AskLine(m_parent, QStringLiteral("Získaj test študenta"),
+                                                     QStringLiteral("Prihlasovacie meno študenta:"));
+        asked = typed.has_value();
+        login = typed.value_or(QString());
     }
     login = login.trimmed();
     if (!asked || login.isEmpty())
