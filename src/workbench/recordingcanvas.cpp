@@ -102,3 +102,63 @@ std::optional<PageExtent> RecordingCanvas::Extent() const
     }
     return extent;
 }
+
+std::vector<RecordedText> RecordingCanvas::TextsDrawn() const
+{
+    std::vector<RecordedText> texts;
+    for (const DrawCall& call : m_calls)
+        if (call.kind == DrawCall::Kind::Text && !call.text.empty())
+            texts.push_back({call.points.front().x, call.points.front().y, call.text, call.font, call.color});
+    return texts;
+}
+
+std::vector<RecordedLine> RecordingCanvas::LinesDrawn() const
+{
+    std::vector<RecordedLine> lines;
+    for (const DrawCall& call : m_calls)
+        if (call.kind == DrawCall::Kind::Line || call.kind == DrawCall::Kind::Polyline)
+            lines.push_back({call.points, call.color, call.lineWidth});
+    return lines;
+}
+
+std::vector<RecordedLine> RecordingCanvas::FillsDrawn() const
+{
+    std::vector<RecordedLine> fills;
+    for (const DrawCall& call : m_calls)
+        if (call.kind == DrawCall::Kind::FillRect)
+            fills.push_back({call.points, call.color, call.lineWidth});
+    return fills;
+}
+
+std::vector<PagePoint> RecordingCanvas::DisksDrawn() const
+{
+    std::vector<PagePoint> disks;
+    for (const DrawCall& call : m_calls)
+        if (call.kind == DrawCall::Kind::FillDisk)
+            disks.push_back({static_cast<int>(call.cx), static_cast<int>(call.cy)});
+    return disks;
+}
+
+std::optional<RecordedText> RecordingCanvas::FindText(const std::u16string& text) const
+{
+    for (const RecordedText& drawn : TextsDrawn())
+        if (drawn.text == text)
+            return drawn;
+    return std::nullopt;
+}
+
+int RecordingCanvas::CountText(const std::u16string& text) const
+{
+    const std::vector<RecordedText> texts = TextsDrawn();
+    return static_cast<int>(std::count_if(texts.begin(), texts.end(),
+                                          [&](const RecordedText& drawn) { return drawn.text == text; }));
+}
+
+std::vector<RecordedLine> RecordingCanvas::Segments(const PageColor& color, double width) const
+{
+    std::vector<RecordedLine> found;
+    for (const RecordedLine& line : LinesDrawn())
+        if (line.points.size() == 2 && line.color == color && line.width == width)
+            found.push_back(line);
+    return found;
+}

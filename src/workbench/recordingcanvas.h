@@ -32,6 +32,24 @@ struct DrawCall
     PageFont font = PageFont::Normal;
 };
 
+// A text as a reader of the page sees it: where it starts, in which font and colour.
+struct RecordedText
+{
+    int x = 0;
+    int y = 0;
+    std::u16string text;
+    PageFont font = PageFont::Normal;
+    PageColor color;
+};
+
+// A line or a polyline, or the two corners of a filled rectangle, with its colour and width.
+struct RecordedLine
+{
+    std::vector<PagePoint> points;
+    PageColor color;
+    double width = 1;
+};
+
 // The smallest rectangle holding what was drawn, in page coordinates.
 struct PageExtent
 {
@@ -58,6 +76,18 @@ public:
     std::vector<std::u16string> Texts() const;
     // Texts count with one line height above the baseline; none when nothing was drawn.
     std::optional<PageExtent> Extent() const;
+
+    // What a reader sees, for the page tests: the texts that are not empty, the lines and
+    // polylines, the filled rectangles and the centres of the filled disks, in drawing order.
+    std::vector<RecordedText> TextsDrawn() const;
+    std::vector<RecordedLine> LinesDrawn() const;
+    std::vector<RecordedLine> FillsDrawn() const;
+    std::vector<PagePoint> DisksDrawn() const;
+    // The first text drawn with exactly these characters, and how many were.
+    std::optional<RecordedText> FindText(const std::u16string& text) const;
+    int CountText(const std::u16string& text) const;
+    // The two-point lines of that colour and width.
+    std::vector<RecordedLine> Segments(const PageColor& color, double width) const;
 
 private:
     DrawCall& Add(DrawCall::Kind kind);

@@ -4,8 +4,8 @@
 
 #include "scriptedtexts.h"
 
-#include "pagerecorder.h"
 #include "questions/testdocument.h"
+#include "workbench/recordingcanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -46,10 +46,10 @@ struct ChangeCounter : DocumentListener
 
 std::vector<std::u16string> Drawn(const std::function<void(Canvas&)>& layer)
 {
-    PageRecorder canvas;
+    RecordingCanvas canvas;
     layer(canvas);
     std::vector<std::u16string> texts;
-    for (const auto& t : canvas.texts)
+    for (const auto& t : canvas.TextsDrawn())
         texts.push_back(t.text);
     return texts;
 }

@@ -1,6 +1,6 @@
 #include "workbench/pages/questionpage.h"
 
-#include "pagerecorder.h"
+#include "workbench/recordingcanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -50,19 +50,19 @@ TEST(QuestionLayoutTest, EmptyWordingTakesOneLineAndShowsThePromptOnlyInEditMode
 {
     auto question = Make(QUESTION_DRAW_NET);
     question->SetText(u"");
-    PageRecorder edit;
+    RecordingCanvas edit;
     QuestionPage().Draw(edit, *question, kEdit);
-    const auto prompt = edit.Find(u"< Sem zadaj znenie otázky >");
+    const auto prompt = edit.FindText(u"< Sem zadaj znenie otázky >");
     ASSERT_TRUE(prompt);
     EXPECT_EQ(prompt->color, PageColors::Grey);
     EXPECT_EQ(prompt->y, 68);
     EXPECT_EQ(question->GetTextLines(), 1);
 
-    PageRecorder answer;
+    RecordingCanvas answer;
     QuestionPage().Draw(answer, *question, kAnswer);
-    EXPECT_FALSE(answer.Find(u"< Sem zadaj znenie otázky >"));
+    EXPECT_FALSE(answer.FindText(u"< Sem zadaj znenie otázky >"));
     EXPECT_EQ(question->GetTextLines(), 1);
-    EXPECT_EQ(answer.Find(u"Sem nakresli Petriho sieť:")->y, 108);
+    EXPECT_EQ(answer.FindText(u"Sem nakresli Petriho sieť:")->y, 108);
 }
 
 TEST(QuestionPageDrawTest, HeadingAndPointsBoxFollowTheGradedState)
@@ -70,21 +70,21 @@ TEST(QuestionPageDrawTest, HeadingAndPointsBoxFollowTheGradedState)
     auto question = Make(QUESTION_CHOOSE);
     question->SetTitle(u"Výber");
     question->SetPoints(-1);
-    PageRecorder open;
+    RecordingCanvas open;
     QuestionPage().Draw(open, *question, kAnswer);
-    const auto heading = open.Find(u"3: Výber");
+    const auto heading = open.FindText(u"3: Výber");
     ASSERT_TRUE(heading);
     EXPECT_EQ(heading->font, PageFont::Large);
     EXPECT_EQ(heading->x, 30);
     EXPECT_EQ(heading->y, 48);
-    const auto points = open.Find(u"Počet bodov: 10");
+    const auto points = open.FindText(u"Počet bodov: 10");
     ASSERT_TRUE(points);
     EXPECT_EQ(points->font, PageFont::Bold);
     EXPECT_EQ(points->x, 483);
 
-    PageRecorder graded;
+    RecordingCanvas graded;
     QuestionPage().Draw(graded, *question, kGraded);
-    EXPECT_TRUE(graded.Find(u"Počet bodov: -1 z 10"));
+    EXPECT_TRUE(graded.FindText(u"Počet bodov: -1 z 10"));
 }
 
 TEST(QuestionPageDrawTest, ThePointsBoxGrowsToHoldTheGradedPoints)
@@ -92,16 +92,17 @@ TEST(QuestionPageDrawTest, ThePointsBoxGrowsToHoldTheGradedPoints)
     auto question = Make(QUESTION_CHOOSE);
     question->SetMaxPoints(12);
     question->SetPoints(12);
-    PageRecorder graded;
+    RecordingCanvas graded;
     QuestionPage().Draw(graded, *question, kGraded);
-    const auto points = graded.Find(u"Počet bodov: 12 z 12");
+    const auto points = graded.FindText(u"Počet bodov: 12 z 12");
     ASSERT_TRUE(points);
     // The bold text is about 150 wide at the page's 12 units; the box ends at 610.
     EXPECT_LE(points->x + 150, 606);
-    const auto box = std::find_if(graded.lines.begin(), graded.lines.end(), [&](const RecordedLine& line) {
+    const std::vector<RecordedLine> lines = graded.LinesDrawn();
+    const auto box = std::find_if(lines.begin(), lines.end(), [&](const RecordedLine& line) {
         return line.points.size() == 5 && line.points[0] == PagePoint{points->x - 10, 30};
     });
-    ASSERT_NE(box, graded.lines.end());
+    ASSERT_NE(box, lines.end());
     EXPECT_EQ(box->points[1], (PagePoint{610, 30}));
 }
 
@@ -118,13 +119,13 @@ TEST(QuestionPageDrawTest, LongPairTextsStayInTheirColumns)
     };
     for (const PageMode& mode : {kEdit, kAnswer}) {
         SCOPED_TRACE(mode.editMode ? "edit" : "answer");
-        PageRecorder canvas;
+        RecordingCanvas canvas;
         QuestionPage().Draw(canvas, *question, mode);
         const QuestionLayout layout = LayoutQuestion(*question, mode);
         std::u16string leftDrawn;
         std::u16string rightDrawn;
         int lastLeftLine = 0;
-        for (const RecordedText& text : canvas.texts) {
+        for (const RecordedText& text : canvas.TextsDrawn()) {
             if (text.x == 30 && text.y >= layout.rows[0].baseline && text.y < layout.rows[1].baseline) {
                 EXPECT_LE(text.text.size(), 35u) << "the left text keeps off the dots at 290";
                 leftDrawn += text.text;
@@ -145,10 +146,10 @@ TEST(QuestionPageDrawTest, OptionsInEditModeShowKeyCrossesAndLinks)
 {
     auto question = Make(QUESTION_CHOOSE);
     question->SetKeyTick(1, true);
-    PageRecorder canvas;
+    RecordingCanvas canvas;
     QuestionPage().Draw(canvas, *question, kEdit);
-    EXPECT_EQ(canvas.Count(u"Odstrániť"), 4);
-    const auto add = canvas.Find(u"Pridať položku");
+    EXPECT_EQ(canvas.CountText(u"Odstrániť"), 4);
+    const auto add = canvas.FindText(u"Pridať položku");
     ASSERT_TRUE(add);
     EXPECT_EQ(add->x, 535);
     EXPECT_EQ(add->y, 168);
@@ -165,26 +166,26 @@ TEST(QuestionPageDrawTest, GradedOptionsFillTheCorrectBoxesAndCrossTheAnswers)
     auto question = Make(QUESTION_CHOOSE);
     question->SetKeyTick(0, true);
     question->SetAnswerTick(2, true);
-    PageRecorder canvas;
+    RecordingCanvas canvas;
     QuestionPage().Draw(canvas, *question, kGraded);
-    ASSERT_EQ(canvas.fills.size(), 1u);
-    EXPECT_EQ(canvas.fills[0].color, PageColors::LightBlue);
-    EXPECT_EQ(canvas.fills[0].points[0], (PagePoint{30, 90}));
+    ASSERT_EQ(canvas.FillsDrawn().size(), 1u);
+    EXPECT_EQ(canvas.FillsDrawn()[0].color, PageColors::LightBlue);
+    EXPECT_EQ(canvas.FillsDrawn()[0].points[0], (PagePoint{30, 90}));
     const auto crosses = canvas.Segments(PageColors::Black, 3);
     ASSERT_EQ(crosses.size(), 2u);
     EXPECT_EQ(crosses[0].points[0], (PagePoint{30, 130}));
-    EXPECT_FALSE(canvas.Find(u"Odstrániť"));
+    EXPECT_FALSE(canvas.FindText(u"Odstrániť"));
 }
 
 TEST(QuestionPageDrawTest, WrappedOptionMovesTheRowsBelowAndTheirHitRows)
 {
     auto question = Make(QUESTION_CHOOSE);
     question->SetLeftItem(0, Repeat(u"dlhé", 20));
-    PageRecorder canvas;
+    RecordingCanvas canvas;
     QuestionPage page;
     page.Draw(canvas, *question, kEdit);
-    EXPECT_EQ(canvas.Count(u"<zadaj položku>"), 3);
-    EXPECT_EQ(canvas.Find(u"<zadaj položku>")->y, 128);
+    EXPECT_EQ(canvas.CountText(u"<zadaj položku>"), 3);
+    EXPECT_EQ(canvas.FindText(u"<zadaj položku>")->y, 128);
 
     // The box of option 1 is drawn 40 lower; a click there ticks option 1, not option 2.
     EXPECT_EQ(page.Click(*question, {35, 126}, kEdit), PageAction::Changed);
@@ -201,16 +202,16 @@ TEST(QuestionPageDrawTest, PairLinesJoinTheDotsOfTheirRows)
     auto question = Make(QUESTION_PAIRS);
     question->SetKeyPair(0, 2);
     question->SetAnswerPair(1, 3);
-    PageRecorder edit;
+    RecordingCanvas edit;
     QuestionPage().Draw(edit, *question, kEdit);
     const auto keyLines = edit.Segments(PageColors::Blue, 1);
     ASSERT_EQ(keyLines.size(), 1u);
     EXPECT_EQ(keyLines[0].points[0], (PagePoint{290, 88}));
     EXPECT_EQ(keyLines[0].points[1], (PagePoint{350, 128}));
-    EXPECT_EQ(edit.Find(u"Pridať dvojicu")->x, 538);
-    EXPECT_EQ(edit.disks.size(), 8u);
+    EXPECT_EQ(edit.FindText(u"Pridať dvojicu")->x, 538);
+    EXPECT_EQ(edit.DisksDrawn().size(), 8u);
 
-    PageRecorder graded;
+    RecordingCanvas graded;
     QuestionPage().Draw(graded, *question, kGraded);
     EXPECT_EQ(graded.Segments(PageColors::LightBlue, 3).size(), 1u);
     const auto answers = graded.Segments(PageColors::Black, 1);
@@ -228,26 +229,26 @@ TEST(QuestionPageDrawTest, RequirementsShowEveryRowInEditModeAndOnlyRequiredOnes
     question->SetRequiredDegree(1);
     question->SetResult(PROP_SAFE, true);
 
-    PageRecorder edit;
+    RecordingCanvas edit;
     QuestionPage().Draw(edit, *question, kEdit);
     const std::u16string labels[] = {u"Nie ohraničená", u"Bezpečná", u"Živá stupňa 1", u"Obsahuje DEADLOCK",
                                      u"Nie reverzibilná"};
     for (int k = 0; k < 5; ++k) {
-        const auto label = edit.Find(labels[k]);
+        const auto label = edit.FindText(labels[k]);
         ASSERT_TRUE(label) << k;
         EXPECT_EQ(label->y, 88 + 20 * k);
         EXPECT_EQ(label->font, PageFont::Underlined);
     }
     EXPECT_EQ(edit.Segments(PageColors::Blue, 3).size(), 4u);
 
-    PageRecorder graded;
+    RecordingCanvas graded;
     QuestionPage().Draw(graded, *question, kGraded);
-    EXPECT_EQ(graded.Find(u"Bezpečná")->y, 88);
-    EXPECT_EQ(graded.Find(u"Živá stupňa 1")->y, 108);
-    EXPECT_FALSE(graded.Find(u"Nie ohraničená"));
+    EXPECT_EQ(graded.FindText(u"Bezpečná")->y, 88);
+    EXPECT_EQ(graded.FindText(u"Živá stupňa 1")->y, 108);
+    EXPECT_FALSE(graded.FindText(u"Nie ohraničená"));
     // Safe as required: a green tick in row 1; live degree 0 against 1: a red cross in row 2.
     bool tick = false;
-    for (const auto& line : graded.lines)
+    for (const auto& line : graded.LinesDrawn())
         tick |= line.color == PageColors::Green && line.points.size() == 3 && line.points[0].y == 85;
     EXPECT_TRUE(tick);
     const auto cross = graded.Segments(PageColors::Red, 3);
@@ -307,10 +308,10 @@ TEST(QuestionPageDrawTest, NetAreaCaptionsAndButtons)
 TEST(QuestionPageDrawTest, FreeDrawingHasNoPage)
 {
     auto question = CPNQuestion::MakeDefault(QUESTION_FREE_DRAWING, 0);
-    PageRecorder canvas;
+    RecordingCanvas canvas;
     QuestionPage().Draw(canvas, *question, kEdit);
-    EXPECT_TRUE(canvas.texts.empty());
-    EXPECT_TRUE(canvas.lines.empty());
+    EXPECT_TRUE(canvas.TextsDrawn().empty());
+    EXPECT_TRUE(canvas.LinesDrawn().empty());
 }
 
 namespace {

@@ -3,7 +3,7 @@
 #include "model/prompt.h"
 #include "workbench/document/submission.h"
 
-#include "pagerecorder.h"
+#include "workbench/recordingcanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -41,24 +41,24 @@ TEST(ResultsPageTest, PendingQuestionsShowAsARangeWithTheNote)
     EXPECT_TRUE(submission.IsResultsPageOn());
     EXPECT_EQ(test.GetCurrent()->GetID(), 1);
 
-    PageRecorder canvas;
+    RecordingCanvas canvas;
     DrawResultsPage(canvas, test);
     std::vector<std::u16string> texts;
-    for (const auto& t : canvas.texts)
+    for (const auto& t : canvas.TextsDrawn())
         texts.push_back(t.text);
     EXPECT_EQ(texts,
               (std::vector<std::u16string>{u"VÝSLEDKY TESTU", u"0: Výber", u"5 z 10",
                                            u"1: " + CPNQuestion::DefaultTitle(QUESTION_DRAW_NET_UNGRADED),
                                            u"? z 5 *", u"CELKOVÝ POČET BODOV: 5-10 z 15 *",
                                            u"* Niektoré otázky budú opravené a ohodnotené dodatočne."}));
-    EXPECT_EQ(canvas.texts[2].x, 520);
-    EXPECT_EQ(canvas.texts[2].y, 68);
-    EXPECT_EQ(canvas.texts[2].font, PageFont::Bold);
-    EXPECT_EQ(canvas.texts[5].y, 144);
-    EXPECT_EQ(canvas.texts[5].font, PageFont::Large);
-    EXPECT_EQ(canvas.texts[6].y, 164);
-    EXPECT_EQ(canvas.lines.back().color, PageColors::LightGrey);
-    EXPECT_EQ(canvas.lines.back().points[2], (PagePoint{620, 184}));
+    EXPECT_EQ(canvas.TextsDrawn()[2].x, 520);
+    EXPECT_EQ(canvas.TextsDrawn()[2].y, 68);
+    EXPECT_EQ(canvas.TextsDrawn()[2].font, PageFont::Bold);
+    EXPECT_EQ(canvas.TextsDrawn()[5].y, 144);
+    EXPECT_EQ(canvas.TextsDrawn()[5].font, PageFont::Large);
+    EXPECT_EQ(canvas.TextsDrawn()[6].y, 164);
+    EXPECT_EQ(canvas.LinesDrawn().back().color, PageColors::LightGrey);
+    EXPECT_EQ(canvas.LinesDrawn().back().points[2], (PagePoint{620, 184}));
 
     submission.LeaveResults();
     EXPECT_FALSE(submission.IsResultsPageOn());
@@ -75,10 +75,10 @@ TEST(ResultsPageTest, AllGradedShowsThePlainTotal)
     ScriptedPrompt prompt;
     submission.GradeTest(&test, prompt, nullptr);
     ASSERT_EQ(test.GetCurrent()->GetPoints(), 4);
-    PageRecorder canvas;
+    RecordingCanvas canvas;
     DrawResultsPage(canvas, test);
-    EXPECT_TRUE(canvas.Find(u"CELKOVÝ POČET BODOV: 4 z 4"));
-    EXPECT_EQ(canvas.texts.size(), 4u);
+    EXPECT_TRUE(canvas.FindText(u"CELKOVÝ POČET BODOV: 4 z 4"));
+    EXPECT_EQ(canvas.TextsDrawn().size(), 4u);
 }
 
 TEST(ResultsPageTest, EmptyTestIsClosedAndNothingIsGraded)
@@ -96,11 +96,11 @@ TEST(ResultsPageTest, EmptyTestIsClosedAndNothingIsGraded)
 
 TEST(ResultsPageTest, GradingPageCountsFinishedQuestions)
 {
-    PageRecorder canvas;
+    RecordingCanvas canvas;
     DrawGradingPage(canvas, 0);
-    ASSERT_EQ(canvas.texts.size(), 2u);
-    EXPECT_EQ(canvas.texts[0].text, u"POČKAJTE PROSÍM NA OPRAVENIE TESTU.");
-    EXPECT_EQ(canvas.texts[0].font, PageFont::Large);
-    EXPECT_EQ(canvas.texts[1].text, u"Opravujem otázku 0.");
-    EXPECT_EQ(canvas.texts[1].y, 68);
+    ASSERT_EQ(canvas.TextsDrawn().size(), 2u);
+    EXPECT_EQ(canvas.TextsDrawn()[0].text, u"POČKAJTE PROSÍM NA OPRAVENIE TESTU.");
+    EXPECT_EQ(canvas.TextsDrawn()[0].font, PageFont::Large);
+    EXPECT_EQ(canvas.TextsDrawn()[1].text, u"Opravujem otázku 0.");
+    EXPECT_EQ(canvas.TextsDrawn()[1].y, 68);
 }

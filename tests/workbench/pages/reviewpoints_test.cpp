@@ -1,7 +1,7 @@
 // The teacher's review of a graded test: the points box of a question takes the earned points.
 
-#include "workbench/pages/questionpage.h"
 #include "workbench/document/commandids.h"
+#include "workbench/pages/questionpage.h"
 #include "workbench/pages/workspace.h"
 
 #include "model/textcodec.h"
