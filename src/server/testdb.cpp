@@ -117,6 +117,17 @@ DatabaseLoad CPNTestDB::Load(const std::string& fileName)
     return DatabaseLoad::Loaded;
 }
 
+DatabaseLoad CPNTestDB::Reload(const std::string& fileName)
+{
+    CPNTestDB fresh;
+    const DatabaseLoad load = fresh.Load(fileName);
+    if (load == DatabaseLoad::Loaded || load == DatabaseLoad::Missing) {
+        m_tests = std::move(fresh.m_tests);
+        m_cursor = m_tests.begin();
+    }
+    return load;
+}
+
 bool CPNTestDB::Save(const std::string& fileName) const
 {
     CArchive ar(ServerClasses());

@@ -38,6 +38,10 @@ public:
 
     // A damaged file keeps the whole tests read before the damage, with a line on the output.
     DatabaseLoad Load(const std::string& fileName);
+    // Makes the list what the file holds now, for a writer that changes it under the database
+    // lock: a missing file reads as no tests, a file that does not load whole leaves the list as
+    // it was.
+    DatabaseLoad Reload(const std::string& fileName);
     // Written through a temporary file renamed over the old one; false when it cannot be.
     bool Save(const std::string& fileName) const;
 

@@ -264,6 +264,22 @@ DatabaseLoad CPNUserDB::Load(const std::string& fileName)
     return DatabaseLoad::Loaded;
 }
 
+DatabaseLoad CPNUserDB::Reload(const std::string& fileName)
+{
+    CPNUserDB fresh;
+    const DatabaseLoad load = fresh.Load(fileName);
+    m_bootstrapOpen = m_bootstrapOpen && fresh.m_bootstrapOpen;
+    if (load == DatabaseLoad::Loaded || load == DatabaseLoad::Missing) {
+        // The file holds the users front to back and loading puts each at the front, which turns
+        // the list around. A writer that reads back what it saved keeps its own order, so which
+        // of two equal logins is the newest does not flip with every change.
+        fresh.m_users.reverse();
+        m_users = std::move(fresh.m_users);
+        m_cursor = m_users.begin();
+    }
+    return load;
+}
+
 DatabaseSave CPNUserDB::Save(const std::string& fileName) const
 {
     if (m_users.empty())

@@ -78,6 +78,10 @@ public:
     // Problems are written as lines on the standard output. A file that exists but does not
     // load leaves the list as it was and closes the bootstrap login for good.
     DatabaseLoad Load(const std::string& fileName);
+    // Makes the list what the file holds now, for a writer that changes it under the database
+    // lock: a missing file reads as no users, a file that does not load leaves the list as it was.
+    // Unlike Load, the list comes back in the order Save wrote it.
+    DatabaseLoad Reload(const std::string& fileName);
     // Written through a temporary file renamed over the old one.
     DatabaseSave Save(const std::string& fileName) const;
 

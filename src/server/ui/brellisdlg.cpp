@@ -237,12 +237,6 @@ void CBrellisDlg::RefreshUserList()
         m_userList->setCurrentItem(lines.front());
 }
 
-void CBrellisDlg::SaveAndRefreshUsers()
-{
-    Report(m_session.SaveUsers());
-    RefreshUserList();
-}
-
 void CBrellisDlg::ShowServiceState()
 {
     if (m_service->IsRunning())
@@ -432,7 +426,8 @@ void CBrellisDlg::GenerateTests()
         return;
     if (!generator.Summary().empty())
         AddStatus(Text(generator.Summary()));
-    SaveAndRefreshUsers();
+    // The run read "userdb" afresh: the list shows what it holds.
+    RefreshUserList();
     ShowTests();
 }
 
