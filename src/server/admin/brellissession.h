@@ -3,7 +3,9 @@
 // What the server window works on for one run: the user and test databases, the question pool
 // and the credentials typed into the login dialog. Every action of the window is an operation
 // here, so tests drive the window's behaviour without widgets; the dialogs only read their
-// fields, call one operation and show what it returns.
+// fields, call one operation and show what it returns. The databases here are what the window
+// shows; brellis-cli and the file service change the same files meanwhile, so every change reads
+// them afresh under the folder's database lock before it is made.
 
 #include "server/bootstrap.h"
 #include "server/databaselock.h"
