@@ -222,6 +222,25 @@ TEST_F(GeneratorFormTest, GeneratingKeepsAHandInTheServiceMarkedWhileTheDialogWa
     EXPECT_EQ(stored.Tests().back()->GetID(), 0);
 }
 
+TEST_F(GeneratorFormTest, ATestDatabaseDamagedWhileTheDialogWasOpenIsNotSavedOver)
+{
+    GeneratorForm form(*session, 3);
+    CPNTestDB one;
+    one.AddTest(std::make_unique<CPNTest>());
+    ASSERT_TRUE(one.Save((folder.Path() / "testdb").string()));
+    const std::string damaged = folder.Read("testdb") + "\x01\x02";
+    folder.Write("testdb", damaged);
+
+    GeneratorFields fields = Empty();
+    fields.requested[kChooseRow] = u"1";
+    const GenerateOutcome outcome = form.Generate(fields);
+    EXPECT_EQ(outcome.action, GenerateOutcome::Action::Stay);
+    EXPECT_NE(outcome.message.find(u"testdb"), std::u16string::npos);
+    EXPECT_TRUE(outcome.tests.empty());
+    EXPECT_EQ(folder.Read("testdb"), damaged);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "jana"));
+}
+
 TEST_F(GeneratorFormTest, WhileAnotherProgramHoldsTheLockNothingIsGenerated)
 {
     GeneratorForm form(*session, 3);
