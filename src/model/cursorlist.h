@@ -5,8 +5,10 @@
 // entries at the front; a test keeps its questions in the order they were added. Stored files
 // depend on these orders, so every such list of the system is one of these.
 
+#include <cstddef>
 #include <iterator>
 #include <list>
+#include <utility>
 
 template <class T> class CursorList
 {
@@ -73,7 +75,40 @@ public:
         return T();
     }
 
+    // Unlinks every entry that matches; the cursor is unplaced when its entry goes.
+    template <class Predicate> std::size_t RemoveAll(Predicate matches)
+    {
+        std::size_t removed = 0;
+        for (auto it = m_items.begin(); it != m_items.end();) {
+            if (!matches(*it)) {
+                ++it;
+                continue;
+            }
+            if (m_cursor == it)
+                m_cursor = m_items.end();
+            it = m_items.erase(it);
+            ++removed;
+        }
+        return removed;
+    }
+
+    // Hands the entries out and leaves the list empty, for a caller that rebuilds it whole.
+    List TakeItems()
+    {
+        List taken;
+        taken.swap(m_items);
+        m_cursor = m_items.end();
+        return taken;
+    }
+    // The list becomes these entries, with the cursor unplaced.
+    void Replace(List items)
+    {
+        m_items = std::move(items);
+        m_cursor = m_items.end();
+    }
+
     void Unplace() { m_cursor = m_items.end(); }
+    bool IsPlaced() const { return m_cursor != m_items.end(); }
     bool IsEmpty() const { return m_items.empty(); }
     std::size_t Size() const { return m_items.size(); }
     // Front to back, for walks that must leave the cursor alone.

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <iostream>
 
-CPNTestDB::CPNTestDB() : m_cursor(m_tests.end()) {}
+CPNTestDB::CPNTestDB() = default;
 
 CPNTestDB::~CPNTestDB() = default;
 
@@ -30,54 +30,42 @@ void CPNTestDB::Serialize(CArchive& ar)
 void CPNTestDB::Store(CArchive& ar) const
 {
     // Oldest first, so that loading, which adds at the front, gives back the same list.
-    for (auto it = m_tests.rbegin(); it != m_tests.rend(); ++it)
+    for (auto it = m_tests.Items().rbegin(); it != m_tests.Items().rend(); ++it)
         ar.WriteObject(it->get());
 }
 
 bool CPNTestDB::First()
 {
-    if (m_tests.empty())
-        return false;
-    m_cursor = m_tests.begin();
-    return true;
+    return m_tests.First();
 }
 
 bool CPNTestDB::Next()
 {
-    if (m_cursor == m_tests.end() || std::next(m_cursor) == m_tests.end())
-        return false;
-    ++m_cursor;
-    return true;
+    return m_tests.Next();
 }
 
 CPNTest* CPNTestDB::GetCurrent() const
 {
-    if (m_tests.empty())
-        return nullptr;
-    return m_cursor == m_tests.end() ? m_tests.front().get() : m_cursor->get();
+    const auto* entry = m_tests.Current();
+    return entry ? entry->get() : nullptr;
 }
 
 void CPNTestDB::AddTest(std::unique_ptr<CPNTest> test)
 {
     if (!test)
         return;
-    const bool hadCursor = m_cursor != m_tests.end();
-    m_tests.push_front(std::move(test));
-    if (!hadCursor)
-        m_cursor = m_tests.begin();
+    m_tests.PushFront(std::move(test));
+    if (!m_tests.IsPlaced())
+        m_tests.First();
 }
 
 std::unique_ptr<CPNTest> CPNTestDB::RemoveTest(const CPNTest* test)
 {
-    for (auto it = m_tests.begin(); it != m_tests.end(); ++it) {
-        if (it->get() == test) {
-            std::unique_ptr<CPNTest> removed = std::move(*it);
-            m_tests.erase(it);
-            m_cursor = m_tests.begin();
-            return removed;
-        }
-    }
-    return nullptr;
+    std::unique_ptr<CPNTest> removed =
+        m_tests.RemoveFirst([test](const auto& entry) { return entry.get() == test; });
+    if (removed)
+        m_tests.First();
+    return removed;
 }
 
 int CPNTestDB::NextFreeID() const
@@ -85,7 +73,7 @@ int CPNTestDB::NextFreeID() const
     int candidate = 0;
     for (bool taken = true; taken;) {
         taken = false;
-        for (const auto& test : m_tests) {
+        for (const auto& test : m_tests.Items()) {
             if (test->GetID() == candidate) {
                 ++candidate;
                 taken = true;
@@ -115,6 +103,17 @@ DatabaseLoad CPNTestDB::Load(const std::string& fileName)
         return DatabaseLoad::Damaged;
     }
     return DatabaseLoad::Loaded;
+}
+
+DatabaseLoad CPNTestDB::Reload(const std::string& fileName)
+{
+    CPNTestDB fresh;
+    const DatabaseLoad load = fresh.Load(fileName);
+    if (load == DatabaseLoad::Loaded || load == DatabaseLoad::Missing) {
+        m_tests.Replace(fresh.m_tests.TakeItems());
+        m_tests.First();
+    }
+    return load;
 }
 
 bool CPNTestDB::Save(const std::string& fileName) const

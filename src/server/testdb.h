@@ -4,6 +4,7 @@
 // reference after another in one archive, oldest first, so the questions that generated tests
 // share with the pool are written once; a file of one test reads as a list of one.
 
+#include "model/cursorlist.h"
 #include "questions/test.h"
 #include "userdb.h"
 
@@ -14,7 +15,7 @@
 class CPNTestDB : public CObject
 {
 public:
-    using TestList = std::list<std::unique_ptr<CPNTest>>;
+    using TestList = CursorList<std::unique_ptr<CPNTest>>::List;
 
     CPNTestDB();
     ~CPNTestDB() override;
@@ -24,11 +25,11 @@ public:
     // Loading reads tests until the end of the archive and adds each at the front.
     void Serialize(CArchive& ar) override;
 
-    bool IsEmpty() const { return m_tests.empty(); }
+    bool IsEmpty() const { return m_tests.IsEmpty(); }
     bool First();
     bool Next();
     CPNTest* GetCurrent() const;
-    const TestList& Tests() const { return m_tests; }
+    const TestList& Tests() const { return m_tests.Items(); }
 
     void AddTest(std::unique_ptr<CPNTest> test);
     // Takes the test out of the list and hands it back; null when the list does not hold it.
@@ -38,12 +39,16 @@ public:
 
     // A damaged file keeps the whole tests read before the damage, with a line on the output.
     DatabaseLoad Load(const std::string& fileName);
+    // Makes the list what the file holds now, for a writer that changes it under the database
+    // lock: a missing file reads as no tests, a file that does not load whole leaves the list as
+    // it was.
+    DatabaseLoad Reload(const std::string& fileName);
     // Written through a temporary file renamed over the old one; false when it cannot be.
     bool Save(const std::string& fileName) const;
 
 private:
     void Store(CArchive& ar) const;
 
-    TestList m_tests;
-    TestList::iterator m_cursor;
+    // As with the users, the first test added stays under the cursor while more come in front.
+    CursorList<std::unique_ptr<CPNTest>> m_tests;
 };

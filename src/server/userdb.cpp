@@ -26,7 +26,7 @@ std::u16string GeneratePassword()
     return password;
 }
 
-CPNUserDB::CPNUserDB() : m_cursor(m_users.end()) {}
+CPNUserDB::CPNUserDB() = default;
 
 CPNUserDB::~CPNUserDB() = default;
 
@@ -53,56 +53,43 @@ void CPNUserDB::Serialize(CArchive& ar)
             std::cout << "Cannot load user: " << std::endl;
             continue;
         }
-        m_users.push_front(std::move(user));
+        m_users.PushFront(std::move(user));
     }
-    m_cursor = m_users.begin();
+    m_users.First();
 }
 
 void CPNUserDB::Store(CArchive& ar) const
 {
     // The count always matches the users that follow, so the file reads back whole.
-    ar << static_cast<std::int32_t>(m_users.size());
-    for (const auto& user : m_users)
+    ar << static_cast<std::int32_t>(m_users.Size());
+    for (const auto& user : m_users.Items())
         ar.WriteObject(user.get());
 }
 
 bool CPNUserDB::First()
 {
-    if (m_users.empty())
-        return false;
-    m_cursor = m_users.begin();
-    return true;
+    return m_users.First();
 }
 
 bool CPNUserDB::Next()
 {
-    if (m_cursor == m_users.end() || std::next(m_cursor) == m_users.end())
-        return false;
-    ++m_cursor;
-    return true;
+    return m_users.Next();
 }
 
 CPNUser* CPNUserDB::GetCurrent() const
 {
-    if (m_users.empty())
-        return nullptr;
-    return m_cursor == m_users.end() ? m_users.front().get() : m_cursor->get();
+    const auto* entry = m_users.Current();
+    return entry ? entry->get() : nullptr;
 }
 
 bool CPNUserDB::FindUser(std::u16string_view login)
 {
-    for (auto it = m_users.begin(); it != m_users.end(); ++it) {
-        if ((*it)->GetLogin() == login) {
-            m_cursor = it;
-            return true;
-        }
-    }
-    return false;
+    return m_users.Find([login](const auto& user) { return user->GetLogin() == login; });
 }
 
 const CPNUser* CPNUserDB::FindConst(std::u16string_view login) const
 {
-    for (const auto& user : m_users) {
+    for (const auto& user : m_users.Items()) {
         if (user->GetLogin() == login)
             return user.get();
     }
@@ -117,7 +104,7 @@ bool CPNUserDB::CheckPassword(std::u16string_view password) const
 
 bool CPNUserDB::CheckTeacher(std::u16string_view login, std::u16string_view password) const
 {
-    if (m_users.empty())
+    if (m_users.IsEmpty())
         return m_bootstrapOpen && login == kBootstrapLogin && m_bootstrapPassword.Matches(password);
     const CPNUser* user = FindConst(login);
     return user && user->GetPassword() == password && user->IsTeacher();
@@ -147,10 +134,10 @@ bool CPNUserDB::AddUser(std::u16string login, std::u16string name, std::u16strin
 {
     if (!CheckTeacher(actingLogin, actingPassword))
         return false;
-    m_users.push_front(
+    m_users.PushFront(
         std::make_unique<CPNUser>(std::move(login), std::move(name), GeneratePassword(), false));
-    if (m_cursor == m_users.end())
-        m_cursor = m_users.begin();
+    if (!m_users.IsPlaced())
+        m_users.First();
     return true;
 }
 
@@ -162,10 +149,10 @@ bool CPNUserDB::AddUserWithPassword(std::u16string login, std::u16string name, s
     // cannot be made by anyone who merely finds the list empty.
     if (!CheckTeacher(actingLogin, actingPassword) || password != confirmation)
         return false;
-    m_users.push_front(
+    m_users.PushFront(
         std::make_unique<CPNUser>(std::move(login), std::move(name), std::move(password), teacher));
-    if (m_cursor == m_users.end())
-        m_cursor = m_users.begin();
+    if (!m_users.IsPlaced())
+        m_users.First();
     return true;
 }
 
@@ -174,22 +161,18 @@ bool CPNUserDB::RemoveUser(std::u16string_view login, std::u16string_view acting
 {
     if (!CheckTeacher(actingLogin, actingPassword))
         return false;
-    for (auto it = m_users.begin(); it != m_users.end(); ++it) {
-        if ((*it)->GetLogin() == login) {
-            m_users.erase(it);
-            m_cursor = m_users.begin();
-            return true;
-        }
-    }
-    return false;
+    if (!m_users.RemoveFirst([login](const auto& user) { return user->GetLogin() == login; }))
+        return false;
+    m_users.First();
+    return true;
 }
 
 bool CPNUserDB::RemoveAllStudents(std::u16string_view actingLogin, std::u16string_view actingPassword)
 {
     if (!CheckTeacher(actingLogin, actingPassword))
         return true;
-    m_users.remove_if([](const std::unique_ptr<CPNUser>& user) { return !user->IsTeacher(); });
-    m_cursor = m_users.begin();
+    m_users.RemoveAll([](const auto& user) { return !user->IsTeacher(); });
+    m_users.First();
     return true;
 }
 
@@ -259,14 +242,33 @@ DatabaseLoad CPNUserDB::Load(const std::string& fileName)
         std::cout << "Damaged file: " << fileName << std::endl;
         return DatabaseLoad::Damaged;
     }
-    m_users.splice(m_users.begin(), loaded.m_users);
-    m_cursor = m_users.begin();
+    UserList users = loaded.m_users.TakeItems();
+    users.splice(users.end(), m_users.TakeItems());
+    m_users.Replace(std::move(users));
+    m_users.First();
     return DatabaseLoad::Loaded;
+}
+
+DatabaseLoad CPNUserDB::Reload(const std::string& fileName)
+{
+    CPNUserDB fresh;
+    const DatabaseLoad load = fresh.Load(fileName);
+    m_bootstrapOpen = m_bootstrapOpen && fresh.m_bootstrapOpen;
+    if (load == DatabaseLoad::Loaded || load == DatabaseLoad::Missing) {
+        // The file holds the users front to back and loading puts each at the front, which turns
+        // the list around. A writer that reads back what it saved keeps its own order, so which
+        // of two equal logins is the newest does not flip with every change.
+        UserList users = fresh.m_users.TakeItems();
+        users.reverse();
+        m_users.Replace(std::move(users));
+        m_users.First();
+    }
+    return load;
 }
 
 DatabaseSave CPNUserDB::Save(const std::string& fileName) const
 {
-    if (m_users.empty())
+    if (m_users.IsEmpty())
         return DatabaseSave::Empty;
     CArchive ar(ServerClasses());
     Store(ar);

@@ -5,6 +5,7 @@
 
 #include "bootstrap.h"
 #include "model/archive.h"
+#include "model/cursorlist.h"
 #include "user.h"
 
 #include <list>
@@ -37,7 +38,7 @@ enum class DatabaseSave
 class CPNUserDB : public CObject
 {
 public:
-    using UserList = std::list<std::unique_ptr<CPNUser>>;
+    using UserList = CursorList<std::unique_ptr<CPNUser>>::List;
 
     CPNUserDB();
     ~CPNUserDB() override;
@@ -46,13 +47,13 @@ public:
     const CRuntimeClass& GetRuntimeClass() const override { return RuntimeClass(); }
     void Serialize(CArchive& ar) override;
 
-    bool IsEmpty() const { return m_users.empty(); }
-    int GetCount() const { return static_cast<int>(m_users.size()); }
+    bool IsEmpty() const { return m_users.IsEmpty(); }
+    int GetCount() const { return static_cast<int>(m_users.Size()); }
     bool First();
     bool Next();
     CPNUser* GetCurrent() const;
     // Front to back, for walks that must leave the cursor alone.
-    const UserList& Users() const { return m_users; }
+    const UserList& Users() const { return m_users.Items(); }
 
     bool FindUser(std::u16string_view login);
     bool CheckPassword(std::u16string_view password) const;
@@ -78,6 +79,10 @@ public:
     // Problems are written as lines on the standard output. A file that exists but does not
     // load leaves the list as it was and closes the bootstrap login for good.
     DatabaseLoad Load(const std::string& fileName);
+    // Makes the list what the file holds now, for a writer that changes it under the database
+    // lock: a missing file reads as no users, a file that does not load leaves the list as it was.
+    // Unlike Load, the list comes back in the order Save wrote it.
+    DatabaseLoad Reload(const std::string& fileName);
     // Written through a temporary file renamed over the old one.
     DatabaseSave Save(const std::string& fileName) const;
 
@@ -91,8 +96,9 @@ private:
     CPNUser* CurrentForTeacher(std::u16string_view actingLogin, std::u16string_view actingPassword) const;
     const CPNUser* FindConst(std::u16string_view login) const;
 
-    UserList m_users;
-    UserList::iterator m_cursor;
+    // Unlike the nets' lists, the first user added or found stays under the cursor: adding
+    // more in front of it does not move it, and removing one puts it on the front.
+    CursorList<std::unique_ptr<CPNUser>> m_users;
     BootstrapPassword m_bootstrapPassword;
     bool m_bootstrapOpen = true;
 };

@@ -40,11 +40,37 @@ TEST(TestDBTest, NewestTestComesFirst)
     EXPECT_EQ(db.GetCurrent(), nullptr);
     db.AddTest(MakeTest(0));
     db.AddTest(MakeTest(1));
+    EXPECT_EQ(db.GetCurrent()->GetID(), 0) << "the first test added stays under the cursor";
     ASSERT_TRUE(db.First());
     EXPECT_EQ(db.GetCurrent()->GetID(), 1);
     ASSERT_TRUE(db.Next());
     EXPECT_EQ(db.GetCurrent()->GetID(), 0);
     EXPECT_FALSE(db.Next());
+    EXPECT_EQ(db.RemoveTest(db.GetCurrent())->GetID(), 0);
+    EXPECT_EQ(db.GetCurrent()->GetID(), 1);
+    EXPECT_EQ(db.RemoveTest(nullptr), nullptr);
+}
+
+TEST(TestDBTest, AReloadTakesWhatTheFileHoldsNowAndKeepsTheListWhenItIsDamaged)
+{
+    TempFolder folder;
+    const std::string path = folder.File("testdb");
+    CPNTestDB db;
+    db.AddTest(MakeTest(0));
+    EXPECT_EQ(db.Reload(path), DatabaseLoad::Missing);
+    EXPECT_TRUE(db.IsEmpty());
+
+    CPNTestDB other;
+    other.AddTest(MakeTest(1));
+    other.AddTest(MakeTest(2));
+    ASSERT_TRUE(other.Save(path));
+    ASSERT_EQ(db.Reload(path), DatabaseLoad::Loaded);
+    ASSERT_EQ(db.Tests().size(), 2u);
+    EXPECT_EQ(db.Tests().front()->GetID(), 2);
+
+    folder.Write("testdb", folder.Read("testdb") + "\x05");
+    EXPECT_EQ(db.Reload(path), DatabaseLoad::Damaged);
+    EXPECT_EQ(db.Tests().size(), 2u);
 }
 
 TEST(TestDBTest, SavedTestsLoadInTheSameOrderSharingTheirQuestions)

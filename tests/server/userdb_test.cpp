@@ -243,12 +243,43 @@ TEST(UserDBTest, CursorWalksFromTheNewestUser)
     EXPECT_EQ(db.GetCurrent(), nullptr);
     AddTeacher(db);
     ASSERT_TRUE(db.AddUserWithPassword(u"jan", u"Jan", u"pw", u"pw", false, u"boss", u"secret"));
+    EXPECT_EQ(db.GetCurrent()->GetLogin(), u"boss") << "the first user added stays under the cursor";
     ASSERT_TRUE(db.First());
     EXPECT_EQ(db.GetCurrent()->GetLogin(), u"jan");
     ASSERT_TRUE(db.Next());
     EXPECT_EQ(db.GetCurrent()->GetLogin(), u"boss");
     EXPECT_FALSE(db.Next());
     EXPECT_EQ(db.GetCurrent()->GetLogin(), u"boss");
+    ASSERT_TRUE(db.AddUser(u"eva", u"Eva", u"boss", u"secret"));
+    ASSERT_TRUE(db.RemoveUser(u"jan", u"boss", u"secret"));
+    EXPECT_EQ(db.GetCurrent()->GetLogin(), u"eva") << "a removal puts the cursor on the front";
+    ASSERT_TRUE(db.RemoveAllStudents(u"boss", u"secret"));
+    EXPECT_EQ(db.GetCurrent()->GetLogin(), u"boss");
+    EXPECT_EQ(db.GetCount(), 1);
+}
+
+TEST(UserDBTest, AReloadTakesTheFileInTheOrderItWasSavedAndKeepsTheListWhenItIsDamaged)
+{
+    TempFolder folder;
+    const std::string path = folder.File("userdb");
+    CPNUserDB db;
+    AddTeacher(db);
+    ASSERT_TRUE(db.AddUserWithPassword(u"jan", u"Jan", u"pw", u"pw", false, u"boss", u"secret"));
+    ASSERT_EQ(db.Save(path), DatabaseSave::Written);
+    ASSERT_TRUE(db.AddUser(u"eva", u"Eva", u"boss", u"secret"));
+
+    ASSERT_EQ(db.Reload(path), DatabaseLoad::Loaded);
+    ASSERT_EQ(db.GetCount(), 2);
+    EXPECT_EQ(db.Users().front()->GetLogin(), u"jan");
+    EXPECT_EQ(db.GetCurrent()->GetLogin(), u"jan");
+    EXPECT_FALSE(db.IsBootstrapOpen());
+
+    folder.Write("userdb", folder.Read("userdb").substr(0, 12));
+    EXPECT_EQ(db.Reload(path), DatabaseLoad::Damaged);
+    EXPECT_EQ(db.GetCount(), 2);
+    std::filesystem::remove(path);
+    EXPECT_EQ(db.Reload(path), DatabaseLoad::Missing);
+    EXPECT_TRUE(db.IsEmpty());
 }
 
 } // namespace

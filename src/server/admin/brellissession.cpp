@@ -61,10 +61,15 @@ ChangeOutcome BrellisSession::BeginSession(std::u16string login, std::u16string 
     m_actingPassword = std::move(password);
     if (!m_users.IsEmpty())
         return ChangeOutcome::Done();
-    if (!m_users.AddUserWithPassword(m_actingLogin, std::u16string(kDefaultTeacherName), m_actingPassword,
-                                     m_actingPassword, true, m_actingLogin, m_actingPassword))
-        return Refusal();
-    return SaveUsers();
+    return ChangeUsers([this] {
+        // Another program may have made the first users since the window read the folder.
+        if (!m_users.IsEmpty())
+            return ChangeOutcome::Done();
+        if (!m_users.AddUserWithPassword(m_actingLogin, std::u16string(kDefaultTeacherName), m_actingPassword,
+                                         m_actingPassword, true, m_actingLogin, m_actingPassword))
+            return Refusal();
+        return ChangeOutcome::Done();
+    });
 }
 
 bool BrellisSession::ActingIsTeacher() const
@@ -86,7 +91,50 @@ std::vector<std::u16string> BrellisSession::UserLogins() const
     return logins;
 }
 
-ChangeOutcome BrellisSession::SaveUsers()
+ChangeOutcome BrellisSession::ChangeUsers(const std::function<ChangeOutcome()>& change)
+{
+    const DatabaseLock lock(m_folder, m_lockWait);
+    if (!lock)
+        return ChangeOutcome::Refused(std::u16string(kDatabaseBusy));
+    if (std::optional<std::u16string> problem = ReloadUsers())
+        return ChangeOutcome::Refused(std::move(*problem));
+    ChangeOutcome outcome = change();
+    if (!outcome.done)
+        return outcome;
+    ChangeOutcome written = WriteUsers();
+    if (written.done)
+        return outcome;
+    ReloadUsers();
+    return written;
+}
+
+ChangeOutcome BrellisSession::ChangeTests(const std::function<ChangeOutcome()>& change)
+{
+    const DatabaseLock lock(m_folder, m_lockWait);
+    if (!lock)
+        return ChangeOutcome::Refused(std::u16string(kDatabaseBusy));
+    if (std::optional<std::u16string> problem = ReloadUsers())
+        return ChangeOutcome::Refused(std::move(*problem));
+    m_testLoad = m_tests->Reload(PathToUtf8(FilePath(u"testdb")));
+    if (m_testLoad == DatabaseLoad::Damaged || m_testLoad == DatabaseLoad::Unreadable)
+        return ChangeOutcome::Refused(
+            u"Súbor testdb sa nepodarilo celý načítať; opravte ho alebo ho presuňte "
+            u"inam. Nič sa nezmenilo.");
+    ChangeOutcome outcome = change();
+    std::error_code error;
+    m_testsWritten = std::filesystem::last_write_time(FilePath(u"testdb"), error);
+    return outcome;
+}
+
+std::optional<std::u16string> BrellisSession::ReloadUsers()
+{
+    m_userLoad = m_users.Reload(PathToUtf8(FilePath(u"userdb")));
+    if (m_userLoad == DatabaseLoad::Damaged || m_userLoad == DatabaseLoad::Unreadable)
+        return u"Súbor userdb sa nepodarilo načítať; opravte ho alebo ho presuňte inam. Nič sa nezmenilo.";
+    return std::nullopt;
+}
+
+ChangeOutcome BrellisSession::WriteUsers()
 {
     if (m_users.Save(PathToUtf8(FilePath(u"userdb"))) == DatabaseSave::Failed)
         return ChangeOutcome::Refused(u"Súbor userdb sa nepodarilo zapísať.");
@@ -102,10 +150,12 @@ ChangeOutcome BrellisSession::Refusal() const
 
 ChangeOutcome BrellisSession::AddPlaceholderStudent()
 {
-    if (!m_users.AddUser(std::u16string(kPlaceholderLogin), std::u16string(kPlaceholderName), m_actingLogin,
-                         m_actingPassword))
-        return Refusal();
-    return SaveUsers();
+    return ChangeUsers([this] {
+        if (!m_users.AddUser(std::u16string(kPlaceholderLogin), std::u16string(kPlaceholderName),
+                             m_actingLogin, m_actingPassword))
+            return Refusal();
+        return ChangeOutcome::Done();
+    });
 }
 
 ChangeOutcome BrellisSession::RemoveUser(std::u16string_view login)
@@ -114,20 +164,24 @@ ChangeOutcome BrellisSession::RemoveUser(std::u16string_view login)
         return ChangeOutcome::Refused(u"Nie je zvolený žiadny používateľ.");
     if (login == m_actingLogin)
         return ChangeOutcome::Refused(u"Konto, s ktorým ste prihlásený, nie je možné odstrániť.");
-    if (!ActingIsTeacher())
-        return Refusal();
-    if (!m_users.RemoveUser(login, m_actingLogin, m_actingPassword))
-        return ChangeOutcome::Refused(u"Používateľ " + std::u16string(login) + u" neexistuje.");
-    return SaveUsers();
+    return ChangeUsers([this, login] {
+        if (!ActingIsTeacher())
+            return Refusal();
+        if (!m_users.RemoveUser(login, m_actingLogin, m_actingPassword))
+            return ChangeOutcome::Refused(u"Používateľ " + std::u16string(login) + u" neexistuje.");
+        return ChangeOutcome::Done();
+    });
 }
 
 ChangeOutcome BrellisSession::RemoveAllStudents()
 {
-    // The database answers true even when it refuses, so the rights are checked here.
-    if (!ActingIsTeacher())
-        return Refusal();
-    m_users.RemoveAllStudents(m_actingLogin, m_actingPassword);
-    return SaveUsers();
+    return ChangeUsers([this] {
+        // The database answers true even when it refuses, so the rights are checked here.
+        if (!ActingIsTeacher())
+            return Refusal();
+        m_users.RemoveAllStudents(m_actingLogin, m_actingPassword);
+        return ChangeOutcome::Done();
+    });
 }
 
 UserView BrellisSession::ShowUser(std::u16string_view login)
@@ -145,19 +199,23 @@ UserView BrellisSession::ShowUser(std::u16string_view login)
 
 ChangeOutcome BrellisSession::ChangeLogin(std::u16string_view oldLogin, std::u16string newLogin)
 {
-    if (!m_users.FindUser(oldLogin))
-        return ChangeOutcome::Refused(u"Používateľ " + std::u16string(oldLogin) + u" neexistuje.");
-    const bool usable = IsUsableLogin(newLogin);
     const std::u16string shown = newLogin;
-    const bool own = m_users.GetCurrent()->GetLogin() == m_actingLogin &&
-                     m_users.GetCurrent()->GetPassword() == m_actingPassword;
-    if (!m_users.ChangeLogin(std::move(newLogin), m_actingLogin, m_actingPassword))
-        return Refusal();
+    bool own = false;
+    ChangeOutcome outcome = ChangeUsers([&] {
+        if (!m_users.FindUser(oldLogin))
+            return ChangeOutcome::Refused(u"Používateľ " + std::u16string(oldLogin) + u" neexistuje.");
+        own = m_users.GetCurrent()->GetLogin() == m_actingLogin &&
+              m_users.GetCurrent()->GetPassword() == m_actingPassword;
+        if (!m_users.ChangeLogin(std::move(newLogin), m_actingLogin, m_actingPassword))
+            return Refusal();
+        return ChangeOutcome::Done();
+    });
+    if (!outcome.done)
+        return outcome;
     if (own)
         m_actingLogin = shown;
-    ChangeOutcome outcome = SaveUsers();
     m_users.FindUser(shown);
-    if (outcome.done && !usable)
+    if (!IsUsableLogin(shown))
         outcome.reason = u"Prihlasovacie meno " + shown +
                          u" nemôže byť názvom súboru: vygenerovaný test mu nebude možné doručiť.";
     return outcome;
@@ -165,42 +223,50 @@ ChangeOutcome BrellisSession::ChangeLogin(std::u16string_view oldLogin, std::u16
 
 ChangeOutcome BrellisSession::ChangeName(std::u16string_view login, std::u16string name)
 {
-    if (!m_users.FindUser(login))
-        return ChangeOutcome::Refused(u"Používateľ " + std::u16string(login) + u" neexistuje.");
-    if (!m_users.ChangeName(std::move(name), m_actingLogin, m_actingPassword))
-        return Refusal();
-    return SaveUsers();
+    return ChangeUsers([&] {
+        if (!m_users.FindUser(login))
+            return ChangeOutcome::Refused(u"Používateľ " + std::u16string(login) + u" neexistuje.");
+        if (!m_users.ChangeName(std::move(name), m_actingLogin, m_actingPassword))
+            return Refusal();
+        return ChangeOutcome::Done();
+    });
 }
 
 ChangeOutcome BrellisSession::SetTeacherFlag(std::u16string_view login, bool teacher)
 {
-    if (!m_users.FindUser(login))
-        return ChangeOutcome::Refused(u"Používateľ " + std::u16string(login) + u" neexistuje.");
-    if (!m_users.SetTeacherFlag(teacher, m_actingLogin, m_actingPassword))
-        return Refusal();
-    return SaveUsers();
+    return ChangeUsers([&] {
+        if (!m_users.FindUser(login))
+            return ChangeOutcome::Refused(u"Používateľ " + std::u16string(login) + u" neexistuje.");
+        if (!m_users.SetTeacherFlag(teacher, m_actingLogin, m_actingPassword))
+            return Refusal();
+        return ChangeOutcome::Done();
+    });
 }
 
 ChangeOutcome BrellisSession::ChangePassword(std::u16string_view login, std::u16string password,
                                              std::u16string_view confirmation)
 {
-    if (!m_users.FindUser(login))
-        return ChangeOutcome::Refused(u"Používateľ " + std::u16string(login) + u" neexistuje.");
-    if (!ActingIsTeacher())
-        return Refusal();
-    if (password != confirmation)
-        return ChangeOutcome::Refused(u"Heslo a jeho potvrdenie sa líšia; heslo sa nezmenilo.");
-    if (password.empty())
-        return ChangeOutcome::Refused(u"Heslo nesmie byť prázdne: s prázdnym heslom sa na server nedá "
-                                      u"prihlásiť. Heslo sa nezmenilo.");
-    const bool own = m_users.GetCurrent()->GetLogin() == m_actingLogin &&
-                     m_users.GetCurrent()->GetPassword() == m_actingPassword;
     const std::u16string changed = password;
-    if (!m_users.ChangePassword(std::move(password), confirmation, m_actingLogin, m_actingPassword))
-        return Refusal();
-    if (own)
+    bool own = false;
+    const ChangeOutcome outcome = ChangeUsers([&] {
+        if (!m_users.FindUser(login))
+            return ChangeOutcome::Refused(u"Používateľ " + std::u16string(login) + u" neexistuje.");
+        if (!ActingIsTeacher())
+            return Refusal();
+        if (password != confirmation)
+            return ChangeOutcome::Refused(u"Heslo a jeho potvrdenie sa líšia; heslo sa nezmenilo.");
+        if (password.empty())
+            return ChangeOutcome::Refused(u"Heslo nesmie byť prázdne: s prázdnym heslom sa na server nedá "
+                                          u"prihlásiť. Heslo sa nezmenilo.");
+        own = m_users.GetCurrent()->GetLogin() == m_actingLogin &&
+              m_users.GetCurrent()->GetPassword() == m_actingPassword;
+        if (!m_users.ChangePassword(std::move(password), confirmation, m_actingLogin, m_actingPassword))
+            return Refusal();
+        return ChangeOutcome::Done();
+    });
+    if (outcome.done && own)
         m_actingPassword = changed;
-    return SaveUsers();
+    return outcome;
 }
 
 std::u16string BrellisSession::WorkedDate(const CPNTest& test, const std::vector<HandInRecord>& records) const

@@ -3,14 +3,21 @@
 // What the server window works on for one run: the user and test databases, the question pool
 // and the credentials typed into the login dialog. Every action of the window is an operation
 // here, so tests drive the window's behaviour without widgets; the dialogs only read their
-// fields, call one operation and show what it returns.
+// fields, call one operation and show what it returns. The databases here are what the window
+// shows; brellis-cli and the file service change the same files meanwhile, so every change reads
+// them afresh under the folder's database lock before it is made.
 
 #include "server/bootstrap.h"
+#include "server/databaselock.h"
 #include "server/gradebook.h"
 #include "server/testdb.h"
 #include "server/userdb.h"
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,8 +92,19 @@ public:
 
     // The logins of all users, sorted as the list box shows them.
     std::vector<std::u16string> UserLogins() const;
-    // Writes "userdb" (an empty database is not written).
-    ChangeOutcome SaveUsers();
+
+    // How long a change waits for another program that holds the databases' lock.
+    void SetLockWait(std::chrono::milliseconds wait) { m_lockWait = wait; }
+    // One change of the users, as every writer of the folder makes it: under the databases' lock,
+    // "userdb" is read afresh (so what another program saved meanwhile is kept), the change runs
+    // and, when it is done, "userdb" is written. Refused with nothing changed when the lock does
+    // not come in time or the file does not load; when the file cannot be written, the users
+    // go back to what it holds.
+    ChangeOutcome ChangeUsers(const std::function<ChangeOutcome()>& change);
+    // The same for a change of the tests: "userdb" and "testdb" are read afresh; the change
+    // writes what it changed itself. Refused when "testdb" does not load whole, as saving it
+    // would lose the tests after the damage.
+    ChangeOutcome ChangeTests(const std::function<ChangeOutcome()>& change);
 
     ChangeOutcome AddPlaceholderStudent();
     // Refuses the acting user's own login and an empty field.
@@ -132,6 +150,9 @@ public:
 
 private:
     ChangeOutcome Refusal() const;
+    // The first step of every change: what "userdb" holds now, or why it cannot be had.
+    std::optional<std::u16string> ReloadUsers();
+    ChangeOutcome WriteUsers();
     std::u16string WorkedDate(const CPNTest& test, const std::vector<HandInRecord>& records) const;
 
     std::filesystem::path m_folder;
@@ -143,4 +164,5 @@ private:
     DatabaseLoad m_testLoad = DatabaseLoad::Missing;
     std::u16string m_actingLogin;
     std::u16string m_actingPassword;
+    std::chrono::milliseconds m_lockWait = kDatabaseLockWait;
 };

@@ -136,7 +136,22 @@ GenerateOutcome GeneratorForm::Generate(const GeneratorFields& fields)
             return outcome;
         }
     }
-    const GenerationReport report = m_workflow.Run(settings, login, m_session.ActingPassword());
+    // Generating saves the whole "testdb": it is read afresh under the databases' lock, so that a
+    // hand-in the file service marked meanwhile is kept.
+    GenerationReport report;
+    const ChangeOutcome locked = m_session.ChangeTests([&] {
+        report = m_workflow.Run(settings, login, m_session.ActingPassword());
+        return ChangeOutcome::Done();
+    });
+    if (!locked.done) {
+        outcome.action = GenerateOutcome::Action::Stay;
+        outcome.message = locked.reason;
+        return outcome;
+    }
+    if (report.result.status == GenerationResult::Status::NotTeacher) {
+        outcome.summary = u"Testy môže generovať iba učiteľ.";
+        return outcome;
+    }
     if (report.result.status == GenerationResult::Status::Shortage) {
         outcome.action = GenerateOutcome::Action::Stay;
         outcome.message = report.result.message;

@@ -152,28 +152,39 @@ ImportReport ImportStudents(BrellisSession& session, const CsvReading& reading)
 {
     ImportReport report;
     report.refused = reading.refused;
-    if (!session.ActingIsTeacher()) {
-        report.refused.push_back({0, {}, u"Import môže urobiť iba učiteľ."});
+    const ChangeOutcome outcome = session.ChangeUsers([&session, &reading, &report] {
+        if (!session.ActingIsTeacher()) {
+            report.refused.push_back({0, {}, u"Import môže urobiť iba učiteľ."});
+            return ChangeOutcome::Refused({});
+        }
+        CPNUserDB& users = session.Users();
+        std::set<std::u16string> known;
+        for (const auto& user : users.Users())
+            known.insert(user->GetLogin());
+        for (const CsvStudent& student : reading.students) {
+            if (!IsUsableLogin(student.login)) {
+                report.refused.push_back(
+                    {student.line, student.login,
+                     u"Prihlasovacie meno nemôže byť názvom súboru ani obsahovať medzeru."});
+            } else if (known.contains(student.login)) {
+                report.refused.push_back(
+                    {student.line, student.login, u"Používateľ s týmto menom už existuje."});
+            } else if (users.AddUser(student.login, student.name, session.ActingLogin(),
+                                     session.ActingPassword())) {
+                known.insert(student.login);
+                report.added.push_back(student.login);
+            }
+        }
+        // Nothing added, nothing to write.
+        return report.added.empty() ? ChangeOutcome::Refused({}) : ChangeOutcome::Done();
+    });
+    if (outcome.done || outcome.reason.empty()) {
         report.saved = ChangeOutcome::Done();
         return report;
     }
-    CPNUserDB& users = session.Users();
-    std::set<std::u16string> known;
-    for (const auto& user : users.Users())
-        known.insert(user->GetLogin());
-    for (const CsvStudent& student : reading.students) {
-        if (!IsUsableLogin(student.login)) {
-            report.refused.push_back({student.line, student.login,
-                                      u"Prihlasovacie meno nemôže byť názvom súboru ani obsahovať medzeru."});
-        } else if (known.contains(student.login)) {
-            report.refused.push_back({student.line, student.login, u"Používateľ s týmto menom už existuje."});
-        } else if (users.AddUser(student.login, student.name, session.ActingLogin(),
-                                 session.ActingPassword())) {
-            known.insert(student.login);
-            report.added.push_back(student.login);
-        }
-    }
-    report.saved = report.added.empty() ? ChangeOutcome::Done() : session.SaveUsers();
+    // The lock did not come, "userdb" did not load or could not be written: nobody was added.
+    report.added.clear();
+    report.saved = outcome;
     return report;
 }
 

@@ -43,7 +43,9 @@ struct ImportReport
 {
     std::vector<std::u16string> added;
     std::vector<CsvRefusal> refused;
-    ChangeOutcome saved; // writing "userdb" after the additions
+    // Not done when the additions were not kept: the databases' lock did not come in time, or
+    // "userdb" could not be read or written.
+    ChangeOutcome saved;
 };
 
 // Adds every student with a generated password. Refuses a login that cannot be a file name of

@@ -240,12 +240,6 @@ void CBrellisDlg::RefreshUserList()
         m_userList->setCurrentItem(lines.front());
 }
 
-void CBrellisDlg::SaveAndRefreshUsers()
-{
-    Report(m_session.SaveUsers());
-    RefreshUserList();
-}
-
 void CBrellisDlg::ShowServiceState()
 {
     if (m_service->IsRunning())
@@ -435,7 +429,8 @@ void CBrellisDlg::GenerateTests()
         return;
     if (!generator.Summary().empty())
         AddStatus(Text(generator.Summary()));
-    SaveAndRefreshUsers();
+    // The run read "userdb" afresh: the list shows what it holds.
+    RefreshUserList();
     ShowTests();
 }
 

@@ -28,8 +28,8 @@ public:
                 QWidget* parent = nullptr);
     ~CBrellisDlg() override;
 
-    // Saves the user database and fills the user list again.
-    void SaveAndRefreshUsers();
+    // Fills the user list again from the session's users.
+    void RefreshUserList();
     void ShowSelectedUser();
     void StartService();
     void StopService();
@@ -43,7 +43,6 @@ public:
 
 private:
     void Report(const ChangeOutcome& outcome);
-    void RefreshUserList();
     void ShowServiceState();
     void ResetQuestionFields();
     void ListQuestions();

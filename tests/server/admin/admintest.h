@@ -3,6 +3,7 @@
 // Small builders the tests of the server's administration share: a temporary served folder, a
 // session logged in on it, and a question pool stored as "quesdb".
 
+#include "model/textcodec.h"
 #include "questions/testdocument.h"
 #include "server/admin/brellissession.h"
 #include "support/tempfolder.h"
@@ -27,9 +28,13 @@ inline std::unique_ptr<BrellisSession> TeacherSession(const std::filesystem::pat
 
 inline void AddStudent(BrellisSession& session, const std::u16string& login, const std::u16string& password)
 {
-    ASSERT_TRUE(session.Users().AddUserWithPassword(login, u"Študent " + login, password, password, false,
-                                                    session.ActingLogin(), session.ActingPassword()));
-    ASSERT_TRUE(session.SaveUsers().done);
+    const ChangeOutcome added = session.ChangeUsers([&] {
+        return session.Users().AddUserWithPassword(login, u"Študent " + login, password, password, false,
+                                                   session.ActingLogin(), session.ActingPassword())
+                   ? ChangeOutcome::Done()
+                   : ChangeOutcome::Refused(u"nepridaný");
+    });
+    ASSERT_TRUE(added.done) << ToUtf8(added.reason);
 }
 
 struct PoolQuestion

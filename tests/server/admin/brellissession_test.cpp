@@ -1,10 +1,13 @@
 #include "server/admin/brellissession.h"
 
 #include "admintest.h"
+#include "server/admin/usercsv.h"
+#include "server/databaselock.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 
 namespace {
 
@@ -109,9 +112,11 @@ TEST(BrellisSessionTest, TwoPlaceholdersAreAddedAndARenameTakesTheNewestOne)
     ASSERT_TRUE(session->AddPlaceholderStudent().done);
     EXPECT_EQ(session->UserLogins(), (std::vector<std::u16string>{u"Tolvu", std::u16string(kPlaceholderLogin),
                                                                   std::u16string(kPlaceholderLogin)}));
-    const CPNUser* newest = session->Users().Users().front().get();
+    const std::u16string newestPassword = session->Users().Users().front()->GetPassword();
     ASSERT_TRUE(session->ChangeLogin(kPlaceholderLogin, u"peter").done);
-    EXPECT_EQ(newest->GetLogin(), u"peter");
+    // The change reads "userdb" afresh, so the newest user is found again by its place.
+    EXPECT_EQ(session->Users().Users().front()->GetLogin(), u"peter");
+    EXPECT_EQ(session->Users().Users().front()->GetPassword(), newestPassword);
     EXPECT_EQ(session->ShowUser(u"peter").name, kPlaceholderName);
     EXPECT_EQ(session->ShowUser(u"peter").password.size(), 10u);
 
@@ -245,6 +250,101 @@ TEST(BrellisSessionTest, TheQuestionPoolComesFromTheQuestionDatabase)
     ASSERT_TRUE(WriteFileBytes((folder.Path() / "quesdb").string(), std::vector<std::uint8_t>{0, 0xFF}));
     EXPECT_FALSE(session->LoadQuestionPool().done);
     EXPECT_EQ(session->Pool().Questions().size(), 2u);
+}
+
+// Every change of the users the window makes, with the logins "userdb" holds after it when it
+// started with the teacher, jana and eva.
+struct UserChange
+{
+    const char* name;
+    std::function<ChangeOutcome(BrellisSession&)> run;
+    std::vector<std::u16string> logins;
+};
+
+std::vector<UserChange> UserChanges()
+{
+    const std::u16string placeholder(kPlaceholderLogin);
+    return {
+        {"add",
+         [](BrellisSession& s) { return s.AddPlaceholderStudent(); },
+         {u"Tolvu", u"eva", u"jana", placeholder}},
+        {"remove", [](BrellisSession& s) { return s.RemoveUser(u"jana"); }, {u"Tolvu", u"eva"}},
+        {"remove all", [](BrellisSession& s) { return s.RemoveAllStudents(); }, {u"Tolvu"}},
+        {"login",
+         [](BrellisSession& s) { return s.ChangeLogin(u"jana", u"janka"); },
+         {u"Tolvu", u"eva", u"janka"}},
+        {"name",
+         [](BrellisSession& s) { return s.ChangeName(u"jana", u"Jana Nová"); },
+         {u"Tolvu", u"eva", u"jana"}},
+        {"teacher",
+         [](BrellisSession& s) { return s.SetTeacherFlag(u"jana", true); },
+         {u"Tolvu", u"eva", u"jana"}},
+        {"password",
+         [](BrellisSession& s) { return s.ChangePassword(u"jana", u"nove", u"nove"); },
+         {u"Tolvu", u"eva", u"jana"}},
+        {"import",
+         [](BrellisSession& s) { return ImportStudents(s, ReadStudentCsv("marek,Marek Veľký\n")).saved; },
+         {u"Tolvu", u"eva", u"jana", u"marek"}},
+    };
+}
+
+TEST(BrellisSessionTest, EveryChangeKeepsWhatAnotherProgramSavedSinceTheWindowReadTheUsers)
+{
+    for (const UserChange& change : UserChanges()) {
+        SCOPED_TRACE(change.name);
+        TempFolder folder;
+        auto window = TeacherSession(folder.Path());
+        AddStudent(*window, u"jana", u"h1");
+        // brellis-cli adds a student while the window is open.
+        auto other = Reopen(folder.Path());
+        ASSERT_TRUE(other->BeginSession(u"Tolvu", u"").done);
+        AddStudent(*other, u"eva", u"h2");
+        ASSERT_EQ(window->UserLogins(), (std::vector<std::u16string>{u"Tolvu", u"jana"}));
+
+        const ChangeOutcome outcome = change.run(*window);
+        EXPECT_TRUE(outcome.done) << ToUtf8(outcome.reason);
+        EXPECT_EQ(window->UserLogins(), change.logins);
+        EXPECT_EQ(Reopen(folder.Path())->UserLogins(), change.logins);
+    }
+}
+
+TEST(BrellisSessionTest, WhileAnotherProgramHoldsTheLockEveryChangeIsRefusedAndNothingChanges)
+{
+    TempFolder folder;
+    auto window = TeacherSession(folder.Path());
+    AddStudent(*window, u"jana", u"h1");
+    AddStudent(*window, u"eva", u"h2");
+    window->SetLockWait(std::chrono::milliseconds(50));
+    const std::string before = folder.Read("userdb");
+    const std::vector<std::u16string> shown = window->UserLogins();
+
+    const DatabaseLock other(folder.Path());
+    ASSERT_TRUE(other.IsLocked());
+    for (const UserChange& change : UserChanges()) {
+        SCOPED_TRACE(change.name);
+        const ChangeOutcome outcome = change.run(*window);
+        EXPECT_FALSE(outcome.done);
+        EXPECT_EQ(outcome.reason, kDatabaseBusy);
+        EXPECT_EQ(window->UserLogins(), shown);
+        EXPECT_EQ(folder.Read("userdb"), before);
+    }
+    const ImportReport import = ImportStudents(*window, ReadStudentCsv("marek,Marek\n"));
+    EXPECT_TRUE(import.added.empty()) << "the window must not say it added anyone";
+}
+
+TEST(BrellisSessionTest, AChangeOnADamagedUserFileIsRefusedAndTheFileKept)
+{
+    TempFolder folder;
+    auto window = TeacherSession(folder.Path());
+    AddStudent(*window, u"jana", u"h1");
+    folder.Write("userdb", folder.Read("userdb").substr(0, 20));
+    const std::string damaged = folder.Read("userdb");
+
+    const ChangeOutcome outcome = window->AddPlaceholderStudent();
+    EXPECT_FALSE(outcome.done);
+    EXPECT_NE(outcome.reason.find(u"userdb"), std::u16string::npos);
+    EXPECT_EQ(folder.Read("userdb"), damaged);
+    EXPECT_EQ(window->UserLogins(), (std::vector<std::u16string>{u"Tolvu", u"jana"}));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "admintest.h"
 #include "model/textcodec.h"
+#include "server/databaselock.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +193,69 @@ TEST_F(GeneratorFormTest, ADamagedTestDatabaseIsNeverSavedOver)
     EXPECT_NE(outcome.message.find(u"testdb"), std::u16string::npos);
     EXPECT_TRUE(outcome.tests.empty());
     EXPECT_EQ(folder.Read("testdb"), damaged);
+}
+
+TEST_F(GeneratorFormTest, GeneratingKeepsAHandInTheServiceMarkedWhileTheDialogWasOpen)
+{
+    CPNTestDB handedOut;
+    auto test = std::make_unique<CPNTest>();
+    test->SetOwner(u"jana");
+    test->SetID(0);
+    test->SetOpen(true);
+    handedOut.AddTest(std::move(test));
+    ASSERT_TRUE(handedOut.Save((folder.Path() / "testdb").string()));
+    ASSERT_TRUE(session->PrepareGeneration().done);
+    GeneratorForm form(*session, 3);
+
+    // The file service takes jana's hand-in and marks her test worked.
+    handedOut.GetCurrent()->SetOpen(false);
+    ASSERT_TRUE(handedOut.Save((folder.Path() / "testdb").string()));
+
+    GeneratorFields fields = Empty();
+    fields.requested[kChooseRow] = u"1";
+    const GenerateOutcome outcome = form.Generate(fields);
+    ASSERT_EQ(outcome.tests.size(), 2u) << ToUtf8(outcome.message);
+    CPNTestDB stored;
+    ASSERT_EQ(stored.Load((folder.Path() / "testdb").string()), DatabaseLoad::Loaded);
+    ASSERT_EQ(stored.Tests().size(), 3u);
+    EXPECT_FALSE(stored.Tests().back()->IsOpen()) << "the hand-in was saved over";
+    EXPECT_EQ(stored.Tests().back()->GetID(), 0);
+}
+
+TEST_F(GeneratorFormTest, ATestDatabaseDamagedWhileTheDialogWasOpenIsNotSavedOver)
+{
+    GeneratorForm form(*session, 3);
+    CPNTestDB one;
+    one.AddTest(std::make_unique<CPNTest>());
+    ASSERT_TRUE(one.Save((folder.Path() / "testdb").string()));
+    const std::string damaged = folder.Read("testdb") + "\x01\x02";
+    folder.Write("testdb", damaged);
+
+    GeneratorFields fields = Empty();
+    fields.requested[kChooseRow] = u"1";
+    const GenerateOutcome outcome = form.Generate(fields);
+    EXPECT_EQ(outcome.action, GenerateOutcome::Action::Stay);
+    EXPECT_NE(outcome.message.find(u"testdb"), std::u16string::npos);
+    EXPECT_TRUE(outcome.tests.empty());
+    EXPECT_EQ(folder.Read("testdb"), damaged);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "jana"));
+}
+
+TEST_F(GeneratorFormTest, WhileAnotherProgramHoldsTheLockNothingIsGenerated)
+{
+    GeneratorForm form(*session, 3);
+    session->SetLockWait(std::chrono::milliseconds(50));
+    const DatabaseLock other(folder.Path());
+    ASSERT_TRUE(other.IsLocked());
+    GeneratorFields fields = Empty();
+    fields.requested[kChooseRow] = u"1";
+    const GenerateOutcome outcome = form.Generate(fields);
+    EXPECT_EQ(outcome.action, GenerateOutcome::Action::Stay);
+    EXPECT_EQ(outcome.message, kDatabaseBusy);
+    EXPECT_TRUE(outcome.tests.empty());
+    EXPECT_TRUE(session->Tests().IsEmpty());
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "testdb"));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "jana"));
 }
 
 } // namespace

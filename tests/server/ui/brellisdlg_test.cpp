@@ -3,6 +3,7 @@
 #include "link/serverlink.h"
 #include "model/prompt.h"
 #include "model/textcodec.h"
+#include "server/databaselock.h"
 #include "server/ui/testgeneratordlg.h"
 #include "uitest.h"
 
@@ -135,7 +136,7 @@ TEST_F(CBrellisDlgTest, MinusLeavesTheOwnLineAndRemovesAnother)
 {
     Open(TeacherSession(folder.Path()));
     AddStudent(*session, u"jana", u"h");
-    dialog->SaveAndRefreshUsers();
+    dialog->RefreshUserList();
     Select(QStringLiteral("Tolvu"));
     Find<QPushButton>("remove1009")->click();
     EXPECT_EQ(UserLines(), (QStringList{QStringLiteral("Tolvu"), QStringLiteral("jana")}));
@@ -146,12 +147,22 @@ TEST_F(CBrellisDlgTest, MinusLeavesTheOwnLineAndRemovesAnother)
     EXPECT_TRUE(Find<QLineEdit>("login1013")->text().isEmpty());
 }
 
+TEST_F(CBrellisDlgTest, PlusSaysSoWhenAnotherProgramHoldsTheDatabases)
+{
+    Open(TeacherSession(folder.Path()));
+    session->SetLockWait(std::chrono::milliseconds(20));
+    const DatabaseLock other(folder.Path());
+    Find<QPushButton>("add1008")->click();
+    EXPECT_EQ(UserLines(), QStringList{QStringLiteral("Tolvu")});
+    EXPECT_TRUE(dialog->StatusLines().contains(Q(kDatabaseBusy)));
+}
+
 TEST_F(CBrellisDlgTest, VycistitAsksAndRemovesTheStudentsOnlyOnYes)
 {
     Open(TeacherSession(folder.Path()));
     AddStudent(*session, u"jana", u"h");
     AddStudent(*session, u"eva", u"h");
-    dialog->SaveAndRefreshUsers();
+    dialog->RefreshUserList();
     prompt = ScriptedPrompt(false, {false, true});
     Find<QPushButton>("clear1010")->click();
     EXPECT_EQ(UserLines().size(), 3);
@@ -165,7 +176,7 @@ TEST_F(CBrellisDlgTest, APasswordChangesThroughItsConfirmation)
 {
     Open(TeacherSession(folder.Path()));
     AddStudent(*session, u"jana", u"stare");
-    dialog->SaveAndRefreshUsers();
+    dialog->RefreshUserList();
     Select(QStringLiteral("jana"));
     auto* password = Find<QLineEdit>("password1015");
     auto* confirmation = Find<QLineEdit>("confirmation1016");
@@ -222,7 +233,7 @@ TEST_F(CBrellisDlgTest, TestLinesSortAsTextAndChoosingAQuestionShowsIt)
         test->SetOwner(u"jana");
         session->Tests().AddTest(std::move(test));
     }
-    dialog->SaveAndRefreshUsers();
+    dialog->RefreshUserList();
     Select(QStringLiteral("jana"));
     auto* tests = Find<QComboBox>("tests1007");
     ASSERT_EQ(tests->count(), 2);
