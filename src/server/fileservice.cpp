@@ -15,11 +15,13 @@
 #include <array>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <span>
 #include <vector>
 
 #ifdef _WIN32
@@ -229,40 +231,32 @@ private:
         return m_state->options.folder / std::filesystem::u8path(ToUtf8(name));
     }
 
-    // A name that reaches a database file through another spelling or a link counts as it.
-    bool IsProtectedFile(std::u16string_view name) const
+    // True when the name reaches one of the files through another spelling or a link.
+    bool ReachesOneOf(std::u16string_view name, std::span<const std::u16string_view> files) const
     {
-        if (IsProtectedName(name))
-            return true;
         namespace fs = std::filesystem;
         std::error_code error;
         const fs::path path = ServedPath(name);
         if (!fs::exists(path, error))
             return false;
-        for (const std::u16string_view database : kDatabaseNames) {
-            const fs::path protectedPath = m_state->options.folder / fs::path(database);
-            if (fs::exists(protectedPath, error) && fs::equivalent(path, protectedPath, error))
+        for (const std::u16string_view file : files) {
+            const fs::path filePath = ServedPath(file);
+            if (fs::exists(filePath, error) && fs::equivalent(path, filePath, error))
                 return true;
         }
         return false;
     }
 
+    // A name that reaches a database file through another spelling or a link counts as it.
+    bool IsProtectedFile(std::u16string_view name) const
+    {
+        return IsProtectedName(name) || ReachesOneOf(name, kDatabaseNames);
+    }
+
     // The gradebook and its journals, also when reached through another spelling or a link.
     bool IsNeverServedFile(std::u16string_view name) const
     {
-        if (IsNeverServedName(name))
-            return true;
-        namespace fs = std::filesystem;
-        std::error_code error;
-        const fs::path path = ServedPath(name);
-        if (!fs::exists(path, error))
-            return false;
-        for (const std::u16string_view never : kNeverServedNames) {
-            const fs::path neverPath = ServedPath(never);
-            if (fs::exists(neverPath, error) && fs::equivalent(path, neverPath, error))
-                return true;
-        }
-        return false;
+        return IsNeverServedName(name) || ReachesOneOf(name, kNeverServedNames);
     }
 
     bool IsTeacher() const
