@@ -2,18 +2,15 @@
 
 #include "aboutdialog.h"
 #include "applicationlook.h"
-#include "interchange/pnmlimport.h"
-#include "interchange/pnmlwriter.h"
+#include "interchangecommands.h"
 #include "model/archive.h"
 #include "orvaneview.h"
 #include "outputpane.h"
 #include "pageprinter.h"
-#include "pictureexport.h"
 #include "propertiespane.h"
 #include "questionlistpane.h"
 #include "questions/test.h"
 #include "settingskeys.h"
-#include "workbench/pages/netimport.h"
 #include "workbench/pages/propertyrows.h"
 #include "workbench/widgets/editboxdialog.h"
 #include "workbench/widgets/propertiesview.h"
@@ -29,7 +26,6 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
@@ -82,6 +78,8 @@ CMainFrame::CMainFrame(QWidget* parent)
     setCentralWidget(m_view);
     m_serverMenu = std::make_unique<CServerMenuCommands>(
         this, m_prompt, m_workspace.document, [this](const QString& path) { OpenDocumentFile(path); });
+    m_interchange = std::make_unique<CInterchangeCommands>(this, m_workspace, m_prompt,
+                                                           [this] { return SaveModified(); });
     setAcceptDrops(true);
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks |
                    QMainWindow::AllowNestedDocks);
@@ -327,12 +325,6 @@ void CMainFrame::RegisterCommands()
     fileCommand(FilePageSetup, [this] { OnPageSetup(); });
     fileCommand(AppExit, [this] { close(); });
     fileCommand(AppAbout, [this] { OnAbout(); });
-    fileCommand(CommandId::ImportPnml, [this] { OnImportPnml(); });
-    commands.Register(
-        ExportFile, [this] { OnExport(); },
-        [this] {
-            return CommandState{m_workspace.document.CurrentQuestion() != nullptr, false, {}};
-        });
     fileCommand(NextPane, [this] { FocusNextPane(true); });
     fileCommand(PreviousPane, [this] { FocusNextPane(false); });
     // Help and file encryption have no content yet; they answer without doing anything.
@@ -359,6 +351,7 @@ void CMainFrame::RegisterCommands()
             return CommandState{true, m_workspace.editor.GetGestureRule() == GestureRule::Classic, {}};
         });
     m_serverMenu->RegisterCommands(commands);
+    m_interchange->RegisterCommands(commands);
 }
 
 void CMainFrame::ConnectCommands()
@@ -658,88 +651,6 @@ void CMainFrame::OnPageSetup()
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPageSetupDialog dialog(m_printer.get(), this);
     dialog.exec();
-}
-
-void CMainFrame::OnImportPnml()
-{
-    const QString path =
-        QFileDialog::getOpenFileName(this, QStringLiteral("Importovať PNML"), QString(),
-                                     QStringLiteral("PNML (*.pnml *.xml);;Všetky súbory (*)"));
-    if (path.isEmpty())
-        return;
-    const bool intoPage = CanImportIntoPage(m_workspace);
-    PnmlImport imported = ImportPnmlFile(ToPath(path), ImportArea(m_workspace));
-    if (!imported.net) {
-        m_prompt.Tell(imported.error);
-        return;
-    }
-    if (!imported.warnings.empty() &&
-        !m_prompt.AskYesNo(u"Sieť sa dá načítať len bez týchto častí:\n" + WarningsText(imported.warnings) +
-                           u"\nNačítať ju aj tak?"))
-        return;
-    if (intoPage) {
-        if (!ImportIntoPage(m_workspace, *imported.net))
-            m_prompt.Tell(
-                u"Sieť sa nedá pridať: na stránke už nie je miesto pre toľko objektov. Importujte ju "
-                u"do nového dokumentu (Ctrl+N).");
-        return;
-    }
-    // No net on the page may take it: it becomes a new free drawing, as New makes one.
-    if (!SaveModified())
-        return;
-    m_workspace.document.NewFreeDrawing(std::move(imported.net));
-}
-
-void CMainFrame::OnExport()
-{
-    QString filter;
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Exportovať"), ToQString(m_workspace.document.GetTitle()),
-        QStringLiteral("PNML (*.pnml);;Obrázok PNG (*.png);;Obrázok SVG (*.svg);;Dokument PDF (*.pdf)"),
-        &filter);
-    if (path.isEmpty())
-        return;
-    // The file type chosen decides when the name has no known suffix.
-    QString target = path;
-    const QString chosen = filter.section(QStringLiteral("*."), 1).section(QLatin1Char(')'), 0, 0);
-    if (!target.endsWith(QStringLiteral(".pnml"), Qt::CaseInsensitive) && !PictureFormatFromPath(target))
-        target += QLatin1Char('.') + chosen;
-
-    if (target.endsWith(QStringLiteral(".pnml"), Qt::CaseInsensitive)) {
-        const CPNPetriNet* net = m_workspace.document.NetOnPage();
-        if (net == nullptr) {
-            m_prompt.Tell(u"Na stránke nie je žiadna sieť na export.");
-            return;
-        }
-        const CPNQuestion* question = m_workspace.document.CurrentQuestion();
-        const PnmlExport exported = WritePnml(*net, question ? question->GetTitle() : std::u16string());
-        if (!exported.warnings.empty() &&
-            !m_prompt.AskYesNo(u"Niektoré časti siete sa zapíšu zmenené:\n" +
-                               WarningsText(exported.warnings) + u"\nExportovať ju aj tak?"))
-            return;
-        if (!WriteFileBytes(ToPath(target),
-                            std::vector<std::uint8_t>(exported.xml.begin(), exported.xml.end())))
-            ShowError(
-                QStringLiteral("Súbor %1 sa nedá zapísať. Skontrolujte, či priečinok existuje a dá sa doň "
-                               "zapisovať.")
-                    .arg(target));
-        return;
-    }
-    const std::optional<PictureFormat> format = PictureFormatFromPath(target);
-    if (!format)
-        return;
-    double scale = DefaultPictureScale;
-    if (*format == PictureFormat::Png) {
-        bool ok = false;
-        scale = QInputDialog::getDouble(this, QStringLiteral("Exportovať obrázok"),
-                                        QStringLiteral("Mierka obrázka (1 = ako na obrazovke):"),
-                                        DefaultPictureScale, 0.25, 8, 2, &ok);
-        if (!ok)
-            return;
-    }
-    const std::u16string error = ExportPagePicture(BuildScene(m_workspace), *format, ToPath(target), scale);
-    if (!error.empty())
-        ShowError(QString::fromStdU16String(error));
 }
 
 void CMainFrame::OnAbout()

@@ -18,6 +18,7 @@
 #include <memory>
 
 class CClassView;
+class CInterchangeCommands;
 class CServerMenuCommands;
 class CTestTimeIndicator;
 class COrvaneView;
@@ -103,8 +104,6 @@ private:
     void OnPrintPreview();
     void OnPageSetup();
     void OnAbout();
-    void OnImportPnml();
-    void OnExport();
     void FocusNextPane(bool forward);
 
     WorkbenchPrompt m_prompt;
@@ -123,5 +122,6 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     SaveChangesQuestion m_askSaveChanges;
     std::unique_ptr<CServerMenuCommands> m_serverMenu;
+    std::unique_ptr<CInterchangeCommands> m_interchange;
     std::unique_ptr<CTestTimeIndicator> m_timeIndicator;
 };
