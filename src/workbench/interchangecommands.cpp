@@ -1,6 +1,7 @@
 #include "interchangecommands.h"
 
 #include "pictureexport.h"
+#include "qtstrings.h"
 
 #include "interchange/pnmlimport.h"
 #include "interchange/pnmlwriter.h"
@@ -10,20 +11,6 @@
 
 #include <QFileDialog>
 #include <QInputDialog>
-
-namespace {
-
-QString ToQString(const std::string& utf8)
-{
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-std::string ToPath(const QString& path)
-{
-    return path.toStdString();
-}
-
-} // namespace
 
 CInterchangeCommands::CInterchangeCommands(QWidget* parent, Workspace& workspace, Prompt& prompt,
                                            SaveModified saveModified)

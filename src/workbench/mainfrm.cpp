@@ -8,6 +8,7 @@
 #include "outputpane.h"
 #include "pageprinter.h"
 #include "propertiespane.h"
+#include "qtstrings.h"
 #include "questionlistpane.h"
 #include "questions/test.h"
 #include "settingskeys.h"
@@ -57,16 +58,6 @@ constexpr auto CannotOpen = "Subor sa neda otvorit!";
 constexpr auto BadFormat = "Neočakávaný formát súboru. Súbor nie je test programu Orvane alebo je poškodený.";
 constexpr auto CannotSave =
     "Dokument sa nepodarilo uložiť. Skontrolujte, či priečinok existuje a dá sa doň zapisovať.";
-
-QString ToQString(const std::string& utf8)
-{
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-std::string ToPath(const QString& path)
-{
-    return path.toStdString();
-}
 
 } // namespace
 

@@ -476,8 +476,9 @@ void WorkbenchDocument::CommitStep(const std::u16string& name)
 
 void WorkbenchDocument::AbsorbChange()
 {
-    const bool changed = !Snapshot().SameTest(m_undo.Current());
-    m_undo.Absorb(Snapshot());
+    TestSnapshot now = Snapshot();
+    const bool changed = !now.SameTest(m_undo.Current());
+    m_undo.Absorb(std::move(now));
     if (changed && !m_forcedModified) {
         m_forcedModified = true;
         Notify(DocumentChange::Commands);

@@ -174,7 +174,6 @@ void CNetEditor::ButtonDown(int x, int y)
     } else if (m_stroke.Last() < kLastStrokeIndex) {
         // A press within the pause joins a new stroke to the same gesture.
         m_timerPending = false;
-        StopGestureTimer();
         m_stroke.Append(kStrokeSeparator);
         m_stroke.Append({x, y});
     }
@@ -266,7 +265,6 @@ bool CNetEditor::ReleaseOnPage(CPNQuestion* question, int x, int y)
         return true;
     } else {
         m_buttonDown = false;
-        m_timerPending = true;
         StartGestureTimer();
     }
     return false;
@@ -525,12 +523,6 @@ void CNetEditor::SetObjectsInBox(int state, int x1, int y1, int x2, int y2)
         DropDeletedReferences(*net);
         m_document.ClearProperties();
     }
-}
-
-CPNObject* CNetEditor::GetCurrentObject() const
-{
-    const CPNPetriNet* net = CurrentNet();
-    return net ? net->GetCurrent() : nullptr;
 }
 
 void CNetEditor::SetSelectedArcWeight(int weight)

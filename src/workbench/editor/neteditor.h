@@ -30,7 +30,6 @@ public:
     CNetEditor(const CNetEditor&) = delete;
     CNetEditor& operator=(const CNetEditor&) = delete;
 
-    void SetPageLoaded(bool loaded) { m_pageLoaded = loaded; }
     bool IsIdle() const { return m_idle; }
     // Drops the selected, grabbed and pressed objects before a net they may belong to goes away
     // (a question deleted).
@@ -63,8 +62,6 @@ public:
     void SelectArcChain(CPNObject* bendPoint);
     void DeselectAll();
     void SetObjectsInBox(int state, int x1, int y1, int x2, int y2);
-    // The object under the current net's cursor, for the properties pane.
-    CPNObject* GetCurrentObject() const;
     void SetSelectedArcWeight(int weight);
 
     // What the renderer draws: the stroke, blue while drawn and white once evaluated.
@@ -86,7 +83,6 @@ private:
     std::u16string QuestionStepName() const;
     void Redraw();
     void StartGestureTimer();
-    void StopGestureTimer() { m_timerPending = false; }
 
     CPNQuestion* CurrentQuestion() const;
     // Nothing reaches the net while the grading or results page is on, or without a test.
