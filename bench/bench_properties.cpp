@@ -108,16 +108,7 @@ BENCHMARK(BM_ChainAtTheStateLimit)->Unit(benchmark::kMillisecond)->Iterations(3)
 // switches, not places x transitions.
 void BM_FourteenSwitchesBesideAThousandIdleNodes(benchmark::State& state)
 {
-    NetShape shape;
-    shape.transitions = 1028;
-    for (int i = 0; i < 14; ++i) {
-        shape.places.push_back({0, 1});
-        shape.arcs.push_back({false, i, 2 * i, 1, 0});
-        shape.arcs.push_back({true, i, 2 * i + 1, 1, 0});
-    }
-    shape.places.resize(1014, {0, 1});
-    shape.places[500].tokens = 1;
-    const auto net = BuildNet(shape);
+    const auto net = BuildNet(FourteenSwitchesBesideAThousandIdleNodes());
     std::size_t states = 0;
     std::size_t peak = 0;
     for (auto _ : state) {

@@ -85,3 +85,19 @@ inline std::unique_ptr<CPNPetriNet> BuildNet(const NetShape& shape)
     }
     return net;
 }
+
+// Fourteen switches (each a token that can move between two places) beside a thousand places and
+// a thousand transitions without arcs, as a large drawing may hold them.
+inline NetShape FourteenSwitchesBesideAThousandIdleNodes()
+{
+    NetShape shape;
+    shape.transitions = 1028;
+    for (int i = 0; i < 14; ++i) {
+        shape.places.push_back({0, 1});
+        shape.arcs.push_back({false, i, 2 * i, 1, 0});
+        shape.arcs.push_back({true, i, 2 * i + 1, 1, 0});
+    }
+    shape.places.resize(1014, {0, 1});
+    shape.places[500].tokens = 1;
+    return shape;
+}

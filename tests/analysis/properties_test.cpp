@@ -194,16 +194,7 @@ TEST(CheckNetPropertiesTest, LimitsLeaveTheQuestionToTheTeacher)
 // of each explore as the switches alone do.
 TEST(CheckNetPropertiesTest, IdleNodesDoNotMultiplyTheWork)
 {
-    NetShape shape;
-    shape.transitions = 1028;
-    for (int i = 0; i < 14; ++i) {
-        shape.places.push_back({0, 1});
-        shape.arcs.push_back({false, i, 2 * i, 1, 0});
-        shape.arcs.push_back({true, i, 2 * i + 1, 1, 0});
-    }
-    shape.places.resize(1014, {0, 1});
-    shape.places[500].tokens = 1;
-    const auto net = BuildNet(shape);
+    const auto net = BuildNet(FourteenSwitchesBesideAThousandIdleNodes());
     const PropertyCheck check = CheckNetProperties(*net, kAllProperties, 0, 10);
     EXPECT_EQ(check.outcome, PropertyCheck::Outcome::Scored);
     EXPECT_EQ(check.states, 16384u);
