@@ -54,14 +54,10 @@ protected:
 TEST_F(ResultsCommandTest, PrintsTheRowsOfAHandInMadeThroughTheService)
 {
     WriteUsers(folder, {{u"jan", u"pw"}, {u"eva", u"pe"}});
-    CPNTestDB tests;
-    tests.AddTest(TestFor(u"jan", 0));
-    tests.AddTest(TestFor(u"eva", 1));
-    ASSERT_TRUE(tests.Save(folder.File("testdb")));
-    std::vector<CPNTest*> generated;
-    for (const auto& test : tests.Tests())
-        generated.push_back(test.get());
-    DeliverTests(folder.Path(), generated);
+    std::vector<std::unique_ptr<CPNTest>> given;
+    given.push_back(TestFor(u"jan", 0));
+    given.push_back(TestFor(u"eva", 1));
+    ASSERT_EQ(GiveOutTests(folder, std::move(given)), 2u);
     {
         const auto service = ServeOnLoopback(folder);
         const ServerEndpoint server{"127.0.0.1", service->Port()};

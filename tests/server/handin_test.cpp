@@ -107,14 +107,10 @@ protected:
     void SetUp() override
     {
         WriteUsers(folder, {{u"jan", u"pw"}, {u"eva", u"pe"}});
-        CPNTestDB tests;
-        tests.AddTest(MakeTest(u"jan", 3));
-        tests.AddTest(MakeTest(u"eva", 4));
-        ASSERT_TRUE(tests.Save(folder.File("testdb")));
-        std::vector<CPNTest*> delivered;
-        for (const auto& test : tests.Tests())
-            delivered.push_back(test.get());
-        ASSERT_EQ(DeliverTests(folder.Path(), delivered).written.size(), 2u);
+        std::vector<std::unique_ptr<CPNTest>> given;
+        given.push_back(MakeTest(u"jan", 3));
+        given.push_back(MakeTest(u"eva", 4));
+        ASSERT_EQ(GiveOutTests(folder, std::move(given)), 2u);
         Start();
     }
 

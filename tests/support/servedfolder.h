@@ -4,6 +4,8 @@
 // boss/secret and some students, served on loopback on a free port.
 
 #include "server/fileservice.h"
+#include "server/testdb.h"
+#include "server/testgenerator.h"
 #include "server/userdb.h"
 #include "support/tempfolder.h"
 
@@ -13,8 +15,10 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
-struct StudentLogin {
+struct StudentLogin
+{
     std::u16string login;
     std::u16string password;
 };
@@ -25,10 +29,24 @@ inline void WriteUsers(const TempFolder& folder, std::initializer_list<StudentLo
     CPNUserDB users;
     ASSERT_TRUE(users.AddUserWithPassword(u"boss", u"B", u"secret", u"secret", true, kBootstrapLogin, u""));
     for (const StudentLogin& student : students) {
-        ASSERT_TRUE(users.AddUserWithPassword(student.login, student.login, student.password, student.password,
-                                              false, u"boss", u"secret"));
+        ASSERT_TRUE(users.AddUserWithPassword(student.login, student.login, student.password,
+                                              student.password, false, u"boss", u"secret"));
     }
     ASSERT_EQ(users.Save(folder.File("userdb")), DatabaseSave::Written);
+}
+
+// Keeps the tests in "testdb" and hands each out under its owner's login, as generating does;
+// the number of files delivered.
+inline std::size_t GiveOutTests(const TempFolder& folder, std::vector<std::unique_ptr<CPNTest>> given)
+{
+    CPNTestDB tests;
+    for (auto& test : given)
+        tests.AddTest(std::move(test));
+    EXPECT_TRUE(tests.Save(folder.File("testdb")));
+    std::vector<CPNTest*> delivered;
+    for (const auto& test : tests.Tests())
+        delivered.push_back(test.get());
+    return DeliverTests(folder.Path(), delivered).written.size();
 }
 
 // Serves the folder on 127.0.0.1 on a free port; the service's notifications are dropped.
