@@ -131,6 +131,17 @@ LinkResult ServerMenu::RunTransfer(const std::u16string& caption,
     return transfer(control);
 }
 
+LinkResult ServerMenu::Store(const std::u16string& caption, const ServerEndpoint& server,
+                             const std::filesystem::path& file, std::u16string_view name)
+{
+    // The transfer may run on another thread; it gets copies of the credentials.
+    const std::u16string login = m_login;
+    const std::u16string password = m_password;
+    return RunTransfer(caption, [&](LinkControl& control) {
+        return StoreFile(server, login, password, file, name, &control);
+    });
+}
+
 void ServerMenu::Conclude(const LinkResult& result)
 {
     if (result.failure == LinkFailure::WrongLogin) {
@@ -231,12 +242,8 @@ std::optional<ServerMenu::Outcome> ServerMenu::Run(int command, const ServerEndp
                                        u"Súbor " + Quoted(fileName) + u" sa v priečinku " + PathText(folder) +
                                            u" nenašiel."};
         } else {
-            const std::u16string login = m_login;
-            const std::u16string password = m_password;
             outcome.result =
-                RunTransfer(u"Ukladám súbor " + Quoted(fileName) + u" na server…", [&](LinkControl& control) {
-                    return StoreFile(server, login, password, file, fileName, &control);
-                });
+                Store(u"Ukladám súbor " + Quoted(fileName) + u" na server…", server, file, fileName);
         }
     }
     Conclude(outcome.result);
@@ -261,11 +268,7 @@ std::optional<ServerMenu::Outcome> ServerMenu::HandIn(const std::filesystem::pat
         Conclude(outcome.result);
         return outcome;
     }
-    const std::u16string login = m_login;
-    const std::u16string password = m_password;
-    outcome.result = RunTransfer(u"Odovzdávam test…", [&](LinkControl& control) {
-        return StoreFile(server, login, password, savedTest, owner, &control);
-    });
+    outcome.result = Store(u"Odovzdávam test…", server, savedTest, owner);
     if (!outcome.result.ok)
         outcome.result.messages.push_back(
             u"Test nebol odovzdaný; je uložený v súbore " + PathText(savedTest) +
@@ -294,12 +297,7 @@ std::optional<ServerMenu::Outcome> ServerMenu::StoreStudentTest(const std::files
     Outcome outcome;
     outcome.fileName = student;
     outcome.direction = LinkDirection::Upload;
-    const std::u16string login = m_login;
-    const std::u16string password = m_password;
-    outcome.result =
-        RunTransfer(u"Ukladám test študenta " + Quoted(student) + u"…", [&](LinkControl& control) {
-            return StoreFile(server, login, password, savedTest, student, &control);
-        });
+    outcome.result = Store(u"Ukladám test študenta " + Quoted(student) + u"…", server, savedTest, student);
     Conclude(outcome.result);
     return outcome;
 }
