@@ -70,6 +70,8 @@ QTreeWidgetItem* AddRow(QTreeWidgetItem* parent, const PropertyRow& row)
 {
     auto* item = new QTreeWidgetItem(parent);
     item->setText(0, ToQ(row.name));
+    // A narrow pane shortens the name; the whole one shows on hovering.
+    item->setToolTip(0, ToQ(row.name));
     item->setData(1, KindRole, static_cast<int>(row.kind));
     item->setData(1, DescriptionRole, ToQ(row.description));
     switch (row.kind) {
@@ -117,12 +119,12 @@ public:
         setEditTriggers(triggers);
     }
 
-    // The names take what they need but at most 55 % of the width, the values the rest, so the
-    // two columns always fit and the pane never scrolls sideways.
+    // The names take what they need, leaving the values room for a pair of numbers and never less
+    // than half the width, so the two columns always fit and the pane never scrolls sideways.
     void FitColumns()
     {
         const int width = viewport()->width();
-        const int names = std::min(sizeHintForColumn(0) + 8, width * 55 / 100);
+        const int names = std::min(sizeHintForColumn(0) + 8, std::max(width / 2, width - 72));
         setColumnWidth(0, std::max(names, 1));
         setColumnWidth(1, std::max(width - names, 1));
     }
