@@ -12,6 +12,15 @@
 #include <QFileDialog>
 #include <QInputDialog>
 
+QString ExportTarget(const QString& path, const QString& filter)
+{
+    if (path.endsWith(QStringLiteral(".pnml"), Qt::CaseInsensitive) || PictureFormatFromPath(path))
+        return path;
+    // "Obrázok PNG (*.png)" gives "png".
+    const QString chosen = filter.section(QStringLiteral("*."), 1).section(QLatin1Char(')'), 0, 0);
+    return chosen.isEmpty() ? path : path + QLatin1Char('.') + chosen;
+}
+
 CInterchangeCommands::CInterchangeCommands(QWidget* parent, Workspace& workspace, Prompt& prompt,
                                            SaveModified saveModified)
     : m_parent(parent), m_workspace(workspace), m_prompt(prompt), m_saveModified(std::move(saveModified))
@@ -67,11 +76,7 @@ void CInterchangeCommands::Export()
         &filter);
     if (path.isEmpty())
         return;
-    // The file type chosen decides when the name has no known suffix.
-    QString target = path;
-    const QString chosen = filter.section(QStringLiteral("*."), 1).section(QLatin1Char(')'), 0, 0);
-    if (!target.endsWith(QStringLiteral(".pnml"), Qt::CaseInsensitive) && !PictureFormatFromPath(target))
-        target += QLatin1Char('.') + chosen;
+    const QString target = ExportTarget(path, filter);
 
     if (target.endsWith(QStringLiteral(".pnml"), Qt::CaseInsensitive)) {
         const CPNPetriNet* net = m_workspace.document.NetOnPage();

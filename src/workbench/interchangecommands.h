@@ -9,7 +9,12 @@
 
 #include <functional>
 
+class QString;
 class QWidget;
+
+// The file an export writes: the name as typed when its suffix names a format, else the name
+// with the suffix of the file type chosen in the dialog.
+QString ExportTarget(const QString& path, const QString& filter);
 
 class CInterchangeCommands
 {
