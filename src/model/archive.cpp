@@ -419,15 +419,16 @@ const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* expected, std::uin
     } else {
         const std::uint32_t index = fullTag & ~kBigClassTag;
         if (index == 0 || index >= m_loaded.size() || m_loaded[index].isObject)
-            throw ArchiveError(ArchiveError::Cause::BadIndex, "class back-reference " + std::to_string(index));
+            throw ArchiveError(ArchiveError::Cause::BadIndex,
+                               "class back-reference " + std::to_string(index));
         cls = m_loaded[index].cls;
     }
 
     // Only the exact class is accepted, as the classic reader does for the system's classes.
     if (expected && cls != expected)
-        throw ArchiveError(ArchiveError::Cause::BadClass,
-                           std::string(cls->className) + " where " + std::string(expected->className) +
-                               " was expected");
+        throw ArchiveError(ArchiveError::Cause::BadClass, std::string(cls->className) + " where " +
+                                                              std::string(expected->className) +
+                                                              " was expected");
     return cls;
 }
 
@@ -441,7 +442,8 @@ const CRuntimeClass* CArchive::ReadObjectTag(const CRuntimeClass* expected, Load
     if (objectIndex == 0)
         return nullptr;
     if (objectIndex >= m_loaded.size() || !m_loaded[objectIndex].isObject)
-        throw ArchiveError(ArchiveError::Cause::BadIndex, "object back-reference " + std::to_string(objectIndex));
+        throw ArchiveError(ArchiveError::Cause::BadIndex,
+                           "object back-reference " + std::to_string(objectIndex));
     LoadedEntry& entry = m_loaded[objectIndex];
     if (expected && entry.cls != expected)
         throw ArchiveError(ArchiveError::Cause::BadClass, "back-reference to an object of another class");
@@ -454,7 +456,8 @@ std::unique_ptr<CObject> CArchive::ReadOwnedObject(const CRuntimeClass& expected
     LoadedEntry* backReference = nullptr;
     const CRuntimeClass* cls = ReadObjectTag(&expected, &backReference);
     if (backReference)
-        throw ArchiveError(ArchiveError::Cause::BadIndex, "an object that is owned once is referred to again");
+        throw ArchiveError(ArchiveError::Cause::BadIndex,
+                           "an object that is owned once is referred to again");
     if (!cls)
         return nullptr;
     std::unique_ptr<CObject> object = cls->createObject();
@@ -470,7 +473,8 @@ std::shared_ptr<CObject> CArchive::ReadSharedObject(const CRuntimeClass* expecte
     const CRuntimeClass* cls = ReadObjectTag(expected, &backReference);
     if (backReference) {
         if (!backReference->shared)
-            throw ArchiveError(ArchiveError::Cause::BadIndex, "an object that is owned once is referred to again");
+            throw ArchiveError(ArchiveError::Cause::BadIndex,
+                               "an object that is owned once is referred to again");
         return backReference->shared;
     }
     if (!cls)
@@ -501,39 +505,5 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path)
 
 bool WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes, FileAccess access)
 {
-    namespace fs = std::filesystem;
-    const fs::path target = fs::u8path(path);
-    // A random suffix keeps two saves of the same file from writing into one temporary file.
-    std::random_device random;
-    fs::path temporary = target;
-    temporary += "." + std::to_string(random()) + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        if (access == FileAccess::OwnerOnly) {
-            std::error_code error;
-            fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write,
-                            fs::perm_options::replace, error);
-            if (error) {
-                out.close();
-                fs::remove(temporary, error);
-                return false;
-            }
-        }
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    fs::rename(temporary, target, error);
-    if (error) {
-        fs::remove(temporary, error);
-        return false;
-    }
-    return true;
+    return !WriteFileDurably(std::filesystem::u8path(path), bytes, access);
 }

@@ -4,6 +4,8 @@
 // with typed primitives, length-prefixed strings and polymorphic objects tagged by class records
 // and back-references. Files written here are interchangeable with those of the classic programs.
 
+#include "durablefile.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -19,7 +21,8 @@ class CObject;
 
 // What a class tells the archive about itself: the name in its class record, its schema number
 // and the loading constructor that makes an empty object for Serialize to fill.
-struct CRuntimeClass {
+struct CRuntimeClass
+{
     std::string_view className;
     std::uint16_t schema;
     std::unique_ptr<CObject> (*createObject)();
@@ -57,7 +60,8 @@ private:
 class ArchiveError : public std::runtime_error
 {
 public:
-    enum class Cause {
+    enum class Cause
+    {
         Generic,   // corrupt data that fits none of the causes below
         ReadOnly,  // writing to an archive opened for loading
         WriteOnly, // reading from an archive opened for storing
@@ -143,7 +147,8 @@ public:
     const CRuntimeClass* ReadClass(const CRuntimeClass* expected, std::uint32_t* objectIndex);
 
 private:
-    struct LoadedEntry {
+    struct LoadedEntry
+    {
         const CRuntimeClass* cls = nullptr; // the class recorded, or the class of the object
         bool isObject = false;
         // Set when the object may be referred to again; an owned object is never looked at
@@ -181,10 +186,7 @@ private:
 std::string PathToUtf8(const std::filesystem::path& path);
 // Reads a whole file; throws std::runtime_error naming the file when it cannot be read.
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
-// Who may read a file written by WriteFileBytes: files holding secrets are for their owner only.
-enum class FileAccess { Default, OwnerOnly };
-// Writes a whole file through a temporary file in the same folder renamed over the target, so
-// a failed write leaves the old file as it was; returns false when the file cannot be written.
-// With FileAccess::OwnerOnly the temporary file is restricted before anything is written into it.
+// Writes a whole file durably (see durablefile.h): a failed write leaves the old file as it was;
+// returns false when the file cannot be written.
 bool WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes,
                     FileAccess access = FileAccess::Default);
