@@ -141,10 +141,15 @@ public:
     {
     }
 
-    // False once the person has said No.
+    // False once the person has said No or the outer budget has run out.
     bool Step()
     {
         ++m_steps;
+        // The outer budget may read a clock, which costs far more than a step.
+        if (m_options.stop && m_steps % kStepsPerStopCheck == 1 && m_options.stop()) {
+            m_stopped = true;
+            return false;
+        }
         if (m_steps <= m_options.warnAfterSteps)
             return true;
         if (!m_warned) {
@@ -162,6 +167,8 @@ public:
     std::uint64_t Steps() const { return m_steps; }
 
 private:
+    static constexpr std::uint64_t kStepsPerStopCheck = 4096;
+
     Prompt& m_prompt;
     const EquivalenceOptions& m_options;
     std::uint64_t m_plainTotal;

@@ -7,6 +7,7 @@
 #include "matrix.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CPNPetriNet;
@@ -18,6 +19,10 @@ struct EquivalenceOptions
     // question after every further askEverySteps steps.
     std::uint64_t warnAfterSteps = 100000;
     std::uint64_t askEverySteps = 100000;
+    // A budget from outside (of a whole test, say), asked every few thousand steps: once it
+    // returns true the search ends as when the person says No. It is asked on the searching
+    // thread and should stay true once it has been.
+    std::function<bool()> stop;
 };
 
 // The question asked before a long search goes on; No leaves the question to the teacher.
@@ -44,9 +49,10 @@ struct PlaceVectors
 
 // 1 when every row of a occurs among the rows of b under some one-to-one pairing of equal-sum
 // columns, with equal sizes and equal multisets of row and of column sums; 0 when not; -1 when
-// the person declined to go on with a long search. The mapping is a one-to-one place
-// correspondence under which the rows match, chosen so that the preferred vectors agree where
-// the structure allows; only when none exists is it the pairing of places by row sums.
+// the person declined to go on with a long search or the options' stop ended it. The mapping is
+// a one-to-one place correspondence under which the rows match, chosen so that the preferred
+// vectors agree where the structure allows; only when none exists is it the pairing of places by
+// row sums.
 NetMatch MatchNetMatrices(const CMatrix& a, const CMatrix& b, const std::vector<PlaceVectors>& preferred,
                           Prompt& prompt, const EquivalenceOptions& options = {});
 

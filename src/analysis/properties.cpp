@@ -84,10 +84,8 @@ private:
     int m_places;
     int m_transitions;
     ExplorationOptions m_options;
-    std::chrono::steady_clock::time_point m_deadline;
-    bool m_timed = false;
+    Deadline m_deadline;
     bool m_outOfTime = false;
-    std::uint32_t m_ticks = 0;
     std::vector<Changes> m_changes; // per transition, its nonzero net changes, places ascending
     std::vector<std::vector<int>> m_changedPlaces; // and just their places
     std::vector<std::int32_t> m_capacity;
@@ -126,7 +124,7 @@ private:
 Explorer::Explorer(const SparseIncidence& incidence, const std::vector<int>& marking,
                    const std::vector<int>& capacity, const ExplorationOptions& options)
     : m_places(static_cast<int>(marking.size())), m_transitions(incidence.Transitions()), m_options(options),
-      m_changes(static_cast<std::size_t>(m_transitions)),
+      m_deadline(options.timeBudget, options.clock), m_changes(static_cast<std::size_t>(m_transitions)),
       m_changedPlaces(static_cast<std::size_t>(m_transitions)), m_capacity(marking.size(), -1),
       m_initial(marking.begin(), marking.end()),
       m_lowest(marking.size(), std::numeric_limits<std::int32_t>::max()),
@@ -134,10 +132,6 @@ Explorer::Explorer(const SparseIncidence& incidence, const std::vector<int>& mar
       m_store(std::make_unique<StateStore>(m_places)), m_ancestor(marking.size()), m_cover(m_places),
       m_transitionUsed(static_cast<std::size_t>(m_transitions), false)
 {
-    if (m_options.timeBudget.count() > 0) {
-        m_timed = true;
-        m_deadline = std::chrono::steady_clock::now() + m_options.timeBudget;
-    }
     for (int t = 0; t < m_places; ++t) {
         if (static_cast<std::size_t>(t) < capacity.size())
             m_capacity[static_cast<std::size_t>(t)] = capacity[static_cast<std::size_t>(t)];
@@ -159,7 +153,7 @@ bool Explorer::OutOfTime()
 {
     if (m_outOfTime)
         return true;
-    if (m_timed && std::chrono::steady_clock::now() >= m_deadline)
+    if (m_deadline.Passed() || (m_options.stop && m_options.stop()))
         m_outOfTime = true;
     return m_outOfTime;
 }

@@ -5,11 +5,13 @@
 // a token count of -1 stands for an unbounded number (omega), which is put into a place with no
 // capacity limit (-1) when a marking covers one of its ancestors there.
 
+#include "cputime.h"
 #include "matrix.h"
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -46,6 +48,13 @@ struct ExplorationOptions
     std::chrono::milliseconds timeBudget = kDefaultTimeBudget;
     // and once the markings would take more than this many bytes.
     std::size_t maxStateBytes = kDefaultStateBytes;
+    // What timeBudget counts. ThreadCpu counts the calling thread's processor time, so that other
+    // work on a busy machine does not use up the budget.
+    TimeBudgetClock clock = TimeBudgetClock::Wall;
+    // A budget from outside (of a whole test, say), asked as often as the time budget: once it
+    // returns true the exploration gives up as when its own time has run out. It is asked on the
+    // exploring thread and should stay true once it has been.
+    std::function<bool()> stop;
 };
 
 struct NetProperties
@@ -70,7 +79,7 @@ enum class ExplorationEnd
     Complete,
     StateLimit,    // more states than the limit allows
     TokenOverflow, // a token count outgrew 32-bit integers
-    TimeLimit,     // the time budget ran out
+    TimeLimit,     // the time budget ran out, or stop said so
     SizeLimit,     // the markings would take more memory than allowed
 };
 

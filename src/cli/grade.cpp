@@ -22,7 +22,13 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: orvane-cli grade IN [--out OUT] [--json] [--long-search yes|no] [--max-states N]\n"
-    "                         [--time-limit SECONDS]\n";
+    "                         [--time-limit SECONDS] [--test-budget SECONDS]\n";
+
+// The processor time grading a whole document may take before its remaining net questions are
+// left to the teacher.
+constexpr std::chrono::seconds kDefaultTestBudget{120};
+// A day at most: a check is meant to end while the student waits.
+constexpr long kMostSeconds = 86'400;
 
 struct GradeArgs
 {
@@ -32,6 +38,7 @@ struct GradeArgs
     bool longSearch = false;
     std::size_t maxStates = kDefaultStateLimit;
     std::chrono::milliseconds timeBudget = kDefaultTimeBudget;
+    std::chrono::milliseconds testBudget = kDefaultTestBudget;
 };
 
 // Answers every question with the chosen policy and shows what it was asked or told on
@@ -63,8 +70,8 @@ std::optional<int> ParseArgs(const std::vector<std::string>& args, GradeArgs& pa
         return std::optional<int>(1);
     };
     std::string error;
-    const std::optional<CliArgs> cli =
-        ParseCliArgs(args, {"--out", "--long-search", "--max-states", "--time-limit"}, {"--json"}, error);
+    const std::optional<CliArgs> cli = ParseCliArgs(
+        args, {"--out", "--long-search", "--max-states", "--time-limit", "--test-budget"}, {"--json"}, error);
     if (!cli)
         return fail(error);
     if (cli->positional.size() != 1)
@@ -85,11 +92,17 @@ std::optional<int> ParseArgs(const std::vector<std::string>& args, GradeArgs& pa
         parsed.maxStates = static_cast<std::size_t>(*count);
     }
     if (cli->Has("--time-limit")) {
-        // A day at most: the check of one question is meant to end while the student waits.
-        const std::optional<long> seconds = ParseNumber(cli->Value("--time-limit"), 1, 86'400);
+        const std::optional<long> seconds = ParseNumber(cli->Value("--time-limit"), 1, kMostSeconds);
         if (!seconds)
             return fail("--time-limit takes a whole number of seconds from 1 to 86400");
         parsed.timeBudget = std::chrono::seconds(*seconds);
+    }
+    if (cli->Has("--test-budget")) {
+        // 0 sets no limit, as the grading options count it.
+        const std::optional<long> seconds = ParseNumber(cli->Value("--test-budget"), 0, kMostSeconds);
+        if (!seconds)
+            return fail("--test-budget takes a whole number of seconds from 0 to 86400");
+        parsed.testBudget = std::chrono::seconds(*seconds);
     }
     return std::nullopt;
 }
@@ -141,6 +154,9 @@ int RunGrade(const std::vector<std::string>& args)
     GradingOptions options;
     options.exploration.maxStates = parsed.maxStates;
     options.exploration.timeBudget = parsed.timeBudget;
+    options.testBudget = parsed.testBudget;
+    // Processor time, so that the budgets mean the same on a busy machine as on an idle one.
+    options.clock = TimeBudgetClock::ThreadCpu;
     if (document.test)
         GradeTest(*document.test, prompt, options);
 

@@ -28,17 +28,37 @@ std::u16string LeftToTeacher(const CPNQuestion& question, const std::string& why
                     ", preto ju nemožno opraviť automaticky. Otázka bude vyhodnotená dodatočne učiteľom.");
 }
 
+// The reason given when the test's budget, rather than the question's own, has run out.
+constexpr const char* kTestTimeUp = "čas na opravu testu vypršal";
+
+bool Stopped(const std::function<bool()>& stop)
+{
+    return stop && stop();
+}
+
+int LeaveForLackOfTime(const CPNQuestion& question, Prompt& prompt)
+{
+    prompt.Tell(LeftToTeacher(question, kTestTimeUp));
+    return -1;
+}
+
 std::string WhyNotScored(const PropertyCheck& check, const ExplorationOptions& options)
 {
+    // A budget from outside is asked at the same moments as the question's own, so a time limit
+    // is the test's when that budget says so now.
+    if (check.outcome == PropertyCheck::Outcome::TimeLimit && Stopped(options.stop))
+        return kTestTimeUp;
+    const std::string seconds =
+        std::to_string(std::chrono::duration_cast<std::chrono::seconds>(options.timeBudget).count());
     switch (check.outcome) {
     case PropertyCheck::Outcome::StateLimit:
         return "sieť má viac ako " + std::to_string(options.maxStates) + " dosiahnuteľných stavov";
     case PropertyCheck::Outcome::TokenOverflow:
         return "počet tokenov v niektorom mieste siete prekročil povolený rozsah";
     case PropertyCheck::Outcome::TimeLimit:
-        return "kontrola siete trvala dlhšie ako " +
-               std::to_string(std::chrono::duration_cast<std::chrono::seconds>(options.timeBudget).count()) +
-               " s";
+        if (options.clock == TimeBudgetClock::ThreadCpu)
+            return "kontrola siete spotrebovala viac ako " + seconds + " s procesorového času";
+        return "kontrola siete trvala dlhšie ako " + seconds + " s";
     case PropertyCheck::Outcome::TooLarge:
         return "stavy siete by sa nezmestili do vyhradenej pamäte";
     case PropertyCheck::Outcome::Scored:
@@ -50,12 +70,15 @@ std::string WhyNotScored(const PropertyCheck& check, const ExplorationOptions& o
 
 int GradeProperties(CPNQuestion& question, Prompt& prompt, const GradingOptions& options)
 {
+    if (Stopped(options.exploration.stop))
+        return LeaveForLackOfTime(question, prompt);
     const CPNPetriNet* net = question.GetNet();
     if (!net)
         return 0;
-    const PropertyCheck check =
-        CheckNetProperties(*net, question.GetRequiredMask(), question.GetRequiredValues(),
-                           question.GetMaxPoints(), options.exploration);
+    ExplorationOptions exploration = options.exploration;
+    exploration.clock = options.clock;
+    const PropertyCheck check = CheckNetProperties(
+        *net, question.GetRequiredMask(), question.GetRequiredValues(), question.GetMaxPoints(), exploration);
     switch (check.outcome) {
     case PropertyCheck::Outcome::Scored:
         question.SetResultFlags(check.resultFlags);
@@ -63,7 +86,7 @@ int GradeProperties(CPNQuestion& question, Prompt& prompt, const GradingOptions&
     case PropertyCheck::Outcome::NothingToDo:
         break;
     default:
-        prompt.Tell(LeftToTeacher(question, WhyNotScored(check, options.exploration)));
+        prompt.Tell(LeftToTeacher(question, WhyNotScored(check, exploration)));
         break;
     }
     return check.points;
@@ -71,6 +94,8 @@ int GradeProperties(CPNQuestion& question, Prompt& prompt, const GradingOptions&
 
 int GradeNetComparison(const CPNQuestion& question, Prompt& prompt, const GradingOptions& options)
 {
+    if (Stopped(options.equivalence.stop))
+        return LeaveForLackOfTime(question, prompt);
     if (!question.GetNet() || !question.GetSolutionNet())
         return 0;
     if (!question.GetNet()->IsEmpty() && !question.GetSolutionNet()->IsEmpty() &&
@@ -81,8 +106,18 @@ int GradeNetComparison(const CPNQuestion& question, Prompt& prompt, const Gradin
     }
     const NetComparisonFlags flags{question.IsRequired(PROP_MARKINGS_IGNORED),
                                    question.IsRequired(PROP_CAPACITIES_IGNORED)};
-    return CompareNets(*question.GetNet(), *question.GetSolutionNet(), flags, question.GetMaxPoints(), prompt,
-                       options.equivalence);
+    const int points = CompareNets(*question.GetNet(), *question.GetSolutionNet(), flags,
+                                   question.GetMaxPoints(), prompt, options.equivalence);
+    // A search the person declined needs no reason; one the test's budget ended does.
+    if (points == -1 && Stopped(options.equivalence.stop))
+        return LeaveForLackOfTime(question, prompt);
+    return points;
+}
+
+// The outer stop, and the test's deadline besides.
+std::function<bool()> WithDeadline(std::function<bool()> stop, const Deadline& deadline)
+{
+    return [stop = std::move(stop), &deadline] { return deadline.Passed() || Stopped(stop); };
 }
 
 } // namespace
@@ -152,6 +187,14 @@ void GradeTest(CPNTest& test, Prompt& prompt, const GradingOptions& options,
     test.SetOpen(false);
     if (!test.First())
         return;
+    // One budget for the whole test, so that a hand-in of many hard nets cannot take a share of
+    // the machine that many questions' budgets would allow.
+    const Deadline deadline(options.testBudget, options.clock);
+    GradingOptions withinBudget = options;
+    if (options.testBudget.count() > 0) {
+        withinBudget.exploration.stop = WithDeadline(options.exploration.stop, deadline);
+        withinBudget.equivalence.stop = WithDeadline(options.equivalence.stop, deadline);
+    }
     int graded = 0;
     // A file may list one question many times; its points are kept in the question, so it is
     // graded once.
@@ -160,7 +203,7 @@ void GradeTest(CPNTest& test, Prompt& prompt, const GradingOptions& options,
         if (beforeQuestion)
             beforeQuestion(graded);
         if (done.insert(test.GetCurrent()).second)
-            GradeQuestion(*test.GetCurrent(), prompt, options);
+            GradeQuestion(*test.GetCurrent(), prompt, withinBudget);
         ++graded;
     } while (test.Next());
 }

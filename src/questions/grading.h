@@ -6,6 +6,7 @@
 #include "analysis/equivalence.h"
 #include "analysis/properties.h"
 
+#include <chrono>
 #include <functional>
 
 class CPNQuestion;
@@ -16,6 +17,12 @@ struct GradingOptions
 {
     ExplorationOptions exploration;
     EquivalenceOptions equivalence;
+    // What grading a whole test (GradeTest) may take, counted in clock from its start on the
+    // calling thread; zero or less sets no limit. Once it has run out, every net question not
+    // yet graded is left to the teacher; choice and pairing questions are still graded.
+    std::chrono::milliseconds testBudget{0};
+    // What testBudget and each exploration's time budget count; it overrides exploration.clock.
+    TimeBudgetClock clock = TimeBudgetClock::Wall;
 };
 
 // Kind 2002: each wrongly ticked option cancels a correctly ticked one.
@@ -25,11 +32,13 @@ int GradeChoice(const CPNQuestion& question);
 int GradePairs(const CPNQuestion& question);
 
 // Applies the rule of the question's kind and stores the points. A comparison the person
-// declines, or a net too large to analyse, leaves the question to the teacher; the prompt is
-// told why in the latter case.
+// declines, a net too large to analyse, or a net question whose exploration's or comparison's
+// stop says the time is up leaves the question to the teacher; the prompt is told why except
+// when the person declined.
 void GradeQuestion(CPNQuestion& question, Prompt& prompt, const GradingOptions& options = {});
 
 // What submitting a test does: closes it for answering, then grades every question from the
-// front of its list. beforeQuestion is called with the number of questions graded so far.
+// front of its list, within options.testBudget. beforeQuestion is called with the number of
+// questions graded so far.
 void GradeTest(CPNTest& test, Prompt& prompt, const GradingOptions& options = {},
                const std::function<void(int graded)>& beforeQuestion = {});

@@ -202,6 +202,26 @@ TEST(MatchIncidenceMatricesTest, LongSearchAsksAndMayBeStopped)
     EXPECT_EQ(CompareNets(*student, *solution, {}, 10, declines, options), -1);
 }
 
+// An outer budget that has run out ends the search as a No would, without asking anyone.
+TEST(MatchIncidenceMatricesTest, OuterStopEndsTheSearch)
+{
+    const CMatrix a = BuildIncidenceMatrix(*BuildNet(Cycle(6, Identity(6), Identity(6))));
+    const CMatrix b = BuildIncidenceMatrix(*BuildNet(Cycle(6, Reversed(6), Identity(6))));
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop);
+        EquivalenceOptions options;
+        options.warnAfterSteps = 0;
+        options.stop = [stop] { return stop; };
+        ScriptedPrompt prompt(true);
+        CMatrix mapping(1, 6);
+        EXPECT_EQ(MatchIncidenceMatrices(a, b, mapping, prompt, options), stop ? -1 : 1);
+        EXPECT_EQ(prompt.asked.empty(), stop);
+        EXPECT_EQ(CompareNets(*BuildNet(Cycle(6, Reversed(6), Identity(6))),
+                              *BuildNet(Cycle(6, Identity(6), Identity(6))), {}, 10, prompt, options),
+                  stop ? -1 : 10);
+    }
+}
+
 // The warning comes right after the configured number of steps, each progress question after
 // every further askEverySteps, numbered in those steps against the plain search's 6! = 720.
 TEST(MatchIncidenceMatricesTest, LongSearchAsksAtTheConfiguredSteps)

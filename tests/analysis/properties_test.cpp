@@ -174,10 +174,18 @@ TEST(CheckNetPropertiesTest, LimitsLeaveTheQuestionToTheTeacher)
     };
     ExplorationOptions quick;
     quick.timeBudget = std::chrono::milliseconds(1);
+    ExplorationOptions quickProcessor = quick;
+    quickProcessor.clock = TimeBudgetClock::ThreadCpu;
+    ExplorationOptions stopped;
+    stopped.timeBudget = std::chrono::milliseconds(0);
+    stopped.stop = [] { return true; };
     ExplorationOptions small;
     small.maxStateBytes = 4096;
     const Row rows[] = {
         {"the time budget runs out", ChainWithDrain(200'000), quick, PropertyCheck::Outcome::TimeLimit},
+        {"the processor-time budget runs out", ChainWithDrain(200'000), quickProcessor,
+         PropertyCheck::Outcome::TimeLimit},
+        {"the outer budget has run out", Chain(2'000), stopped, PropertyCheck::Outcome::TimeLimit},
         {"the markings outgrow their memory", Chain(2'000), small, PropertyCheck::Outcome::TooLarge},
     };
     for (const Row& row : rows) {
@@ -187,6 +195,26 @@ TEST(CheckNetPropertiesTest, LimitsLeaveTheQuestionToTheTeacher)
         EXPECT_EQ(check.outcome, row.outcome);
         EXPECT_EQ(check.points, -1);
         EXPECT_EQ(check.resultFlags, 0u);
+    }
+}
+
+TEST(ExploreStateSpaceTest, OuterStopEndsTheExplorationWhenItSaysSo)
+{
+    // Two source transitions into places of the default capacity: about a billion states.
+    const auto net = BuildNet({{{1}, {1}}, 2, {{false, 0, 0}, {false, 1, 1}}});
+    for (const TimeBudgetClock clock : {TimeBudgetClock::Wall, TimeBudgetClock::ThreadCpu}) {
+        SCOPED_TRACE(static_cast<int>(clock));
+        ExplorationOptions options;
+        options.clock = clock;
+        options.maxStates = 1'000'000;
+        int asked = 0;
+        options.stop = [&asked] { return ++asked == 3; };
+        const Exploration x = ExploreNet(*net, options);
+        EXPECT_EQ(x.end, ExplorationEnd::TimeLimit);
+        // Asked until it said so, and not again.
+        EXPECT_EQ(asked, 3);
+        EXPECT_GT(x.states.StateCount(), 1u);
+        EXPECT_LT(x.states.StateCount(), 1'000u);
     }
 }
 

@@ -57,15 +57,20 @@ private:
 
 TEST_F(GradeCommandTest, PrintsTheResultsPage)
 {
-    const CommandResult run = Grade(WriteDocument("test.Ovnt"));
-    ASSERT_EQ(run.status, 0) << run.err;
-    // Loading a test reverses the stored order of its questions.
-    EXPECT_EQ(run.out, "VÝSLEDKY TESTU\n"
-                       "3: Nakresli PN podla požiadaviek  6 z 6\n"
-                       "2: Nakresli PN (bez opravy)       ? z 5 *\n"
-                       "1: Vyber správne odpovede         5 z 10\n"
-                       "CELKOVÝ POČET BODOV: 11-16 z 21 *\n"
-                       "* Niektoré otázky budú opravené a ohodnotené dodatočne.\n");
+    const std::string in = WriteDocument("test.Ovnt");
+    // A test budget of none or of some seconds leaves this small test to be graded whole.
+    for (const std::string options : {"", " --test-budget 0", " --test-budget 30"}) {
+        SCOPED_TRACE(options);
+        const CommandResult run = Grade(in + options);
+        ASSERT_EQ(run.status, 0) << run.err;
+        // Loading a test reverses the stored order of its questions.
+        EXPECT_EQ(run.out, "VÝSLEDKY TESTU\n"
+                           "3: Nakresli PN podla požiadaviek  6 z 6\n"
+                           "2: Nakresli PN (bez opravy)       ? z 5 *\n"
+                           "1: Vyber správne odpovede         5 z 10\n"
+                           "CELKOVÝ POČET BODOV: 11-16 z 21 *\n"
+                           "* Niektoré otázky budú opravené a ohodnotené dodatočne.\n");
+    }
 }
 
 TEST_F(GradeCommandTest, JsonHasEveryQuestionInListOrderAndTheTotals)
@@ -151,7 +156,8 @@ TEST_F(GradeCommandTest, UsageErrorsExitWithOne)
     const std::string in = WriteDocument("test.Ovnt");
     for (const std::string& args :
          {std::string(), in + " --long-search maybe", in + " --max-states 0", in + " --max-states x",
-          in + " --time-limit 0", in + " --out", in + " --frobnicate", in + " " + in}) {
+          in + " --time-limit 0", in + " --test-budget -1", in + " --test-budget 1.5", in + " --test-budget",
+          in + " --test-budget 86401", in + " --out", in + " --frobnicate", in + " " + in}) {
         SCOPED_TRACE(args);
         const CommandResult run = Grade(args);
         EXPECT_EQ(run.status, 1);

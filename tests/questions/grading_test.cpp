@@ -37,6 +37,22 @@ NetShape TwoPlaceCycle(int tokens)
     return {{{tokens}, {0}}, 2, {{true, 0, 0}, {false, 1, 0}, {true, 1, 1}, {false, 0, 1}}};
 }
 
+// A long chain of markings of unlimited places, each searched for covered ancestors: far more
+// than a millisecond's work.
+NetShape SlowToExplore()
+{
+    return {{{100'000, -1}, {0, -1}, {0, 1}},
+            3,
+            {{true, 0, 0, 1}, {false, 1, 0, 2}, {true, 0, 1, 100'000}, {false, 2, 2, 1}}};
+}
+
+Requirements DeadlockFreeRequired()
+{
+    Requirements requirements;
+    requirements[3] = {true, 1};
+    return requirements;
+}
+
 TEST(GradeChoiceTest, Table)
 {
     struct Row
@@ -157,6 +173,24 @@ TEST(GradeQuestionTest, DeclinedComparisonIsLeftToTheTeacher)
     EXPECT_EQ(prompt.asked.size(), 1u);
 }
 
+TEST(GradeQuestionTest, ComparisonEndedByTheOuterStopIsLeftToTheTeacherAndSaysWhy)
+{
+    auto draw = CPNQuestion::MakeDrawNet(2, u"Nakresli PN", u"", BuildNet(TwoPlaceCycle(1)));
+    draw->SetNet(BuildNet(TwoPlaceCycle(1)));
+    draw->SetMaxPoints(10);
+    // Not yet when the question starts; by the search's first step.
+    int asked = 0;
+    GradingOptions options;
+    options.equivalence.stop = [&asked] { return ++asked > 1; };
+    ScriptedPrompt prompt(true);
+    GradeQuestion(*draw, prompt, options);
+    EXPECT_EQ(draw->GetPoints(), -1);
+    EXPECT_TRUE(prompt.asked.empty());
+    ASSERT_EQ(prompt.told.size(), 1u);
+    EXPECT_EQ(prompt.told[0], u"Otázka 2: čas na opravu testu vypršal, preto ju nemožno opraviť automaticky. "
+                              u"Otázka bude vyhodnotená dodatočne učiteľom.");
+}
+
 TEST(GradeQuestionTest, NetBeyondALimitIsLeftToTheTeacherAndSaysWhy)
 {
     Requirements requirements;
@@ -165,6 +199,8 @@ TEST(GradeQuestionTest, NetBeyondALimitIsLeftToTheTeacherAndSaysWhy)
     fewStates.exploration.maxStates = 1000;
     GradingOptions noTime;
     noTime.exploration.timeBudget = std::chrono::milliseconds(1);
+    GradingOptions noProcessorTime = noTime;
+    noProcessorTime.clock = TimeBudgetClock::ThreadCpu;
     // More places and transitions than the comparison's matrices may hold.
     NetShape wide{std::vector<NetShape::Place>(2001, {1, 1}), 2000, {}};
     struct Row
@@ -180,17 +216,17 @@ TEST(GradeQuestionTest, NetBeyondALimitIsLeftToTheTeacherAndSaysWhy)
          u"viac ako 1000 dosiahnuteľných stavov"},
         {"out of time", CPNQuestion::MakeDrawNetReq(7, u"Nakresli", u"", requirements), noTime,
          u"kontrola siete trvala dlhšie ako 0 s"},
+        {"out of processor time", CPNQuestion::MakeDrawNetReq(7, u"Nakresli", u"", requirements),
+         noProcessorTime, u"kontrola siete spotrebovala viac ako 0 s procesorového času"},
         {"too large to compare",
          CPNQuestion::MakeDrawNet(7, u"Nakresli", u"", BuildNet(TwoPlaceCycle(1))),
          {},
          u"sieť je na porovnanie príliš veľká"},
     };
     rows[0].question->SetNet(BuildNet({{{1}}, 1, {{false, 0, 0}}}));
-    rows[1].question->SetNet(
-        BuildNet({{{100'000, -1}, {0, -1}, {0, 1}},
-                  3,
-                  {{true, 0, 0, 1}, {false, 1, 0, 2}, {true, 0, 1, 100'000}, {false, 2, 2, 1}}}));
-    rows[2].question->SetNet(BuildNet(wide));
+    rows[1].question->SetNet(BuildNet(SlowToExplore()));
+    rows[2].question->SetNet(BuildNet(SlowToExplore()));
+    rows[3].question->SetNet(BuildNet(wide));
     for (Row& row : rows) {
         SCOPED_TRACE(row.name);
         row.question->SetMaxPoints(10);
@@ -268,6 +304,77 @@ TEST(GradeTestTest, AQuestionListedManyTimesIsGradedOnce)
     EXPECT_EQ(prompt.told.size(), 1u);
     EXPECT_EQ(req->GetPoints(), -1);
     EXPECT_EQ(test.Totals().pending, 10'000);
+}
+
+// Once the test's budget has run out, every net question left is the teacher's, with the reason;
+// a choice question is cheap and is still graded.
+TEST(GradeTestTest, NetQuestionsBeyondTheTestsBudgetAreLeftToTheTeacher)
+{
+    GradingOptions runsOut;
+    runsOut.testBudget = std::chrono::milliseconds(1);
+    runsOut.clock = TimeBudgetClock::ThreadCpu;
+    runsOut.exploration.timeBudget = std::chrono::milliseconds(0);
+    GradingOptions runsOutOnTheWall = runsOut;
+    runsOutOnTheWall.clock = TimeBudgetClock::Wall;
+    GradingOptions alreadyStopped;
+    alreadyStopped.exploration.stop = [] { return true; };
+    alreadyStopped.equivalence.stop = [] { return true; };
+    GradingOptions generous;
+    generous.testBudget = std::chrono::minutes(10);
+    generous.clock = TimeBudgetClock::ThreadCpu;
+    generous.exploration.maxStates = 1000;
+    const std::u16string timeUp = u"čas na opravu testu vypršal";
+    struct Row
+    {
+        const char* name;
+        GradingOptions options;
+        std::vector<int> points; // of the questions in order
+        std::vector<std::u16string> reasons;
+    };
+    const Row rows[] = {
+        {"processor time runs out in the first question", runsOut, {-1, -1, -1, 4}, {timeUp, timeUp, timeUp}},
+        {"wall time runs out in the first question",
+         runsOutOnTheWall,
+         {-1, -1, -1, 4},
+         {timeUp, timeUp, timeUp}},
+        {"the outer stop is already true", alreadyStopped, {-1, -1, -1, 4}, {timeUp, timeUp, timeUp}},
+        {"a budget that does not run out changes nothing",
+         generous,
+         {-1, 10, 10, 4},
+         {u"viac ako 1000 dosiahnuteľných stavov"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CPNTest test;
+        auto slow = CPNQuestion::MakeDrawNetReq(1, u"Nakresli", u"", DeadlockFreeRequired());
+        slow->SetNet(BuildNet(SlowToExplore()));
+        auto draw = CPNQuestion::MakeDrawNet(2, u"Nakresli PN", u"", BuildNet(TwoPlaceCycle(1)));
+        draw->SetNet(BuildNet(TwoPlaceCycle(1)));
+        auto req = CPNQuestion::MakeCompleteNetReq(3, u"Dokonči", u"", BuildNet(TwoPlaceCycle(1)),
+                                                   DeadlockFreeRequired());
+        auto choice = Choice({1, 0}, {1, 0}, 4);
+        choice->SetID(4);
+        for (CPNQuestion* question : {slow.get(), draw.get(), req.get()})
+            question->SetMaxPoints(10);
+        test.AddQuestion(std::move(slow));
+        test.AddQuestion(std::move(draw));
+        test.AddQuestion(std::move(req));
+        test.AddQuestion(std::move(choice));
+        ScriptedPrompt prompt(true);
+        GradeTest(test, prompt, row.options);
+
+        std::vector<int> points;
+        for (const auto& question : test.Questions())
+            points.push_back(question->GetPoints());
+        EXPECT_EQ(points, row.points);
+        ASSERT_EQ(prompt.told.size(), row.reasons.size());
+        for (std::size_t i = 0; i < row.reasons.size(); ++i) {
+            EXPECT_NE(prompt.told[i].find(u"Otázka " + FromUtf8(std::to_string(i + 1)) + u":"),
+                      std::u16string::npos)
+                << ToUtf8(prompt.told[i]);
+            EXPECT_NE(prompt.told[i].find(row.reasons[i]), std::u16string::npos) << ToUtf8(prompt.told[i]);
+        }
+    }
 }
 
 } // namespace
