@@ -9,6 +9,9 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -369,6 +372,94 @@ TEST(PnmlImport, SpreadsNetsDrawnInSmallUnitsAndShrinksHugeOnes)
         }
     }
 }
+
+// -- Bend points ---------------------------------------------------------------------------------
+
+struct BendPath
+{
+    const char* from;
+    const char* to;
+    std::vector<std::pair<int, int>> bends;
+    // The one bend point that shows the arc's weight.
+    std::size_t labelled;
+};
+
+struct BendCase
+{
+    const char* name;
+    std::string content;
+    std::vector<BendPath> paths;
+};
+
+void PrintTo(const BendCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PnmlBendPoints : public testing::TestWithParam<BendCase>
+{
+};
+
+// The editor finds objects by id, so ids a document repeats or leaves out must not reach the net;
+// the arcs are still drawn as the document drew them.
+TEST_P(PnmlBendPoints, GetUniqueIdsAndKeepTheArcsShape)
+{
+    const PnmlImport imported = Import(PnmlDocument(GetParam().content));
+    ASSERT_TRUE(imported.net) << Utf8(imported.error);
+    std::set<int> ids;
+    for (const auto& object : imported.net->Objects()) {
+        EXPECT_GE(object->GetID(), 1);
+        EXPECT_LE(object->GetID(), 32767);
+        EXPECT_TRUE(ids.insert(object->GetID()).second) << "id " << object->GetID() << " is held twice";
+    }
+    const auto nodes = NodesByName(*imported.net);
+    for (const BendPath& path : GetParam().paths) {
+        ASSERT_EQ(nodes.at(path.from)->Arcs().size(), 1u) << path.from;
+        const CPNObject* at = nodes.at(path.from)->Arcs().front().target;
+        std::vector<std::pair<int, int>> bends;
+        std::vector<std::size_t> labelled;
+        while (at->GetType() == PN_NODE) {
+            if (at->GetLabel())
+                labelled.push_back(bends.size());
+            bends.push_back({at->GetX(), at->GetY()});
+            ASSERT_FALSE(at->Arcs().empty()) << path.from;
+            at = at->Arcs().front().target;
+        }
+        EXPECT_EQ(at, nodes.at(path.to)) << path.from;
+        EXPECT_EQ(bends, path.bends) << path.from;
+        EXPECT_EQ(labelled, std::vector<std::size_t>{path.labelled}) << path.from;
+    }
+}
+
+const BendCase BendCases[] = {
+    // Node ids come from "p1", "t2", "p3"; the bend point ids clash with the transition, with each
+    // other across arcs, or are missing.
+    {"ClashingAndMissingOwnIds",
+     R"(<place id="p1"><name><text>A</text></name><graphics><position x="100" y="200"/></graphics></place>
+        <transition id="t2"><name><text>T</text></name>
+          <graphics><position x="300" y="200"/></graphics></transition>
+        <place id="p3"><name><text>B</text></name><graphics><position x="500" y="200"/></graphics></place>
+        <arc id="a1" source="p1" target="t2">
+          <graphics><position x="150" y="120"/><position x="250" y="130"/></graphics>
+          <toolspecific tool="Orvane" version="1.0">
+            <bendpoint id="5"/><bendpoint id="2" labelx="0" labely="-15"/></toolspecific></arc>
+        <arc id="a2" source="t2" target="p3">
+          <graphics><position x="350" y="280"/><position x="450" y="290"/></graphics>
+          <toolspecific tool="Orvane" version="1.0">
+            <bendpoint id="5" labelx="0" labely="-15"/><bendpoint/></toolspecific></arc>)",
+     {{"A", "T", {{150, 120}, {250, 130}}, 1}, {"T", "B", {{350, 280}, {450, 290}}, 0}}},
+    {"ForeignArcLabelledInTheMiddle",
+     R"(<place id="P0"><name><text>A</text></name><graphics><position x="100" y="200"/></graphics></place>
+        <transition id="T0"><name><text>T</text></name>
+          <graphics><position x="500" y="200"/></graphics></transition>
+        <arc id="A0" source="P0" target="T0"><inscription><text>3</text></inscription>
+          <graphics><position x="200" y="120"/><position x="300" y="110"/>
+            <position x="400" y="120"/></graphics></arc>)",
+     {{"A", "T", {{200, 120}, {300, 110}, {400, 120}}, 1}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Documents, PnmlBendPoints, testing::ValuesIn(BendCases),
+                         [](const testing::TestParamInfo<BendCase>& info) { return info.param.name; });
 
 // -- Refusals and warnings -----------------------------------------------------------------------
 
