@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-// serve [--port N] [--dir D]
+// serve [--port N] [--dir D] [--idle-timeout S] [--workers N] [--per-address N] [--handin-budget S]
 int RunServe(const std::vector<std::string>& args);
 // users list|add|remove|passwd|teacher ... --as LOGIN [--dir D]
 int RunUsers(const std::vector<std::string>& args);

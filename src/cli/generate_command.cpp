@@ -4,7 +4,7 @@
 #include "model/archive.h"
 #include "model/textcodec.h"
 #include "server/admin/generationworkflow.h"
-#include "server/databaselock.h"
+#include "server/servedfolder.h"
 #include "server/testgenerator.h"
 
 #include <algorithm>
@@ -124,24 +124,25 @@ int RunGenerate(const std::vector<std::string>& args)
         return Fail(1, "no password: set BRELLIS_PASSWORD or run on a terminal");
 
     const std::filesystem::path folder = parsed->Value("--dir", ".");
-    // testdb is loaded, extended and saved under the folder's database lock.
-    const DatabaseLock lock(folder);
-    if (!lock.IsLocked())
-        return Fail(2, "the databases in " + PathToUtf8(folder) +
-                           " are being changed by another program; nothing was changed, try again");
-    CPNUserDB users;
-    CPNTestDB tests;
-    std::unique_ptr<CPNTest> pool;
-    for (const std::optional<std::u16string>& problem :
-         {LoadUsersForGeneration(folder, users), LoadTestsForGeneration(folder, tests),
-          LoadPoolForGeneration(folder, pool)}) {
-        if (problem)
-            return Fail(2, ToUtf8(*problem));
-    }
+    const ServedFolder served(folder);
+    // Without its users nobody could be given a test; the run reads them again under the lock.
+    if (!served.Users())
+        return Fail(2, "Súbor userdb sa nepodarilo načítať.");
+    std::u16string why;
+    const std::unique_ptr<CPNTest> pool = served.ReadPool(why);
+    if (!pool)
+        return Fail(2, ToUtf8(why));
 
-    GenerationWorkflow workflow(folder, users, tests, *pool, seed);
+    // The tests are read, extended and written under the folder's database lock.
+    FolderDatabases databases;
+    GenerationWorkflow workflow(served, databases, *pool, seed);
     const GenerationReport generated =
         workflow.Run(settings, FromUtf8(parsed->Value("--as")), FromUtf8(*password));
+    if (generated.stored.status == StoreResult::Status::Busy)
+        return Fail(2, "the databases in " + PathToUtf8(folder) +
+                           " are being changed by another program; nothing was changed, try again");
+    if (generated.stored.status == StoreResult::Status::Unreadable)
+        return Fail(2, ToUtf8(generated.stored.reason));
     const GenerationResult& result = generated.result;
     switch (result.status) {
     case GenerationResult::Status::NotTeacher:
@@ -152,7 +153,7 @@ int RunGenerate(const std::vector<std::string>& args)
         break;
     }
     if (!generated.testsSaved)
-        return Fail(2, "cannot write testdb");
+        return Fail(2, "cannot write testdb: " + ToUtf8(generated.stored.reason));
     const DeliveryReport& report = generated.delivery;
     for (const CPNTest* test : result.tests)
         std::printf("test %d for %s: %d questions\n", test->GetID(), ToUtf8(test->GetOwner()).c_str(),

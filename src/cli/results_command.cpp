@@ -63,7 +63,7 @@ int RunResults(const std::vector<std::string>& args)
     }
     // The databases tell of missing files on standard output, which here carries the table.
     std::streambuf* const output = std::cout.rdbuf(std::cerr.rdbuf());
-    const ResultsReading reading = ReadResults(folder);
+    const ResultsReading reading = ReadResults(ServedFolder(folder));
     std::cout.rdbuf(output);
     for (const std::u16string& problem : reading.problems)
         std::fprintf(stderr, "brellis-cli results: %s\n", ToUtf8(problem).c_str());

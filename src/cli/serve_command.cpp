@@ -9,18 +9,37 @@
 #include <cstdio>
 #include <filesystem>
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: brellis-cli serve [--port N] [--dir D] [--idle-timeout SECONDS] [--workers N]\n"
+    "                         [--per-address N] [--handin-budget SECONDS]\n";
+
+// A whole number within the bounds for an option that has a default; nothing, with the reason on
+// standard error, for anything else.
+std::optional<long> NumberOption(const CliArgs& parsed, const std::string& option, long fallback,
+                                 long minimum, long maximum, const char* what)
+{
+    const std::optional<long> value = parsed.Has(option) ? ParseNumber(parsed.Value(option), minimum, maximum)
+                                                         : std::optional<long>(fallback);
+    if (!value)
+        std::fprintf(stderr, "brellis-cli serve: %s must be a number from %ld to %ld\n", what, minimum,
+                     maximum);
+    return value;
+}
+
+} // namespace
+
 int RunServe(const std::vector<std::string>& args)
 {
     std::string error;
-    const std::optional<CliArgs> parsed =
-        ParseCliArgs(args, {"--port", "--dir", "--idle-timeout"}, {}, error);
+    const std::optional<CliArgs> parsed = ParseCliArgs(
+        args, {"--port", "--dir", "--idle-timeout", "--workers", "--per-address", "--handin-budget"}, {},
+        error);
     if (parsed && !parsed->positional.empty())
         error = "unexpected argument " + parsed->positional.front();
     if (!error.empty()) {
-        std::fprintf(
-            stderr,
-            "brellis-cli serve: %s\nusage: brellis-cli serve [--port N] [--dir D] [--idle-timeout SECONDS]\n",
-            error.c_str());
+        std::fprintf(stderr, "brellis-cli serve: %s\n%s", error.c_str(), kUsage);
         return 1;
     }
     const std::optional<long> port = ParseNumber(parsed->Value("--port", "20248"), 0, 65535);
@@ -36,6 +55,20 @@ int RunServe(const std::vector<std::string>& args)
                      "brellis-cli serve: the idle time-out must be a number of seconds from 1 to 86400\n");
         return 1;
     }
+    const FileServiceOptions defaults;
+    // Without the option, one grading worker per processor core.
+    const std::optional<long> workers =
+        NumberOption(*parsed, "--workers", defaults.gradingWorkers, 1, 256, "the number of grading workers");
+    // A lab whose workbenches reach the server through one address needs more than the default.
+    const std::optional<long> perAddress =
+        NumberOption(*parsed, "--per-address", defaults.maxPerAddress, 1, defaults.maxConnections,
+                     "the connections of one address");
+    const std::optional<long> budget =
+        NumberOption(*parsed, "--handin-budget",
+                     std::chrono::duration_cast<std::chrono::seconds>(defaults.handIn.budget).count(), 1,
+                     3'600, "the processor time for grading one hand-in (seconds)");
+    if (!workers || !perAddress || !budget)
+        return 1;
     std::error_code fileError;
     const std::filesystem::path folder =
         std::filesystem::absolute(parsed->Value("--dir", "."), fileError).lexically_normal();
@@ -53,6 +86,9 @@ int RunServe(const std::vector<std::string>& args)
     options.folder = folder;
     options.port = static_cast<std::uint16_t>(*port);
     options.idleTimeout = std::chrono::seconds(*idle);
+    options.gradingWorkers = static_cast<int>(*workers);
+    options.maxPerAddress = static_cast<int>(*perAddress);
+    options.handIn.budget = std::chrono::seconds(*budget);
     FileService service(options);
     if (!service.StartServer(&error)) {
         std::fprintf(stderr, "brellis-cli serve: cannot listen on port %ld: %s\n", *port, error.c_str());

@@ -3,13 +3,14 @@
 #include "cliargs.h"
 #include "model/archive.h"
 #include "model/textcodec.h"
-#include "server/databaselock.h"
 #include "server/servedfiles.h"
+#include "server/servedfolder.h"
 #include "server/userdb.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -28,18 +29,12 @@ int Fail(int status, const std::string& message)
     return status;
 }
 
-int SaveUsers(const CPNUserDB& users, const std::string& path)
+// What an action did: the status, and the lines for standard output (or, when refused, the reason).
+struct Outcome
 {
-    switch (users.Save(path)) {
-    case DatabaseSave::Written:
-        return 0;
-    case DatabaseSave::Empty:
-        return Fail(1, "the user database is now empty and is not written: userdb keeps its previous users");
-    case DatabaseSave::Failed:
-        break;
-    }
-    return Fail(2, "cannot write " + path);
-}
+    int status = 0;
+    std::string text;
+};
 
 } // namespace
 
@@ -62,89 +57,112 @@ int RunUsers(const std::vector<std::string>& args)
     if (!password)
         return Fail(1, "no password: set BRELLIS_PASSWORD or run on a terminal");
     const std::u16string actingPassword = FromUtf8(*password);
+    std::optional<std::string> chosen;
+    if (action == "passwd")
+        chosen = ReadSecret("BRELLIS_NEW_PASSWORD", "New password (empty: generate one): ");
 
     const std::filesystem::path folder(parsed->Value("--dir", "."));
-    const std::string path = PathToUtf8(folder / "userdb");
-    // A change holds the folder's database lock from loading to saving, so that parallel
-    // changes are all kept.
-    std::optional<DatabaseLock> lock;
-    if (action != "list") {
-        lock.emplace(folder);
-        if (!lock->IsLocked())
+    const ServedFolder served(folder);
+    const std::string path = PathToUtf8(served.FilePath(kUsersFile));
+    const std::u16string login = words.size() > 1 ? FromUtf8(words[1]) : std::u16string();
+
+    // The action on the users as they are read; true when they changed and are to be written.
+    Outcome outcome;
+    const auto refuse = [&outcome](int status, std::string why) {
+        outcome = {status, std::move(why)};
+        return false;
+    };
+    const auto act = [&](CPNUserDB& users) {
+        if (!users.CheckTeacher(actingLogin, actingPassword))
+            return refuse(3,
+                          "refused: " + parsed->Value("--as") + " is not a teacher or the password is wrong");
+        if (action == "list") {
+            for (const auto& user : users.Users())
+                outcome.text += ToUtf8(user->GetLogin()) + "\t" +
+                                (user->IsTeacher() ? "teacher" : "student") + "\t" + ToUtf8(user->GetName()) +
+                                "\n";
+            return false;
+        }
+        if (action == "add") {
+            // The login names the student's test file, so it must be a plain file name and no database.
+            if (!IsUsableLogin(login))
+                return refuse(1,
+                              "a login must be a plain file name without blanks that names no database file");
+            if (users.FindUser(login))
+                return refuse(1, "a user " + words[1] + " exists already");
+            const std::u16string name = FromUtf8(words[2]);
+            bool added = false;
+            if (parsed->flags.contains("--teacher")) {
+                const std::u16string generated = GeneratePassword();
+                added = users.AddUserWithPassword(login, name, generated, generated, true, actingLogin,
+                                                  actingPassword);
+            } else {
+                added = users.AddUser(login, name, actingLogin, actingPassword);
+            }
+            if (!added)
+                return refuse(3, "refused");
+            users.FindUser(login);
+            outcome.text =
+                "added " + words[1] + " with password " + ToUtf8(users.GetCurrent()->GetPassword()) + "\n";
+        } else if (action == "remove") {
+            if (!users.RemoveUser(login, actingLogin, actingPassword))
+                return refuse(1, "no user " + words[1]);
+            outcome.text = "removed " + words[1] + "\n";
+        } else if (!users.FindUser(login)) {
+            return refuse(1, "no user " + words[1]);
+        } else if (action == "passwd") {
+            const std::u16string newPassword =
+                chosen && !chosen->empty() ? FromUtf8(*chosen) : GeneratePassword();
+            if (!users.ChangePassword(newPassword, newPassword, actingLogin, actingPassword))
+                return refuse(3, "refused");
+            outcome.text = chosen && !chosen->empty()
+                               ? "password of " + words[1] + " changed\n"
+                               : "new password of " + words[1] + ": " + ToUtf8(newPassword) + "\n";
+        } else {
+            const std::string& flag = words[2];
+            if (flag != "on" && flag != "off")
+                return refuse(1, "teacher takes on or off");
+            if (!users.SetTeacherFlag(flag == "on", actingLogin, actingPassword))
+                return refuse(3, "refused");
+            outcome.text = words[1] + " is now a " + (flag == "on" ? "teacher" : "student") + "\n";
+        }
+        if (users.IsEmpty())
+            return refuse(
+                1, "the user database is now empty and is not written: userdb keeps its previous users");
+        return true;
+    };
+
+    const std::string unreadable = path + " cannot be read; repair or move it away first";
+    if (action == "list") {
+        CPNUserDB users;
+        users.SetBootstrapPassword(LoadBootstrapPassword());
+        const DatabaseLoad load = served.ReadUsers(users);
+        if (load == DatabaseLoad::Unreadable || load == DatabaseLoad::Damaged)
+            return Fail(2, unreadable);
+        act(users);
+    } else {
+        // The change runs under the folder's database lock from loading to saving, so that
+        // parallel changes are all kept.
+        FolderDatabases databases;
+        databases.users.SetBootstrapPassword(LoadBootstrapPassword());
+        const StoreResult stored = served.Change(databases, FolderPart::Users,
+                                                 [&](FolderDatabases& fresh) { return act(fresh.users); });
+        switch (stored.status) {
+        case StoreResult::Status::Done:
+        case StoreResult::Status::Declined:
+            break;
+        case StoreResult::Status::Busy:
             return Fail(2, "the databases in " + PathToUtf8(folder) +
                                " are being changed by another program; nothing was changed, try again");
-    }
-    CPNUserDB users;
-    users.SetBootstrapPassword(LoadBootstrapPassword());
-    const DatabaseLoad load = users.Load(path);
-    if (load == DatabaseLoad::Unreadable || load == DatabaseLoad::Damaged)
-        return Fail(2, path + " cannot be read; repair or move it away first");
-    if (!users.CheckTeacher(actingLogin, actingPassword))
-        return Fail(3, "refused: " + parsed->Value("--as") + " is not a teacher or the password is wrong");
-
-    const std::u16string login = words.size() > 1 ? FromUtf8(words[1]) : std::u16string();
-    if (action == "list") {
-        for (const auto& user : users.Users())
-            std::printf("%s\t%s\t%s\n", ToUtf8(user->GetLogin()).c_str(),
-                        user->IsTeacher() ? "teacher" : "student", ToUtf8(user->GetName()).c_str());
-        return 0;
-    }
-    if (action == "add") {
-        // The login names the student's test file, so it must be a plain file name and no database.
-        if (!IsUsableLogin(login))
-            return Fail(1, "a login must be a plain file name without blanks that names no database file");
-        if (users.FindUser(login))
-            return Fail(1, "a user " + words[1] + " exists already");
-        const std::u16string name = FromUtf8(words[2]);
-        bool added = false;
-        if (parsed->flags.contains("--teacher")) {
-            const std::u16string generated = GeneratePassword();
-            added = users.AddUserWithPassword(login, name, generated, generated, true, actingLogin,
-                                              actingPassword);
-        } else {
-            added = users.AddUser(login, name, actingLogin, actingPassword);
+        case StoreResult::Status::Unreadable:
+            return Fail(2, unreadable);
+        case StoreResult::Status::DiskFull:
+        case StoreResult::Status::WriteFailed:
+            return Fail(2, "cannot write " + path + ": " + ToUtf8(stored.reason));
         }
-        if (!added)
-            return Fail(3, "refused");
-        if (const int status = SaveUsers(users, path))
-            return status;
-        users.FindUser(login);
-        std::printf("added %s with password %s\n", words[1].c_str(),
-                    ToUtf8(users.GetCurrent()->GetPassword()).c_str());
-        return 0;
     }
-    if (action == "remove") {
-        if (!users.RemoveUser(login, actingLogin, actingPassword))
-            return Fail(1, "no user " + words[1]);
-        if (const int status = SaveUsers(users, path))
-            return status;
-        std::printf("removed %s\n", words[1].c_str());
-        return 0;
-    }
-    if (!users.FindUser(login))
-        return Fail(1, "no user " + words[1]);
-    if (action == "passwd") {
-        const std::optional<std::string> chosen =
-            ReadSecret("BRELLIS_NEW_PASSWORD", "New password (empty: generate one): ");
-        const std::u16string newPassword =
-            chosen && !chosen->empty() ? FromUtf8(*chosen) : GeneratePassword();
-        if (!users.ChangePassword(newPassword, newPassword, actingLogin, actingPassword))
-            return Fail(3, "refused");
-        if (const int status = SaveUsers(users, path))
-            return status;
-        if (chosen && !chosen->empty())
-            std::printf("password of %s changed\n", words[1].c_str());
-        else
-            std::printf("new password of %s: %s\n", words[1].c_str(), ToUtf8(newPassword).c_str());
-        return 0;
-    }
-    const std::string& flag = words[2];
-    if (flag != "on" && flag != "off")
-        return Fail(1, "teacher takes on or off");
-    if (!users.SetTeacherFlag(flag == "on", actingLogin, actingPassword))
-        return Fail(3, "refused");
-    if (const int status = SaveUsers(users, path))
-        return status;
-    std::printf("%s is now a %s\n", words[1].c_str(), flag == "on" ? "teacher" : "student");
+    if (outcome.status != 0)
+        return Fail(outcome.status, outcome.text);
+    std::fwrite(outcome.text.data(), 1, outcome.text.size(), stdout);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "model/archive.h"
 #include "model/textcodec.h"
+#include "protocol/protocol.h"
 #include "transfer/filetransfer.h"
 #include "transfer/partialfile.h"
 
@@ -23,13 +24,6 @@ constexpr std::u16string_view kSocketError = u"socket error socket error socket 
 constexpr std::u16string_view kSent = u"File was successfuly sent.";
 constexpr std::u16string_view kSendError = u"An Error occured while sending the file.";
 
-// The service's own refusals that our texts explain better than its words.
-constexpr std::string_view kWrongLoginReply = "!Wrong user / pass";
-constexpr std::string_view kNoDatabaseReply = "!Databaza neexistuje";
-constexpr std::string_view kCannotDownloadReply = "!You cannot download";
-constexpr std::string_view kNoRightsReply = "!You do not have the rights";
-constexpr std::string_view kNoSuchFileReply = "!File does not exist";
-
 // How often a waiting transfer looks at the cancel flag.
 constexpr auto kSlice = 100ms;
 
@@ -44,23 +38,55 @@ std::u16string Number(long long value)
     return std::u16string(digits.begin(), digits.end());
 }
 
-std::string Trimmed(std::string text)
+// What a line of the server means for the transfer: None to go on, or why it stops. Our own
+// explanations replace the service's words where the workbench acts on the failure or knows
+// better what the user can do about it.
+LinkFailure Meaning(std::string_view line)
 {
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.pop_back();
-    return text;
-}
-
-// A reply line of the service as the user reads it: without its first character and line end.
-std::u16string ReplyText(const std::string& reply)
-{
-    const std::string line = Trimmed(reply);
-    return FromCodePage1250(std::string_view(line).substr(line.empty() ? 0 : 1));
-}
-
-bool StartsWith(const std::string& text, std::string_view prefix)
-{
-    return text.compare(0, prefix.size(), prefix) == 0;
+    const std::optional<Reply> reply = ClassifyReply(line);
+    // An older or newer server's words decide by their first character.
+    if (!reply)
+        return IsSuccessLine(line) ? LinkFailure::None : LinkFailure::Refused;
+    switch (*reply) {
+    case Reply::Ready:
+    case Reply::LoggedIn:
+    case Reply::MayDownload:
+    case Reply::Sent:
+    case Reply::MayModify:
+    case Reply::HandedIn:
+    case Reply::ReviewStored:
+    case Reply::TestStored:
+        return LinkFailure::None;
+    case Reply::WrongLogin:
+    case Reply::NotLoggedIn:
+        return LinkFailure::WrongLogin;
+    case Reply::NoDatabase:
+        return LinkFailure::NoUserDatabase;
+    case Reply::NoSuchFile:
+        return LinkFailure::NotOnServer;
+    case Reply::CannotDownload:
+    case Reply::NoRights:
+        return LinkFailure::NoRights;
+    case Reply::CannotOpen:
+    case Reply::CannotCreate:
+    case Reply::Busy:
+    case Reply::AlreadyHandedIn:
+    case Reply::HandInRunning:
+    case Reply::NothingToHandIn:
+    case Reply::NoTestDatabase:
+    case Reply::NotATest:
+    case Reply::NotYours:
+    case Reply::NotAssigned:
+    case Reply::AnswersUnmatched:
+    case Reply::PointsOutOfRange:
+    case Reply::NoGradebook:
+    case Reply::NotStored:
+    case Reply::DiskFull:
+    case Reply::HandInMissing:
+    case Reply::TooLarge:
+        return LinkFailure::Refused;
+    }
+    return LinkFailure::Refused;
 }
 
 // One transfer's bounds: every wait for the server ends when the user cancels or the server has
@@ -154,7 +180,11 @@ bool Send(tcp::socket& socket, Watch& watch, std::string_view text)
 class Failing
 {
 public:
-    Failing(LinkResult& result, const ServerEndpoint& server) : m_result(result), m_server(server) {}
+    Failing(LinkResult& result, const ServerEndpoint& server, std::u16string_view fileName,
+            LinkDirection direction)
+        : m_result(result), m_server(server), m_fileName(fileName), m_direction(direction)
+    {
+    }
 
     void Fail(LinkFailure failure, std::string detail)
     {
@@ -198,11 +228,37 @@ public:
         }
     }
 
+    // A line of the server that stops the transfer, with the failure Meaning gave it.
+    void Refused(LinkFailure failure, std::string_view line)
+    {
+        const std::u16string words = ReplyWords(line);
+        Fail(failure, "the server refused: " + ToUtf8(words));
+        switch (failure) {
+        case LinkFailure::NotOnServer:
+            Tell(u"Súbor " + Quoted(m_fileName) + u" na serveri nie je.");
+            break;
+        case LinkFailure::NoRights:
+            Tell(u"Súbor " + Quoted(m_fileName) +
+                 (m_direction == LinkDirection::Download
+                      ? u" si s týmto prihlásením nemôžete stiahnuť."
+                      : u" nemôžete s týmto prihlásením uložiť na server.") +
+                 u" Prihláste sa inak (Úpravy > Zmeniť používateľa).");
+            break;
+        case LinkFailure::Refused:
+            Tell(words);
+            break;
+        default: // Fail has explained a refused login or a missing user database
+            break;
+        }
+    }
+
     void Tell(std::u16string text) { m_result.messages.push_back(std::move(text)); }
 
 private:
     LinkResult& m_result;
     const ServerEndpoint& m_server;
+    const std::u16string_view m_fileName;
+    const LinkDirection m_direction;
 };
 
 // Connects and logs in. False, with the failure set, when the server cannot be reached, refuses
@@ -250,53 +306,21 @@ bool OpenSession(tcp::socket& socket, asio::io_context& io, const ServerEndpoint
         return false;
     }
     // A service with every connection taken says so instead of its greeting.
-    if (!greeting->empty() && greeting->front() == '!') {
-        fail.Fail(LinkFailure::Refused, "the server refused: " + Trimmed(*greeting));
-        fail.Tell(ReplyText(*greeting));
+    if (const LinkFailure failure = Meaning(*greeting); failure != LinkFailure::None) {
+        fail.Refused(failure, *greeting);
         return false;
     }
     const std::optional<std::string> reply =
-        Send(socket, watch, "auth " + ToCodePage1250(login) + " " + ToCodePage1250(password) + "\r\n")
-            ? ReceiveReply(socket, watch)
-            : std::nullopt;
+        Send(socket, watch, AuthLine(login, password)) ? ReceiveReply(socket, watch) : std::nullopt;
     if (!reply) {
         fail.Interrupted(watch, "the server closed the connection");
         return false;
     }
-    if (StartsWith(*reply, kWrongLoginReply)) {
-        fail.Fail(LinkFailure::WrongLogin, "the server refused the login: " + Trimmed(*reply));
-        return false;
-    }
-    if (StartsWith(*reply, kNoDatabaseReply)) {
-        fail.Fail(LinkFailure::NoUserDatabase, "the server refused: " + Trimmed(*reply));
+    if (const LinkFailure failure = Meaning(*reply); failure != LinkFailure::None) {
+        fail.Refused(failure, *reply);
         return false;
     }
     return true;
-}
-
-// Explains a refusal of FILE or SAVE: a login, a database, rights, a missing file, or the
-// server's own words.
-void Refusal(Failing& fail, const std::string& reply, std::u16string_view fileName, LinkDirection direction)
-{
-    const std::string detail = "the server refused: " + Trimmed(reply);
-    if (StartsWith(reply, kWrongLoginReply)) {
-        fail.Fail(LinkFailure::WrongLogin, detail);
-    } else if (StartsWith(reply, kNoDatabaseReply)) {
-        fail.Fail(LinkFailure::NoUserDatabase, detail);
-    } else if (StartsWith(reply, kNoSuchFileReply)) {
-        fail.Fail(LinkFailure::NotOnServer, detail);
-        fail.Tell(u"Súbor " + Quoted(fileName) + u" na serveri nie je.");
-    } else if (StartsWith(reply, kCannotDownloadReply) || StartsWith(reply, kNoRightsReply)) {
-        fail.Fail(LinkFailure::NoRights, detail);
-        fail.Tell(u"Súbor " + Quoted(fileName) +
-                  (direction == LinkDirection::Download
-                       ? u" si s týmto prihlásením nemôžete stiahnuť."
-                       : u" nemôžete s týmto prihlásením uložiť na server.") +
-                  u" Prihláste sa inak (Úpravy > Zmeniť používateľa).");
-    } else {
-        fail.Fail(LinkFailure::Refused, detail);
-        fail.Tell(ReplyText(reply));
-    }
 }
 
 LinkResult Download(const ServerEndpoint& server, std::u16string_view login, std::u16string_view password,
@@ -304,7 +328,7 @@ LinkResult Download(const ServerEndpoint& server, std::u16string_view login, std
                     LinkControl& control)
 {
     LinkResult result;
-    Failing fail(result, server);
+    Failing fail(result, server, fileName, LinkDirection::Download);
     Watch watch(control);
     const std::u16string localName = LocalNameFor(fileName);
     if (localName.empty() || localName == u"." || localName == u"..") {
@@ -315,7 +339,7 @@ LinkResult Download(const ServerEndpoint& server, std::u16string_view login, std
     tcp::socket socket(io);
     if (!OpenSession(socket, io, server, login, password, watch, fail))
         return result;
-    if (!Send(socket, watch, "file " + ToCodePage1250(fileName) + "\r\n")) {
+    if (!Send(socket, watch, FileLine(fileName))) {
         fail.Interrupted(watch, "the server closed the connection");
         return result;
     }
@@ -324,10 +348,12 @@ LinkResult Download(const ServerEndpoint& server, std::u16string_view login, std
         fail.Interrupted(watch, "the server closed the connection");
         return result;
     }
-    if (reply->empty() || reply->front() != '#') {
-        if (reply->find(kErrorMarker) != std::string::npos)
+    if (const LinkFailure failure = Meaning(*reply); failure != LinkFailure::None) {
+        // Users know the workbench's old word for a file the server will not give; ours follows it.
+        const std::optional<Reply> refusal = ClassifyReply(*reply);
+        if (refusal == Reply::NoSuchFile || refusal == Reply::CannotOpen)
             fail.Tell(std::u16string(kNotFound));
-        Refusal(fail, *reply, fileName, LinkDirection::Download);
+        fail.Refused(failure, *reply);
         return result;
     }
     PartialFile file(localFolder / std::filesystem::u8path(ToUtf8(localName)));
@@ -337,7 +363,7 @@ LinkResult Download(const ServerEndpoint& server, std::u16string_view login, std
                   FromUtf8(PathToUtf8(localFolder)) + u".");
         return result;
     }
-    if (!Send(socket, watch, "#OK\r\n")) {
+    if (!Send(socket, watch, kAcknowledgement)) {
         fail.Tell(std::u16string(kSocketError));
         fail.Interrupted(watch, "the connection broke");
         return result;
@@ -393,7 +419,7 @@ LinkResult Upload(const ServerEndpoint& server, std::u16string_view login, std::
                   const std::filesystem::path& path, std::u16string_view remoteName, LinkControl& control)
 {
     LinkResult result;
-    Failing fail(result, server);
+    Failing fail(result, server, remoteName, LinkDirection::Upload);
     Watch watch(control);
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error) || !std::ifstream(path, std::ios::binary)) {
@@ -415,28 +441,31 @@ LinkResult Upload(const ServerEndpoint& server, std::u16string_view login, std::
         result.messages.insert(result.messages.begin(), std::u16string(kSendError));
         return result;
     }
-    if (!Send(socket, watch, "save " + ToCodePage1250(remoteName) + "\r\n")) {
+    if (!Send(socket, watch, SaveLine(remoteName))) {
         fail.Tell(std::u16string(kSendError));
         fail.Interrupted(watch, "the server closed the connection");
         return result;
     }
     const std::optional<std::string> reply = ReceiveReply(socket, watch);
-    if (!reply || reply->empty() || reply->front() != '#') {
+    if (!reply) {
         fail.Tell(std::u16string(kSendError));
-        if (reply)
-            Refusal(fail, *reply, remoteName, LinkDirection::Upload);
-        else
-            fail.Interrupted(watch, "the server closed the connection");
+        fail.Interrupted(watch, "the server closed the connection");
+        return result;
+    }
+    if (const LinkFailure failure = Meaning(*reply); failure != LinkFailure::None) {
+        fail.Tell(std::u16string(kSendError));
+        fail.Refused(failure, *reply);
         return result;
     }
     if (SendFile(socket, path, watch.Hook(socket)) != SendOutcome::Sent ||
-        !Send(socket, watch, "#File sent successfully.\r\n")) {
+        !Send(socket, watch, ReplyLine(Reply::Sent))) {
         fail.Tell(std::u16string(kSendError));
         fail.Interrupted(watch, "the connection broke while sending");
         return result;
     }
-    // A server that judges what it got (a hand-in, a review) says so in one line: "#" stored,
-    // "!" refused. Others close the connection once the file is stored.
+    // A server that judges what it got (a hand-in, a review) says so in one line, its verdict
+    // perhaps followed by a detail such as the answers it took. Others close the connection once
+    // the file is stored.
     const std::optional<std::string> verdict = ReceiveReply(socket, watch);
     if (!verdict && watch.Failure() != LinkFailure::Broken) {
         fail.Interrupted(watch, "no word from the server after sending");
@@ -446,16 +475,17 @@ LinkResult Upload(const ServerEndpoint& server, std::u16string_view login, std::
     std::array<char, 64> rest;
     while (!error && watch.Wait(socket, SocketWait::Read))
         socket.read_some(asio::buffer(rest), error);
-    if (verdict && !verdict->empty() && verdict->front() == '!') {
-        fail.Fail(LinkFailure::Refused, "the server refused: " + Trimmed(*verdict));
-        fail.Tell(ReplyText(*verdict));
+    if (!verdict) {
+        result.ok = true;
+        result.messages.emplace_back(kSent);
+        return result;
+    }
+    if (const LinkFailure failure = Meaning(*verdict); failure != LinkFailure::None) {
+        fail.Refused(failure, *verdict);
         return result;
     }
     result.ok = true;
-    if (verdict && !verdict->empty() && verdict->front() == '#')
-        result.messages.push_back(ReplyText(*verdict));
-    else
-        result.messages.emplace_back(kSent);
+    result.messages.push_back(ReplyWords(*verdict));
     return result;
 }
 

@@ -4,6 +4,8 @@
 // credentials, then fetching a file into the local folder or storing a local file on the server.
 // Nothing here shows a window: the outcome comes back as the texts the user is to be told.
 
+#include "protocol/protocol.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -15,7 +17,7 @@
 struct ServerEndpoint
 {
     std::string host = "127.0.0.1"; // an IPv4 address in dotted form or a host name
-    std::uint16_t port = 20248;
+    std::uint16_t port = kFileServicePort;
 };
 
 enum class LinkDirection

@@ -5,11 +5,21 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <system_error>
+#include <thread>
 
 namespace {
 
+// Only writers wait for each other (readers never block a writer in a write-ahead log), and a
+// write is a few milliseconds: a long wait means another program holds a write transaction.
 constexpr int kBusyMilliseconds = 10000;
+
+GradebookError Failure(sqlite3* db)
+{
+    const int code = sqlite3_errcode(db);
+    return GradebookError(sqlite3_errmsg(db), code == SQLITE_FULL);
+}
 
 // One prepared statement, finalized when it goes.
 class Statement
@@ -18,7 +28,7 @@ public:
     Statement(sqlite3* db, const char* sql) : m_db(db)
     {
         if (sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr) != SQLITE_OK)
-            throw GradebookError(sqlite3_errmsg(db));
+            throw Failure(db);
     }
     ~Statement() { sqlite3_finalize(m_statement); }
     Statement(const Statement&) = delete;
@@ -51,7 +61,7 @@ public:
         if (result == SQLITE_ROW)
             return true;
         if (result != SQLITE_DONE)
-            throw GradebookError(sqlite3_errmsg(m_db));
+            throw Failure(m_db);
         return false;
     }
 
@@ -80,7 +90,7 @@ private:
     Statement& Check(int result)
     {
         if (result != SQLITE_OK)
-            throw GradebookError(sqlite3_errmsg(m_db));
+            throw Failure(m_db);
         return *this;
     }
 
@@ -131,6 +141,22 @@ bool IsLateHandIn(std::int64_t timeLimit, std::optional<std::int64_t> downloaded
 
 std::unique_ptr<Gradebook> Gradebook::Open(const std::filesystem::path& file, Mode mode)
 {
+    // Two programs that open a new gradebook at once may find it between its creation and its
+    // switch to the write-ahead log, where the database answers busy at once: they take turns.
+    for (int attempt = 0;; ++attempt) {
+        try {
+            return OpenOnce(file, mode);
+        } catch (const GradebookError& error) {
+            if (attempt >= 50 || error.DiskFull() ||
+                std::string_view(error.what()).starts_with("the gradebook has"))
+                throw;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+}
+
+std::unique_ptr<Gradebook> Gradebook::OpenOnce(const std::filesystem::path& file, Mode mode)
+{
     std::error_code error;
     if (mode == Mode::ReadOnly && !std::filesystem::exists(file, error))
         return nullptr;
@@ -147,6 +173,19 @@ std::unique_ptr<Gradebook> Gradebook::Open(const std::filesystem::path& file, Mo
     std::unique_ptr<Gradebook> gradebook(new Gradebook(db));
     sqlite3_busy_timeout(db, kBusyMilliseconds);
     gradebook->Execute("PRAGMA foreign_keys = ON");
+    if (mode == Mode::Write) {
+        // A committed hand-in must survive a power cut: the log is synced at every commit.
+        gradebook->Execute("PRAGMA synchronous = FULL");
+        // The mode stays with the file; switching needs the database to itself, so it is asked
+        // for only once, and two programs opening a new gradebook at once take turns.
+        bool wal = false;
+        {
+            Statement journal(db, "PRAGMA journal_mode");
+            wal = journal.Step() && journal.Text(0) == u"wal";
+        }
+        if (!wal)
+            gradebook->Execute("PRAGMA journal_mode = WAL");
+    }
     Statement version(db, "PRAGMA user_version");
     version.Step();
     const std::int64_t found = version.Integer(0);
@@ -171,7 +210,7 @@ void Gradebook::Execute(const char* sql) const
     if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
         const std::string why = message ? message : sqlite3_errmsg(m_db);
         sqlite3_free(message);
-        throw GradebookError(why);
+        throw GradebookError(why, sqlite3_errcode(m_db) == SQLITE_FULL);
     }
 }
 

@@ -3,7 +3,9 @@
 // The gradebook: one record per handed-in (or downloaded) test of a student, with the times, the
 // late mark, the points per question and the teacher's review, kept in an SQLite database beside
 // the server's other databases. The file service writes it; the server window and brellis-cli
-// read it. Every change runs in a transaction; the schema carries its version in user_version.
+// read it. Every change runs in a transaction that is on the disk once committed; the journal is a
+// write-ahead log, so readers (a teacher looking with sqlite3, the results view) never hold up a
+// hand-in. The schema carries its version in user_version.
 
 #include <cstdint>
 #include <filesystem>
@@ -25,7 +27,15 @@ inline constexpr std::u16string_view kGradebookName = u"gradebook";
 class GradebookError : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    explicit GradebookError(const std::string& what, bool diskFull = false)
+        : std::runtime_error(what), m_diskFull(diskFull)
+    {
+    }
+    // The disk (or the quota) had no room for what was to be written.
+    bool DiskFull() const { return m_diskFull; }
+
+private:
+    bool m_diskFull;
 };
 
 struct QuestionPoints
@@ -67,7 +77,8 @@ public:
         ReadOnly, // a missing file is an empty gradebook (Open gives null)
     };
 
-    // Throws GradebookError. In ReadOnly mode a missing file gives null.
+    // Throws GradebookError. In Write mode a gradebook cut off while being created, or left with a
+    // journal to roll back, is recovered. In ReadOnly mode a missing file gives null.
     static std::unique_ptr<Gradebook> Open(const std::filesystem::path& file, Mode mode = Mode::Write);
     ~Gradebook();
     Gradebook(const Gradebook&) = delete;
@@ -103,6 +114,7 @@ public:
 
 private:
     explicit Gradebook(sqlite3* db);
+    static std::unique_ptr<Gradebook> OpenOnce(const std::filesystem::path& file, Mode mode);
     void Execute(const char* sql) const;
     void CreateSchema();
     std::vector<HandInRecord> Select(const char* where, std::u16string_view login, int testId) const;

@@ -1,59 +1,35 @@
 #include "handin.h"
 
-#include "databaselock.h"
 #include "gradebook.h"
 #include "model/archive.h"
 #include "model/prompt.h"
 #include "model/textcodec.h"
-#include "questions/grading.h"
 #include "questions/testdocument.h"
+#include "servedfolder.h"
 #include "testdb.h"
 
-#include <algorithm>
 #include <exception>
 #include <map>
-#include <system_error>
+#include <set>
 
 namespace {
-
-// Replies after the data of an upload, and the refusals before it; each is sent as one line.
-constexpr std::u16string_view kHandedIn = u"#Test bol odovzdaný.";
-constexpr std::u16string_view kReviewStored = u"#Hodnotenie testu bolo uložené.";
-constexpr std::u16string_view kTestStored = u"#Test študenta bol uložený.";
-constexpr std::u16string_view kAlreadyHandedIn = u"!Test už bol odovzdaný.";
-constexpr std::u16string_view kNothingToHandIn = u"!Nemáte pridelený žiadny otvorený test.";
-constexpr std::u16string_view kNoTestDatabase = u"!Databáza testov sa nedá načítať.";
-constexpr std::u16string_view kNotATest = u"!Súbor nie je čitateľný test.";
-constexpr std::u16string_view kNotYours = u"!Test patrí inému študentovi.";
-constexpr std::u16string_view kNotAssigned = u"!Test s týmto číslom vám nebol pridelený.";
-constexpr std::u16string_view kNoGradebook = u"!Databáza výsledkov sa nedá otvoriť.";
-constexpr std::u16string_view kNotStored = u"!Súbor sa nepodarilo uložiť.";
-constexpr std::u16string_view kHandInMissing = u"!Odovzdaný test sa v databáze výsledkov nenašiel.";
-
-std::string Line(std::u16string_view text)
-{
-    return ToCodePage1250(text) + "\r\n";
-}
 
 std::u16string Number(long long value)
 {
     return FromUtf8(std::to_string(value));
 }
 
-std::filesystem::path LoginFile(const std::filesystem::path& folder, std::u16string_view login)
+UploadOutcome Refused(Reply reply, std::u16string detail = {})
 {
-    return folder / std::filesystem::u8path(ToUtf8(login));
-}
-
-std::filesystem::path GradebookFile(const std::filesystem::path& folder)
-{
-    return folder / std::filesystem::u8path(ToUtf8(kGradebookName));
+    return {reply, std::move(detail), false};
 }
 
 // The test of a document, its questions in the order of the file; null for bytes that are no
 // test document.
 std::unique_ptr<CPNTest> ReadTest(std::span<const std::uint8_t> bytes)
 {
+    if (bytes.empty())
+        return nullptr;
     try {
         return ReadTestDocument(bytes).test;
     } catch (const std::exception&) {
@@ -68,28 +44,7 @@ std::unique_ptr<CPNTest> CopyTest(const CPNTest& test)
     return ReadTest(WriteTestDocument(false, &test));
 }
 
-std::vector<std::uint8_t> ReadSmallFile(const std::filesystem::path& file)
-{
-    std::error_code error;
-    const auto size = std::filesystem::file_size(file, error);
-    if (error || size > kMaxTestUpload)
-        return {};
-    try {
-        return ReadFileBytes(PathToUtf8(file));
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
-std::unique_ptr<CPNTestDB> LoadTests(const std::filesystem::path& folder)
-{
-    auto tests = std::make_unique<CPNTestDB>();
-    if (tests->Load(PathToUtf8(folder / "testdb")) != DatabaseLoad::Loaded)
-        return nullptr;
-    return tests;
-}
-
-CPNTest* FindTest(const CPNTestDB& tests, std::u16string_view login, int id)
+const CPNTest* FindTest(const CPNTestDB& tests, std::u16string_view login, int id)
 {
     for (const auto& test : tests.Tests()) {
         if (test->GetOwner() == login && test->GetID() == id)
@@ -104,7 +59,7 @@ bool IsHandedIn(const Gradebook& gradebook, std::u16string_view login, int id)
     return record && record->handedInAt;
 }
 
-// The server grades with nobody to ask: a long comparison is always carried through.
+// The server grades with nobody to ask: a long comparison goes on until the hand-in's budget ends.
 class ServerPrompt : public Prompt
 {
 public:
@@ -148,221 +103,306 @@ bool TakesNet(int kind)
     }
 }
 
-// The questions of the uploaded test paired with the server's. The workbench numbers the questions
-// of a test it opens 0, 1, 2, ... down its list, and a test keeps its order through every load and
-// save, so a test of the same length pairs by place; any other upload pairs by id, the first
-// question of an id as a test selects it.
-std::vector<std::pair<CPNQuestion*, const CPNQuestion*>> MatchQuestions(const CPNTest& server,
-                                                                        const CPNTest& upload)
+bool UniqueIds(const CPNTest& test)
 {
-    std::vector<std::pair<CPNQuestion*, const CPNQuestion*>> pairs;
-    if (server.Questions().size() == upload.Questions().size()) {
-        auto theirs = upload.Questions().begin();
-        for (const auto& question : server.Questions())
-            pairs.emplace_back(question.get(), (theirs++)->get());
-        return pairs;
+    std::set<int> ids;
+    for (const auto& question : test.Questions()) {
+        if (!ids.insert(question->GetID()).second)
+            return false;
     }
-    std::map<int, const CPNQuestion*> byId;
-    for (const auto& question : upload.Questions())
-        byId.emplace(question->GetID(), question.get());
-    for (const auto& question : server.Questions()) {
-        const auto found = byId.find(question->GetID());
-        if (found != byId.end())
-            pairs.emplace_back(question.get(), found->second);
-    }
-    return pairs;
+    return true;
+}
+
+std::u16string Who(std::u16string_view login, int testId)
+{
+    return std::u16string(login) + u", test " + Number(testId);
+}
+
+std::string Points(const HandInRecord& record)
+{
+    return std::to_string(record.earned) + " z " + std::to_string(record.maximum) +
+           (record.pending ? " *" : "");
+}
+
+// A failure the probe makes up for a step, or none.
+std::error_code Probe(const HandInOptions& options, HandInStep step)
+{
+    return options.probe ? options.probe(step) : std::error_code();
 }
 
 } // namespace
 
-void ApplyAnswers(CPNTest& serverCopy, const CPNTest& upload)
+AnswerPairing PairQuestions(const CPNTest& server, const CPNTest& upload)
 {
-    for (const auto& [question, uploaded] : MatchQuestions(serverCopy, upload)) {
-        if (uploaded->GetKind() != question->GetKind())
+    AnswerPairing pairing;
+    const bool uniqueIds = UniqueIds(server) && UniqueIds(upload);
+    std::map<int, const CPNQuestion*> byId;
+    for (const auto& question : upload.Questions())
+        byId.emplace(question->GetID(), question.get());
+    std::size_t common = 0;
+    for (const auto& question : server.Questions())
+        common += byId.contains(question->GetID()) ? 1 : 0;
+    const auto pairById = [&] {
+        for (const auto& question : server.Questions()) {
+            const auto found = byId.find(question->GetID());
+            if (found != byId.end())
+                pairing.pairs.emplace_back(question.get(), found->second);
+        }
+        pairing.usable = true;
+        return pairing;
+    };
+    // The same numbers on both sides: whatever the order, each answer finds its question.
+    if (uniqueIds && common == server.Questions().size() && common == upload.Questions().size())
+        return pairById();
+    // Numbers that cannot be trusted (an older workbench renumbered its questions) pair by
+    // place, and only when nothing would go to a question of another kind.
+    if (server.Questions().size() == upload.Questions().size()) {
+        bool agree = true;
+        auto theirs = upload.Questions().begin();
+        for (const auto& question : server.Questions())
+            agree = agree && (*theirs++)->GetKind() == question->GetKind();
+        if (agree) {
+            theirs = upload.Questions().begin();
+            for (const auto& question : server.Questions())
+                pairing.pairs.emplace_back(question.get(), (theirs++)->get());
+            pairing.usable = true;
+            return pairing;
+        }
+    }
+    if (uniqueIds && common > 0)
+        return pairById();
+    pairing.why = u"Otázky odovzdaného testu sa nezhodujú s otázkami pridelenými na serveri (čísla ani "
+                  u"poradie druhov otázok). Otvorte test stiahnutý zo servera a odovzdajte ho znova.";
+    return pairing;
+}
+
+int ApplyAnswers(const AnswerPairing& pairing)
+{
+    int taken = 0;
+    for (const auto& [question, answer] : pairing.pairs) {
+        if (answer->GetKind() != question->GetKind())
             continue;
-        const CPNQuestion& answer = *uploaded;
+        ++taken;
         const int items = question->GetItemCount();
         if (question->GetKind() == QUESTION_CHOOSE) {
             for (int i = 0; i < items; ++i)
-                question->SetAnswerTick(i, answer.GetAnswerTick(i));
+                question->SetAnswerTick(i, answer->GetAnswerTick(i));
         } else if (question->GetKind() == QUESTION_PAIRS) {
             for (int i = 0; i < items; ++i)
                 question->SetAnswerPair(i, -1);
             for (int i = 0; i < items; ++i) {
-                const int right = answer.GetAnswerPair(i);
+                const int right = answer->GetAnswerPair(i);
                 if (right >= 0 && right < items)
                     question->SetAnswerPair(i, right);
             }
-        } else if (TakesNet(question->GetKind()) && answer.GetNet()) {
-            question->SetNet(CopyNet(*answer.GetNet()));
+        } else if (TakesNet(question->GetKind()) && answer->GetNet()) {
+            question->SetNet(CopyNet(*answer->GetNet()));
         }
     }
+    return taken;
 }
 
-bool UpdateTestDatabase(const std::filesystem::path& folder, std::u16string_view login, int testId)
+std::optional<UploadOutcome> CheckHandIn(const ServedFolder& folder, std::u16string_view login)
 {
-    // The window and the command line change testdb under the same lock, from load to save.
-    const DatabaseLock lock(folder);
-    if (!lock.IsLocked())
-        return false;
-    const std::unique_ptr<CPNTestDB> tests = LoadTests(folder);
-    CPNTest* test = tests ? FindTest(*tests, login, testId) : nullptr;
-    if (!test)
-        return false;
-    test->SetOpen(false);
-    return tests->Save(PathToUtf8(folder / "testdb"));
-}
-
-std::optional<std::string> CheckHandIn(const std::filesystem::path& folder, std::u16string_view login)
-{
-    const std::unique_ptr<CPNTestDB> tests = LoadTests(folder);
-    if (!tests)
-        return Line(kNoTestDatabase);
+    CPNTestDB tests;
+    const DatabaseLoad load = folder.ReadTests(tests);
+    if (load != DatabaseLoad::Loaded)
+        return Refused(Reply::NoTestDatabase);
     bool hasTest = false;
     try {
-        const std::unique_ptr<Gradebook> gradebook =
-            Gradebook::Open(GradebookFile(folder), Gradebook::Mode::ReadOnly);
-        for (const auto& test : tests->Tests()) {
+        const std::unique_ptr<Gradebook> gradebook = folder.OpenGradebook();
+        for (const auto& test : tests.Tests()) {
             if (test->GetOwner() != login)
                 continue;
             hasTest = true;
-            if (test->IsOpen() && !(gradebook && IsHandedIn(*gradebook, login, test->GetID())))
+            // The gradebook decides: a hand-in recorded there is done, whatever "testdb" says yet.
+            if (test->IsOpen() && !IsHandedIn(*gradebook, login, test->GetID()))
                 return std::nullopt;
         }
-    } catch (const GradebookError&) {
-        return Line(kNoGradebook);
+    } catch (const GradebookError& error) {
+        return Refused(error.DiskFull() || folder.DiskFull() ? Reply::DiskFull : Reply::NoGradebook);
     }
-    return Line(hasTest ? kAlreadyHandedIn : kNothingToHandIn);
+    return Refused(hasTest ? Reply::AlreadyHandedIn : Reply::NothingToHandIn);
 }
 
-std::string HandInTest(const std::filesystem::path& folder, std::u16string_view login,
-                       std::span<const std::uint8_t> upload, std::int64_t now, const HandInNotify& notify)
+UploadOutcome HandInTest(const ServedFolder& folder, std::u16string_view login,
+                         std::span<const std::uint8_t> upload, std::int64_t now, const HandInOptions& options,
+                         const HandInNotify& notify)
 {
     const std::unique_ptr<CPNTest> answers = ReadTest(upload);
     if (!answers)
-        return Line(kNotATest);
+        return Refused(Reply::NotATest);
     if (answers->GetOwner() != login)
-        return Line(kNotYours);
-    const std::unique_ptr<CPNTestDB> tests = LoadTests(folder);
-    if (!tests)
-        return Line(kNoTestDatabase);
-    const CPNTest* assigned = FindTest(*tests, login, answers->GetID());
+        return Refused(Reply::NotYours);
+    CPNTestDB tests;
+    if (folder.ReadTests(tests) != DatabaseLoad::Loaded)
+        return Refused(Reply::NoTestDatabase);
+    const CPNTest* assigned = FindTest(tests, login, answers->GetID());
     if (!assigned)
-        return Line(kNotAssigned);
-    const std::u16string who = std::u16string(login) + u", test " + Number(assigned->GetID());
+        return Refused(Reply::NotAssigned);
+    const std::u16string who = Who(login, assigned->GetID());
     if (!assigned->IsOpen())
-        return Line(kAlreadyHandedIn);
+        return Refused(Reply::AlreadyHandedIn);
     try {
-        const std::unique_ptr<Gradebook> gradebook = Gradebook::Open(GradebookFile(folder));
+        const std::unique_ptr<Gradebook> gradebook = folder.OpenGradebook();
         if (IsHandedIn(*gradebook, login, assigned->GetID()))
-            return Line(kAlreadyHandedIn);
+            return Refused(Reply::AlreadyHandedIn);
 
-        // Grading may take long: it runs before the write lock is taken, so other hand-ins go on.
         const std::unique_ptr<CPNTest> graded = CopyTest(*assigned);
         if (!graded)
-            return Line(kNoTestDatabase);
-        ApplyAnswers(*graded, *answers);
+            return Refused(Reply::NoTestDatabase);
+        const AnswerPairing pairing = PairQuestions(*graded, *answers);
+        if (!pairing.usable) {
+            notify("Odovzdanie odmietnuté: " + ToUtf8(who) + ", otázky sa nedajú priradiť.");
+            return Refused(Reply::AnswersUnmatched, pairing.why);
+        }
+        const int taken = ApplyAnswers(pairing);
+        // Grading may take long: it runs outside any lock, so other hand-ins go on meanwhile.
+        GradingOptions grading = options.grading;
+        grading.testBudget = options.budget;
+        grading.clock = TimeBudgetClock::ThreadCpu;
         ServerPrompt prompt;
-        GradeTest(*graded, prompt);
+        GradeTest(*graded, prompt, grading);
         const std::vector<std::uint8_t> document = WriteTestDocument(false, graded.get());
 
-        // The write lock orders two hand-ins of the same test: the second one finds the first.
-        Gradebook::Transaction transaction(*gradebook);
-        std::optional<HandInRecord> record = gradebook->Find(login, assigned->GetID());
-        if (record && record->handedInAt)
-            return Line(kAlreadyHandedIn);
-        if (!record) {
-            record.emplace();
-            record->login = std::u16string(login);
-            record->testId = assigned->GetID();
+        HandInRecord record;
+        {
+            if (const std::error_code error = Probe(options, HandInStep::Commit))
+                throw GradebookError(error.message(), IsDiskFull(error));
+            // The write lock orders two hand-ins of the same test: the second one finds the first.
+            Gradebook::Transaction transaction(*gradebook);
+            std::optional<HandInRecord> found = gradebook->Find(login, assigned->GetID());
+            if (found && found->handedInAt)
+                return Refused(Reply::AlreadyHandedIn);
+            if (found) {
+                record = std::move(*found);
+            } else {
+                record.login = std::u16string(login);
+                record.testId = assigned->GetID();
+            }
+            record.handedInAt = now;
+            record.timeLimit = assigned->GetTimeLimit();
+            record.late = IsLateHandIn(record.timeLimit, record.downloadedAt, now);
+            FillPoints(record, *graded);
+            gradebook->Store(record, document);
+            transaction.Commit();
         }
-        record->handedInAt = now;
-        record->timeLimit = assigned->GetTimeLimit();
-        record->late = IsLateHandIn(record->timeLimit, record->downloadedAt, now);
-        FillPoints(*record, *graded);
-        gradebook->Store(*record, document);
 
-        if (!WriteFileBytes(PathToUtf8(LoginFile(folder, login)), document))
-            return Line(kNotStored);
-        // The gradebook keeps the hand-in even when "testdb" cannot take the mark: a second
-        // hand-in is refused by the record.
-        if (!UpdateTestDatabase(folder, login, assigned->GetID()))
-            notify("Súbor testdb sa nepodarilo zapísať: " + ToUtf8(who) + " zostáva v ňom otvorený.");
-        transaction.Commit();
-        notify("Odovzdaný test: " + ToUtf8(who) + ", " + std::to_string(record->earned) + " z " +
-               std::to_string(record->maximum) + (record->pending ? " *" : "") +
-               (record->late ? ", po čase" : ""));
-        return Line(kHandedIn);
+        // From here the hand-in is kept whatever happens: what is derived from it and cannot be
+        // written now is repaired from the gradebook later.
+        UploadOutcome outcome{Reply::HandedIn,
+                              u"Prijaté odpovede na " + Number(taken) + u" z " +
+                                  Number(static_cast<long long>(graded->Questions().size())) + u" otázok.",
+                              false};
+        std::error_code fileError = Probe(options, HandInStep::StudentFile);
+        if (!fileError)
+            fileError = folder.WriteFile(login, document);
+        if (fileError) {
+            outcome.repairNeeded = true;
+            notify("Súbor " + ToUtf8(login) + " sa nepodarilo zapísať (" + fileError.message() +
+                   "); obnoví sa z databázy výsledkov.");
+        }
+        StoreResult marked;
+        if (const std::error_code error = Probe(options, HandInStep::TestsMark))
+            marked = {StoreResult::Status::WriteFailed, FromUtf8(error.message())};
+        else
+            marked = folder.Change(FolderPart::Tests, [&](FolderDatabases& databases) {
+                for (const auto& test : databases.tests.Tests()) {
+                    if (test->GetOwner() == login && test->GetID() == record.testId && test->IsOpen()) {
+                        test->SetOpen(false);
+                        return true;
+                    }
+                }
+                return false;
+            });
+        if (!marked.Done() && marked.status != StoreResult::Status::Declined) {
+            outcome.repairNeeded = true;
+            notify("Súbor testdb sa nepodarilo zapísať: " + ToUtf8(who) +
+                   " v ňom zostáva zatiaľ otvorený, opraví sa z databázy výsledkov.");
+        }
+        notify("Odovzdaný test: " + ToUtf8(who) + ", " + Points(record) + (record.late ? ", po čase" : ""));
+        return outcome;
     } catch (const GradebookError& error) {
         notify("Odovzdanie " + ToUtf8(who) + " sa nepodarilo zapísať do databázy výsledkov: " + error.what());
-        return Line(kNoGradebook);
+        return Refused(error.DiskFull() || folder.DiskFull() ? Reply::DiskFull : Reply::NoGradebook);
     }
 }
 
-std::string StoreTeacherUpload(const std::filesystem::path& folder, std::u16string_view student,
-                               std::u16string_view teacher, std::span<const std::uint8_t> upload,
-                               std::int64_t now, const HandInNotify& notify)
+UploadOutcome StoreTeacherUpload(const ServedFolder& folder, std::u16string_view student,
+                                 std::u16string_view teacher, std::span<const std::uint8_t> upload,
+                                 std::int64_t now, const HandInNotify& notify)
 {
     const std::unique_ptr<CPNTest> reviewed = ReadTest(upload);
     if (!reviewed)
-        return Line(kNotATest);
+        return Refused(Reply::NotATest);
     if (reviewed->GetOwner() != student)
-        return Line(kNotYours);
-    const std::u16string who = std::u16string(student) + u", test " + Number(reviewed->GetID());
+        return Refused(Reply::NotYours);
+    const std::u16string who = Who(student, reviewed->GetID());
     try {
-        const std::unique_ptr<Gradebook> gradebook = Gradebook::Open(GradebookFile(folder));
-        Gradebook::Transaction transaction(*gradebook);
-        std::optional<HandInRecord> record = gradebook->Find(student, reviewed->GetID());
-        if (!record || !record->handedInAt) {
-            // Not handed in: the teacher hands the test out as it is.
-            if (!WriteFileBytes(PathToUtf8(LoginFile(folder, student)), upload))
-                return Line(kNotStored);
-            return Line(kTestStored);
-        }
+        const std::unique_ptr<Gradebook> gradebook = folder.OpenGradebook();
+        HandInRecord record;
+        std::vector<std::uint8_t> document;
+        {
+            Gradebook::Transaction transaction(*gradebook);
+            std::optional<HandInRecord> found = gradebook->Find(student, reviewed->GetID());
+            if (!found || !found->handedInAt) {
+                // Not handed in: the teacher hands the test out as it is.
+                if (const std::error_code error = folder.WriteFile(student, upload))
+                    return Refused(IsDiskFull(error) ? Reply::DiskFull : Reply::NotStored);
+                return {Reply::TestStored, {}, false};
+            }
+            record = std::move(*found);
 
-        // The review goes on the graded test the server keeps; only the points are the teacher's.
-        const std::unique_ptr<CPNTest> result = ReadTest(gradebook->Document(student, reviewed->GetID()));
-        if (!result)
-            return Line(kHandInMissing);
-        for (const auto& [question, review] : MatchQuestions(*result, *reviewed)) {
-            if (review->GetKind() != question->GetKind())
-                continue;
-            const int awarded = review->GetPoints();
-            if (awarded < -1 || awarded > question->GetMaxPoints())
-                return Line(u"!Body otázky " + Number(question->GetID()) + u" musia byť od -1 do " +
-                            Number(question->GetMaxPoints()) + u".");
-            question->SetPoints(static_cast<std::int16_t>(awarded));
+            // The review goes on the graded test the server keeps; only the points are the teacher's.
+            const std::unique_ptr<CPNTest> result = ReadTest(gradebook->Document(student, reviewed->GetID()));
+            if (!result)
+                return Refused(Reply::HandInMissing);
+            const AnswerPairing pairing = PairQuestions(*result, *reviewed);
+            if (!pairing.usable)
+                return Refused(Reply::AnswersUnmatched, pairing.why);
+            for (const auto& [question, review] : pairing.pairs) {
+                const int awarded = review->GetPoints();
+                if (awarded < -1 || awarded > question->GetMaxPoints())
+                    return Refused(Reply::PointsOutOfRange, Number(question->GetID()) +
+                                                                u" musia byť od -1 do " +
+                                                                Number(question->GetMaxPoints()) + u".");
+            }
+            for (const auto& [question, review] : pairing.pairs)
+                question->SetPoints(static_cast<std::int16_t>(review->GetPoints()));
+            document = WriteTestDocument(false, result.get());
+            FillPoints(record, *result);
+            record.reviewedBy = std::u16string(teacher);
+            record.reviewedAt = now;
+            gradebook->Store(record, document);
+            transaction.Commit();
         }
-        const std::vector<std::uint8_t> document = WriteTestDocument(false, result.get());
-        FillPoints(*record, *result);
-        record->reviewedBy = std::u16string(teacher);
-        record->reviewedAt = now;
-        gradebook->Store(*record, document);
 
         // The student's file takes the review unless a newer test has been handed out meanwhile.
-        const std::filesystem::path file = LoginFile(folder, student);
-        const std::unique_ptr<CPNTest> current = ReadTest(ReadSmallFile(file));
-        if ((!current || current->GetID() == reviewed->GetID()) &&
-            !WriteFileBytes(PathToUtf8(file), document))
-            return Line(kNotStored);
-        transaction.Commit();
-        notify("Hodnotenie: " + ToUtf8(who) + ", " + std::to_string(record->earned) + " z " +
-               std::to_string(record->maximum) + (record->pending ? " *" : "") + ", " + ToUtf8(teacher));
-        return Line(kReviewStored);
+        UploadOutcome outcome{Reply::ReviewStored, {}, false};
+        const std::unique_ptr<CPNTest> current = ReadTest(folder.ReadFile(student, kMaxTestUpload));
+        if (!current || current->GetID() == reviewed->GetID()) {
+            if (const std::error_code error = folder.WriteFile(student, document)) {
+                outcome.repairNeeded = true;
+                notify("Súbor " + ToUtf8(student) + " sa nepodarilo zapísať (" + error.message() +
+                       "); obnoví sa z databázy výsledkov.");
+            }
+        }
+        notify("Hodnotenie: " + ToUtf8(who) + ", " + Points(record) + ", " + ToUtf8(teacher));
+        return outcome;
     } catch (const GradebookError& error) {
         notify("Hodnotenie " + ToUtf8(who) + " sa nepodarilo zapísať do databázy výsledkov: " + error.what());
-        return Line(kNoGradebook);
+        return Refused(error.DiskFull() || folder.DiskFull() ? Reply::DiskFull : Reply::NoGradebook);
     }
 }
 
-void RecordDownload(const std::filesystem::path& folder, std::u16string_view login, std::int64_t now,
+void RecordDownload(const ServedFolder& folder, std::u16string_view login, std::int64_t now,
                     const HandInNotify& notify)
 {
-    const std::unique_ptr<CPNTest> test = ReadTest(ReadSmallFile(LoginFile(folder, login)));
+    const std::unique_ptr<CPNTest> test = ReadTest(folder.ReadFile(login, kMaxTestUpload));
     if (!test || test->GetOwner() != login || !test->IsOpen())
         return;
     try {
-        Gradebook::Open(GradebookFile(folder))->RecordFirstDownload(login, test->GetID(), now);
+        folder.OpenGradebook()->RecordFirstDownload(login, test->GetID(), now);
     } catch (const GradebookError& error) {
         notify("Stiahnutie testu " + ToUtf8(login) +
                " sa nepodarilo zapísať do databázy výsledkov: " + error.what());

@@ -116,11 +116,16 @@ DatabaseLoad CPNTestDB::Reload(const std::string& fileName)
     return load;
 }
 
-bool CPNTestDB::Save(const std::string& fileName) const
+std::vector<std::uint8_t> CPNTestDB::Bytes() const
 {
     CArchive ar(ServerClasses());
     Store(ar);
-    if (!WriteFileBytes(fileName, ar.Bytes())) {
+    return ar.Bytes();
+}
+
+bool CPNTestDB::Save(const std::string& fileName) const
+{
+    if (!WriteFileBytes(fileName, Bytes())) {
         std::cout << "Cannot write to file: " << fileName << std::endl;
         return false;
     }

@@ -45,6 +45,8 @@ public:
     DatabaseLoad Reload(const std::string& fileName);
     // Written through a temporary file renamed over the old one; false when it cannot be.
     bool Save(const std::string& fileName) const;
+    // What Save writes.
+    std::vector<std::uint8_t> Bytes() const;
 
 private:
     void Store(CArchive& ar) const;

@@ -4,6 +4,7 @@
 #include "model/textcodec.h"
 #include "questions/testdocument.h"
 #include "servedfiles.h"
+#include "servedfolder.h"
 
 #include <algorithm>
 #include <set>
@@ -217,7 +218,7 @@ std::unique_ptr<CPNTest> LoadQuestionPool(const std::string& fileName)
     return std::move(document.test);
 }
 
-DeliveryReport DeliverTests(const std::filesystem::path& folder, const std::vector<CPNTest*>& tests)
+DeliveryReport DeliverTests(const ServedFolder& folder, const std::vector<CPNTest*>& tests)
 {
     DeliveryReport report;
     for (const CPNTest* test : tests) {
@@ -227,10 +228,10 @@ DeliveryReport DeliverTests(const std::filesystem::path& folder, const std::vect
             continue;
         }
         const std::vector<std::uint8_t> document = WriteTestDocument(false, test);
-        if (WriteFileBytes(PathToUtf8(folder / std::filesystem::u8path(ToUtf8(login))), document))
-            report.written.push_back(login);
-        else
+        if (folder.WriteFile(login, document))
             report.failed.push_back(login);
+        else
+            report.written.push_back(login);
     }
     return report;
 }

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+class ServedFolder;
+
 // The kinds a test may be made of, in the order of the generator's rows.
 inline constexpr std::array<int, 8> kGeneratedKinds = {
     QUESTION_CHOOSE,           QUESTION_PAIRS,    QUESTION_WRITE_ANSWER, QUESTION_COMPLETE_NET,
@@ -93,6 +95,6 @@ struct DeliveryReport
     std::vector<std::u16string> failed;  // files that could not be written
 };
 
-// Writes each test as a test document named by its owner's login in the folder, where the
-// workbench fetches it.
-DeliveryReport DeliverTests(const std::filesystem::path& folder, const std::vector<CPNTest*>& tests);
+// Writes each test durably as a test document named by its owner's login in the served folder,
+// where the workbench fetches it.
+DeliveryReport DeliverTests(const ServedFolder& folder, const std::vector<CPNTest*>& tests);

@@ -266,14 +266,19 @@ DatabaseLoad CPNUserDB::Reload(const std::string& fileName)
     return load;
 }
 
+std::vector<std::uint8_t> CPNUserDB::Bytes() const
+{
+    CArchive ar(ServerClasses());
+    Store(ar);
+    return ar.Bytes();
+}
+
 DatabaseSave CPNUserDB::Save(const std::string& fileName) const
 {
     if (m_users.IsEmpty())
         return DatabaseSave::Empty;
-    CArchive ar(ServerClasses());
-    Store(ar);
     // The passwords are kept in the clear, as the file's layout has them: for the owner only.
-    if (!WriteFileBytes(fileName, ar.Bytes(), FileAccess::OwnerOnly)) {
+    if (!WriteFileBytes(fileName, Bytes(), FileAccess::OwnerOnly)) {
         std::cout << "Cannot write to file: " << fileName << std::endl;
         return DatabaseSave::Failed;
     }

@@ -85,6 +85,8 @@ public:
     DatabaseLoad Reload(const std::string& fileName);
     // Written through a temporary file renamed over the old one.
     DatabaseSave Save(const std::string& fileName) const;
+    // What Save writes.
+    std::vector<std::uint8_t> Bytes() const;
 
     void SetBootstrapPassword(BootstrapPassword password) { m_bootstrapPassword = std::move(password); }
     // True until a Load finds that a user database file exists.

@@ -58,7 +58,7 @@ TEST_F(LinkCommandsTest, FetchAndStoreTellTheWorkbenchsTexts)
 
     // Storing his test back is his hand-in: the server keeps the graded, closed test.
     EXPECT_EQ(Run(RunStore, "jan", "pw"), 0) << err;
-    EXPECT_EQ(out, "Test bol odovzdaný.\n");
+    EXPECT_EQ(out, "Test bol odovzdaný. Prijaté odpovede na 0 z 0 otázok.\n");
     const std::string graded = server.Read("jan");
     const TestDocument document =
         ReadTestDocument(std::span(reinterpret_cast<const std::uint8_t*>(graded.data()), graded.size()));

@@ -1,5 +1,6 @@
 #include "link/serverlink.h"
 
+#include "protocol/protocol.h"
 #include "server/fileservice.h"
 #include "server/userdb.h"
 #include "support/servedfolder.h"
@@ -252,36 +253,52 @@ TEST(ServerLinkSilenceTest, ASilentServerTimesOutAndACancelStopsAtOnce)
     }
 }
 
-TEST(ServerLinkVerdictTest, TheLineAfterAnUploadDecidesAndShows)
+TEST(ServerLinkVerdictTest, TheServersLinesAroundAnUploadDecideAndShow)
 {
+    const std::vector<std::string> toData = {ReplyLine(Reply::Ready), ReplyLine(Reply::LoggedIn),
+                                             ReplyLine(Reply::MayModify)};
+    const auto after = [&toData](const std::string& verdict) {
+        std::vector<std::string> script = toData;
+        script.push_back(verdict);
+        return script;
+    };
     struct Row
     {
-        std::string verdict; // what the server says after the data; empty: it just closes
+        std::vector<std::string> script; // what the server says, each reply to a line of ours
         bool ok;
         LinkFailure failure;
-        std::u16string message;
+        Messages messages;
     };
     const Row rows[] = {
-        {ToCodePage1250(u"#Test bol odovzdaný.\r\n"), true, LinkFailure::None, u"Test bol odovzdaný."},
-        {ToCodePage1250(u"!Test už bol odovzdaný.\r\n"), false, LinkFailure::Refused,
-         u"Test už bol odovzdaný."},
-        {"", true, LinkFailure::None, u"File was successfuly sent."},
+        {after(ReplyLine(Reply::HandedIn)), true, LinkFailure::None, {u"Test bol odovzdaný."}},
+        {after(ReplyLine(Reply::HandedIn, u"Prijaté odpovede: 3 z 3.")),
+         true,
+         LinkFailure::None,
+         {u"Test bol odovzdaný. Prijaté odpovede: 3 z 3."}},
+        {after(ReplyLine(Reply::AlreadyHandedIn)), false, LinkFailure::Refused, {u"Test už bol odovzdaný."}},
+        // An older service closes the connection once it has the file, without a word.
+        {toData, true, LinkFailure::None, {u"File was successfuly sent."}},
+        // Refusals before the data: every connection taken instead of the greeting, no room for it.
+        {{ReplyLine(Reply::Busy)},
+         false,
+         LinkFailure::Refused,
+         {u"An Error occured while sending the file.",
+          u"Server je práve zaneprázdnený, skúste sa pripojiť o chvíľu znova."}},
+        {{ReplyLine(Reply::Ready), ReplyLine(Reply::LoggedIn), ReplyLine(Reply::DiskFull)},
+         false,
+         LinkFailure::Refused,
+         {u"An Error occured while sending the file.", u"Na disku servera nie je miesto."}},
     };
     TempFolder local;
     local.Write("answers", "graded test");
     for (const Row& row : rows) {
-        std::vector<std::string> script = {"#Server Ready.\r\n", "#You are logged in!!!\r\n",
-                                           "#You are allowed to modify the file.\r\n"};
-        // An older service closes the connection once it has the file, without a word.
-        if (!row.verdict.empty())
-            script.push_back(row.verdict);
-        ScriptedPeer peer(script, false);
+        ScriptedPeer peer(row.script, false);
         ServerEndpoint endpoint;
         endpoint.port = peer.Port();
         const LinkResult result = StoreFile(endpoint, u"jan", u"pw", local.File("answers"), u"jan");
         EXPECT_EQ(result.ok, row.ok) << result.detail;
         EXPECT_EQ(result.failure, row.failure);
-        EXPECT_EQ(result.messages, Messages{row.message});
+        EXPECT_EQ(result.messages, row.messages);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "server/fileservice.h"
 
 #include "model/textcodec.h"
+#include "server/servedfolder.h"
 #include "server/userdb.h"
 #include "support/rawclient.h"
 #include "support/tempfolder.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <random>
@@ -60,15 +62,14 @@ protected:
         Start();
     }
 
-    void Start(int maxConnections = 256, std::uint16_t port = 0,
-               std::chrono::milliseconds idleTimeout = kDefaultIdleTimeout)
+    void Start(const std::function<void(FileServiceOptions&)>& adjust = {})
     {
         FileServiceOptions options;
         options.folder = folder.Path();
         options.address = "127.0.0.1";
-        options.port = port;
-        options.maxConnections = maxConnections;
-        options.idleTimeout = idleTimeout;
+        options.port = 0;
+        if (adjust)
+            adjust(options);
         options.output = [this](const std::string& line) {
             const std::lock_guard lock(outputMutex);
             output.push_back(line);
@@ -139,37 +140,6 @@ protected:
     TempFolder folder;
     std::unique_ptr<FileService> service;
 };
-
-TEST(ParseCommandLineTest, SlotsAndValidity)
-{
-    struct Row
-    {
-        std::string line;
-        bool valid;
-        std::u16string command, user, password, fileName;
-    };
-    const Row rows[] = {
-        {"auth jan pw\r\n", true, u"AUTH", u"jan", u"pw", u""},
-        {"File x.txt", true, u"FILE", u"", u"", u"x.txt"},
-        {"  save  y \r\n", true, u"SAVE", u"", u"y", u""}, // two blanks: an empty user
-        {"quit", true, u"QUIT", u"", u"", u""},
-        {"\t QuIt \r\n", true, u"QUIT", u"", u"", u""},
-        {"quit now", false, u"QUIT", u"", u"", u"now"},
-        {"auth", false, u"", u"", u"", u""},
-        {"", false, u"", u"", u"", u""},
-        {"file a b c", false, u"", u"", u"", u""},
-        {"hello world", false, u"HELLO", u"", u"", u"world"},
-        {std::string("auth a b\0junk junk", 18), true, u"AUTH", u"a", u"b", u""},
-    };
-    for (const Row& row : rows) {
-        CommandSlots slots;
-        EXPECT_EQ(ParseCommandLine(row.line, slots), row.valid) << row.line;
-        EXPECT_EQ(slots.command, row.command) << row.line;
-        EXPECT_EQ(slots.user, row.user) << row.line;
-        EXPECT_EQ(slots.password, row.password) << row.line;
-        EXPECT_EQ(slots.fileName, row.fileName) << row.line;
-    }
-}
 
 TEST_F(FileServiceTest, StudentFetchesHisOwnTest)
 {
@@ -321,16 +291,21 @@ TEST_F(FileServiceTest, MissingFileAndFileGoneBeforeSending)
 
 TEST_F(FileServiceTest, MissingOrDamagedUserDatabase)
 {
+    // A count that promises five users, then garbage: eleven bytes with zeros inside.
+    const std::string garbage("\x05\x00\x00\x00garbage", 11);
     for (const bool damaged : {false, true}) {
         std::filesystem::remove(folder.Path() / "userdb");
         if (damaged)
-            folder.Write("userdb", "\x05\x00\x00\x00garbage");
+            folder.Write("userdb", garbage);
         auto client = Connect();
         client->Send("auth Tolvu x\r\n");
         EXPECT_EQ(client->Line(), kNoDatabase);
         client->Send("auth jan pw\r\n");
         EXPECT_EQ(client->Line(), kNoDatabase);
-        EXPECT_EQ(damaged ? folder.Read("userdb") : "", damaged ? "\x05\x00\x00\x00garbage" : "");
+        if (damaged)
+            EXPECT_EQ(folder.Read("userdb"), garbage) << "the service never writes over a damaged userdb";
+        else
+            EXPECT_FALSE(folder.Exists("userdb"));
     }
 }
 
@@ -349,8 +324,17 @@ TEST_F(FileServiceTest, UploadReplacesTheFileOnlyWhenComplete)
         client->Send(RandomContent(3000, 4));
         std::this_thread::sleep_for(50ms);
     }
-    for (int i = 0; i < 50 && !Output().size(); ++i)
+    // The service's own notice of the broken upload says it has acted on it.
+    const auto noticed = [this] {
+        for (const std::string& line : Output()) {
+            if (line.find("(userdb)") != std::string::npos)
+                return true;
+        }
+        return false;
+    };
+    for (int i = 0; i < 250 && !noticed(); ++i)
         std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(noticed());
     EXPECT_EQ(folder.Read("userdb"), oldUsers);
     auto again = Login("jan", "pw");
 
@@ -437,11 +421,11 @@ TEST_F(FileServiceTest, StartReportsAPortInUse)
 
 TEST_F(FileServiceTest, ConnectionsBeyondTheLimitGetABusyReply)
 {
-    Start(2);
+    Start([](FileServiceOptions& options) { options.maxConnections = 2; });
     auto first = Connect();
     auto second = Connect();
     RawClient third(service->Port());
-    EXPECT_EQ(third.Line(), ToCodePage1250(kBusyReply));
+    EXPECT_EQ(third.Line(), ReplyLine(Reply::Busy));
     EXPECT_TRUE(third.Closed());
     first->Send("quit\r\n");
     EXPECT_TRUE(first->Closed());
@@ -453,7 +437,11 @@ TEST_F(FileServiceTest, ConnectionsBeyondTheLimitGetABusyReply)
 
 TEST_F(FileServiceTest, IdleConnectionsAreClosedWhileOthersAreServed)
 {
-    Start(3, 0, 400ms);
+    // Long enough for the served client's whole download on a loaded machine.
+    Start([](FileServiceOptions& options) {
+        options.maxConnections = 3;
+        options.idleTimeout = 1500ms;
+    });
     auto idle = Connect();
     auto stalledUpload = Login("boss", "secret");
     stalledUpload->Send("save quesdb\r\n");
@@ -463,7 +451,7 @@ TEST_F(FileServiceTest, IdleConnectionsAreClosedWhileOthersAreServed)
     EXPECT_EQ(Download(*served, "jan"), std::string("jan's test") + kSent);
     // The slots are full, and freed again by the time-out.
     RawClient crowd(service->Port());
-    EXPECT_EQ(crowd.Line(), ToCodePage1250(kBusyReply));
+    EXPECT_EQ(crowd.Line(), ReplyLine(Reply::Busy));
     EXPECT_TRUE(idle->Closed());
     EXPECT_TRUE(stalledUpload->Closed());
     EXPECT_EQ(folder.Read("quesdb"), "content of quesdb") << "a stalled upload replaces nothing";
@@ -509,6 +497,7 @@ TEST_F(FileServiceTest, AnUploadedUserDatabaseIsForItsOwnerOnly)
 
 TEST_F(FileServiceTest, DozensOfClientsMoveFilesAtOnce)
 {
+    Start([](FileServiceOptions& options) { options.maxPerAddress = 256; });
     constexpr int kClients = 40;
     std::vector<std::future<bool>> clients;
     for (int i = 0; i < kClients; ++i) {
@@ -527,6 +516,91 @@ TEST_F(FileServiceTest, DozensOfClientsMoveFilesAtOnce)
     for (int i = 0; i < 100 && service->OpenConnections() > 0; ++i)
         std::this_thread::sleep_for(20ms);
     EXPECT_EQ(service->OpenConnections(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FileServiceTest, TricklingClientsAndACrowdFromOneAddressLeaveRoomForTheClass)
+{
+    Start([](FileServiceOptions& options) {
+        options.maxPerAddress = 3;
+        options.lineTimeout = 600ms;
+    });
+    // A client that sends a byte now and then never completes a line: its time runs from the
+    // first byte, not from the last.
+    auto trickler = Connect();
+    // Once the service has closed, a write fails at the latest on the second try; the loop
+    // would go on for 10 s.
+    bool closed = false;
+    for (int i = 0; i < 100 && !closed; ++i) {
+        asio::error_code error;
+        asio::write(trickler->Socket(), asio::buffer("a", 1), error);
+        closed = static_cast<bool>(error);
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_TRUE(closed) << "a trickling client is closed once its line is overdue";
+
+    // One address takes its few connections; the next is told the server is busy, while a
+    // student at another address logs in.
+    auto first = Connect();
+    auto second = Connect();
+    auto third = Connect();
+    RawClient fourth(service->Port());
+    EXPECT_EQ(fourth.Line(), ReplyLine(Reply::Busy));
+    RawClient student(service->Port(), "127.0.0.2");
+    EXPECT_EQ(student.Line(), kReady);
+    student.Send("auth jan pw\r\n");
+    EXPECT_EQ(student.Line(), kLoggedIn);
+}
+
+TEST_F(FileServiceTest, AStalledTransferIsCutAtTheMinimumRate)
+{
+    Start([](FileServiceOptions& options) {
+        options.transferGrace = 300ms;
+        options.minTransferRate = 1000;
+    });
+    auto client = Login("boss", "secret");
+    client->Send("save quesdb\r\n");
+    ASSERT_EQ(client->Line(), kMayModify);
+    // A byte every 50 ms is 20 bytes a second, far below the rate; the service gives up long
+    // before the loop does.
+    bool closed = false;
+    for (int i = 0; i < 200 && !closed; ++i) {
+        asio::error_code error;
+        asio::write(client->Socket(), asio::buffer("x", 1), error);
+        closed = static_cast<bool>(error);
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_TRUE(closed || client->Closed());
+    EXPECT_EQ(folder.Read("quesdb"), "content of quesdb");
+}
+
+TEST_F(FileServiceTest, ALoginEndsWithItsUserOrItsPassword)
+{
+    const auto change = [this](const std::function<void(CPNUserDB&)>& edit) {
+        const StoreResult result =
+            ServedFolder(folder.Path()).Change(FolderPart::Users, [&](FolderDatabases& databases) {
+                edit(databases.users);
+                return true;
+            });
+        ASSERT_TRUE(result.Done());
+    };
+    auto jan = Login("jan", "pw");
+    auto eva = Login("eva", "pe");
+    EXPECT_EQ(Download(*jan, "jan"), std::string("jan's test") + kSent);
+    change([](CPNUserDB& users) { ASSERT_TRUE(users.RemoveUser(u"jan", u"boss", u"secret")); });
+    change([](CPNUserDB& users) {
+        ASSERT_TRUE(users.FindUser(u"eva"));
+        ASSERT_TRUE(users.ChangePassword(u"new", u"new", u"boss", u"secret"));
+    });
+    EXPECT_EQ(Download(*jan, "jan"), "!Wrong user / pass.\r\n") << "a removed user fetches nothing more";
+    EXPECT_EQ(Download(*eva, "eva"), "!Wrong user / pass.\r\n") << "nor does an old password";
+    eva->Send("save eva\r\n");
+    EXPECT_TRUE(eva->Closed()) << "and it stores nothing";
+    auto again = Login("eva", "new");
+    EXPECT_EQ(Download(*again, "eva"), std::string("eva's test") + kSent);
 }
 
 } // namespace

@@ -88,8 +88,8 @@ TEST(GradebookTest, LateMeansAfterTheLimitAndTheGrace)
         std::int64_t handedIn;
         bool late;
     } rows[] = {
-        {600, 1000, 1000 + 600 + kLateGraceSeconds, false},
-        {600, 1000, 1000 + 600 + kLateGraceSeconds + 1, true},
+        {600, 1000, 1000 + 720, false}, // two minutes of grace after the limit
+        {600, 1000, 1000 + 721, true},
         {0, 1000, 999999, false},           // no time limit
         {600, std::nullopt, 999999, false}, // never downloaded through the service
     };

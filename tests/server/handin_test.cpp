@@ -9,8 +9,10 @@
 #include "model/textcodec.h"
 #include "questions/grading.h"
 #include "questions/testdocument.h"
+#include "server/databaselock.h"
 #include "server/fileservice.h"
 #include "server/gradebook.h"
+#include "server/servedfolder.h"
 #include "server/testdb.h"
 #include "server/testgenerator.h"
 #include "support/rawclient.h"
@@ -20,17 +22,27 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <thread>
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
-std::string Reply(std::u16string_view text)
+std::string Line(std::u16string_view text)
 {
     return ToCodePage1250(text) + "\r\n";
 }
 
 const std::string kMayModify = "#You are allowed to modify the file.\r\n";
-const std::string kHandedIn = Reply(u"#Test bol odovzdaný.");
-const std::string kAlreadyHandedIn = Reply(u"!Test už bol odovzdaný.");
+// Every hand-in here answers all four questions of its test.
+const std::string kHandedIn = ReplyLine(Reply::HandedIn, u"Prijaté odpovede na 4 z 4 otázok.");
+const std::string kAlreadyHandedIn = Line(u"!Test už bol odovzdaný.");
 
 std::unique_ptr<CPNPetriNet> SmallNet()
 {
@@ -209,6 +221,9 @@ TEST_F(HandInTest, TheServerGradesTheHandInAsTheWorkbenchDoes)
     EXPECT_FALSE(graded->IsOpen()) << "after the hand-in the file is the graded test";
     EXPECT_EQ(PointsOf(*graded), PointsOf(*test)) << "the same points, listed as the student saw them";
     EXPECT_EQ(graded->Totals().earned, expected.earned);
+    // Choose: two right ticks less one wrong of a key of two, 10 * 1/2; pairs: one of two rows
+    // right, 8 * 1/2; the net right, 10.
+    EXPECT_EQ(expected.earned, 5 + 4 + 10);
 
     const std::optional<HandInRecord> record = Record(u"jan", 3);
     ASSERT_TRUE(record);
@@ -294,16 +309,16 @@ TEST_F(HandInTest, RefusedUploadsChangeNothing)
         std::vector<std::uint8_t> upload;
         std::string reply;
     } rows[] = {
-        {"another owner", WriteTestDocument(false, foreign.get()), Reply(u"!Test patrí inému študentovi.")},
+        {"another owner", WriteTestDocument(false, foreign.get()), Line(u"!Test patrí inému študentovi.")},
         {"another test id", WriteTestDocument(false, otherId.get()),
-         Reply(u"!Test s týmto číslom vám nebol pridelený.")},
+         Line(u"!Test s týmto číslom vám nebol pridelený.")},
         {"a test of another student", WriteTestDocument(false, evasId.get()),
-         Reply(u"!Test s týmto číslom vám nebol pridelený.")},
-        {"a damaged file", Bytes("these are no answers"), Reply(u"!Súbor nie je čitateľný test.")},
+         Line(u"!Test s týmto číslom vám nebol pridelený.")},
+        {"a damaged file", Bytes("these are no answers"), Line(u"!Súbor nie je čitateľný test.")},
         {"a truncated test", std::vector<std::uint8_t>(whole.begin(), whole.begin() + 40),
-         Reply(u"!Súbor nie je čitateľný test.")},
+         Line(u"!Súbor nie je čitateľný test.")},
         {"a file larger than any test", std::vector<std::uint8_t>(kMaxTestUpload + 1, 'x'),
-         Reply(u"!Súbor je príliš veľký.")},
+         Line(u"!Súbor je príliš veľký.")},
     };
     const std::string fileBefore = folder.Read("jan");
     const std::string testsBefore = folder.Read("testdb");
@@ -332,9 +347,10 @@ TEST_F(HandInTest, AHandInAfterTheTimeLimitAndTheGraceIsMarkedLate)
     const std::int64_t fetched = now;
     now = fetched + 30;
     Fetch(u"jan", u"pw", u"jan"); // a second download does not restart the clock
-    now = fetched + 600 + kLateGraceSeconds;
+    // A limit of 600 s and two minutes of grace: 720 s after the first download is on time.
+    now = fetched + 720;
     ASSERT_EQ(HandIn("eva", "pe", *eva).second, kHandedIn);
-    now = fetched + 600 + kLateGraceSeconds + 1;
+    now = fetched + 721;
     ASSERT_EQ(HandIn("jan", "pw", *jan).second, kHandedIn) << "a late hand-in is taken all the same";
     EXPECT_FALSE(Record(u"eva", 4)->late);
     EXPECT_TRUE(Record(u"jan", 3)->late);
@@ -351,17 +367,20 @@ TEST_F(HandInTest, ATeachersReviewSetsThePointsAndMarksTheRecord)
 
     std::unique_ptr<CPNTest> review = Fetch(u"boss", u"secret", u"jan");
     ASSERT_TRUE(review);
-    Question(*review, 4).SetPoints(6);
-    EXPECT_EQ(Store("boss", "secret", "jan", WriteTestDocument(false, review.get())).second,
-              Reply(u"!Body otázky 4 musia byť od -1 do 5."));
-    EXPECT_FALSE(Record(u"jan", 3)->reviewedAt);
+    for (const int points : {6, -2}) {
+        Question(*review, 4).SetPoints(static_cast<std::int16_t>(points));
+        EXPECT_EQ(Store("boss", "secret", "jan", WriteTestDocument(false, review.get())).second,
+                  Line(u"!Body otázky 4 musia byť od -1 do 5."))
+            << points;
+        EXPECT_FALSE(Record(u"jan", 3)->reviewedAt);
+    }
 
     Question(*review, 4).SetPoints(4);
     Question(*review, 1).SetMaxPoints(50); // only points are the teacher's
     Question(*review, 1).SetPoints(10);
     now += 3600;
     EXPECT_EQ(Store("boss", "secret", "jan", WriteTestDocument(false, review.get())).second,
-              Reply(u"#Hodnotenie testu bolo uložené."));
+              Line(u"#Hodnotenie testu bolo uložené."));
 
     const HandInRecord reviewed = *Record(u"jan", 3);
     EXPECT_EQ(reviewed.reviewedBy, u"boss");
@@ -386,12 +405,12 @@ TEST_F(HandInTest, ATeacherHandsOutATestButStoresNothingElseUnderAStudentsLogin)
 {
     std::unique_ptr<CPNTest> again = MakeTest(u"jan", 3);
     EXPECT_EQ(Store("boss", "secret", "jan", WriteTestDocument(false, again.get())).second,
-              Reply(u"#Test študenta bol uložený."));
+              Line(u"#Test študenta bol uložený."));
     const std::string before = folder.Read("jan");
-    EXPECT_EQ(Store("boss", "secret", "jan", Bytes("notes")).second, Reply(u"!Súbor nie je čitateľný test."));
+    EXPECT_EQ(Store("boss", "secret", "jan", Bytes("notes")).second, Line(u"!Súbor nie je čitateľný test."));
     std::unique_ptr<CPNTest> evas = MakeTest(u"eva", 4);
     EXPECT_EQ(Store("boss", "secret", "jan", WriteTestDocument(false, evas.get())).second,
-              Reply(u"!Test patrí inému študentovi."));
+              Line(u"!Test patrí inému študentovi."));
     EXPECT_EQ(folder.Read("jan"), before);
 }
 
@@ -419,6 +438,314 @@ TEST_F(HandInTest, TheGradebookSurvivesARestartAndIsNeverServed)
             << name;
     }
     EXPECT_EQ(folder.Read("gradebook"), gradebook);
+}
+
+TEST_F(HandInTest, ASecondUploadOfAStudentIsRefusedWhileHisFirstIsInFlight)
+{
+    std::unique_ptr<CPNTest> test = Fetch(u"jan", u"pw", u"jan");
+    ASSERT_TRUE(test);
+    Answer(*test);
+    const std::string document = Text(WriteTestDocument(false, test.get()));
+    RawClient first(service->Port());
+    first.Line();
+    first.Send("auth jan pw\r\n");
+    first.Line();
+    first.Send("save jan\r\n");
+    ASSERT_EQ(first.Line(), kMayModify);
+    first.Send(document.substr(0, 100));
+
+    // Refused before its data: it costs the server nothing.
+    EXPECT_EQ(Store("jan", "pw", "jan", WriteTestDocument(false, test.get())).first,
+              ReplyLine(Reply::HandInRunning));
+    first.Send(document.substr(100));
+    first.Send("#File sent successfully.\r\n");
+    EXPECT_EQ(first.Line(), kHandedIn);
+}
+
+TEST_F(HandInTest, AReaderHoldingTheGradebookDoesNotHoldUpAHandIn)
+{
+    std::unique_ptr<CPNTest> test = Fetch(u"jan", u"pw", u"jan");
+    ASSERT_TRUE(test);
+    // A teacher looking at the gradebook with sqlite3, in the middle of a read.
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open((folder.Path() / "gradebook").string().c_str(), &reader), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM handin;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(HandIn("jan", "pw", *test).second, kHandedIn);
+    sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
+    EXPECT_TRUE(Record(u"jan", 3)->handedInAt);
+}
+
+TEST_F(HandInTest, TheTeachersUploadsAroundAHandIn)
+{
+    // A student who has only fetched his test may get a corrected one.
+    ASSERT_TRUE(Fetch(u"jan", u"pw", u"jan"));
+    std::unique_ptr<CPNTest> corrected = MakeTest(u"jan", 3);
+    Question(*corrected, 1).SetText(u"Opravené zadanie");
+    EXPECT_EQ(Store("boss", "secret", "jan", WriteTestDocument(false, corrected.get())).second,
+              Line(u"#Test študenta bol uložený."));
+    std::unique_ptr<CPNTest> fetched = Fetch(u"jan", u"pw", u"jan");
+    ASSERT_TRUE(fetched);
+    EXPECT_EQ(Question(*fetched, 1).GetText(), u"Opravené zadanie");
+
+    // A review of the old test, late, leaves the newer test handed out since in his file.
+    Answer(*fetched);
+    ASSERT_EQ(HandIn("jan", "pw", *fetched).second, kHandedIn);
+    std::unique_ptr<CPNTest> review = Fetch(u"boss", u"secret", u"jan");
+    ASSERT_TRUE(review);
+    std::vector<std::unique_ptr<CPNTest>> next;
+    next.push_back(MakeTest(u"jan", 5));
+    ASSERT_EQ(GiveOutTests(folder, std::move(next)), 1u);
+    const std::string newer = folder.Read("jan");
+    Question(*review, 4).SetPoints(3);
+    EXPECT_EQ(Store("boss", "secret", "jan", WriteTestDocument(false, review.get())).second,
+              Line(u"#Hodnotenie testu bolo uložené."));
+    EXPECT_EQ(folder.Read("jan"), newer);
+    EXPECT_EQ(Record(u"jan", 3)->reviewedBy, u"boss");
+}
+
+std::string ReadPath(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A folder with jan's test 3 handed out, and his answers to it, for hand-ins without the service.
+struct Exam
+{
+    explicit Exam(const std::filesystem::path& path) : store(path)
+    {
+        WriteUsers(store, {{u"jan", u"pw"}});
+        std::vector<std::unique_ptr<CPNTest>> given;
+        given.push_back(MakeTest(u"jan", 3));
+        EXPECT_EQ(GiveOutTests(store, std::move(given)), 1u);
+        original = ReadPath(path / "jan");
+        std::unique_ptr<CPNTest> answered = MakeTest(u"jan", 3);
+        Answer(*answered);
+        upload = WriteTestDocument(false, answered.get());
+    }
+
+    UploadOutcome HandIn(const ServedFolder& on, const HandInOptions& options = {}) const
+    {
+        return ::HandInTest(on, u"jan", upload, 1'700'000'000, options, [](const std::string&) {});
+    }
+    UploadOutcome HandIn() const { return HandIn(store); }
+
+    std::optional<HandInRecord> Record() const { return store.OpenGradebook()->Find(u"jan", 3); }
+    std::string File() const { return ReadPath(store.FilePath(u"jan")); }
+
+    bool TestIsOpen() const
+    {
+        CPNTestDB tests;
+        EXPECT_EQ(store.ReadTests(tests), DatabaseLoad::Loaded);
+        for (const auto& test : tests.Tests()) {
+            if (test->GetOwner() == u"jan" && test->GetID() == 3)
+                return test->IsOpen();
+        }
+        ADD_FAILURE() << "no such test";
+        return false;
+    }
+
+    ServedFolder store;
+    std::string original;
+    std::vector<std::uint8_t> upload;
+};
+
+TEST(HandInRecoveryTest, EveryStepFailedOrCutOffLeavesGradebookFileAndTestdbInAgreement)
+{
+    for (const HandInStep step : {HandInStep::Commit, HandInStep::StudentFile, HandInStep::TestsMark}) {
+        for (const bool exits : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << "step " << static_cast<int>(step) << (exits ? ", exit" : ", failure"));
+            TempFolder folder;
+            const Exam exam(folder.Path());
+            HandInOptions options;
+            options.probe = [step, exits](HandInStep now) {
+                if (now != step)
+                    return std::error_code();
+                if (exits)
+                    _exit(0); // the program ends here, as if killed
+                return std::make_error_code(std::errc::no_space_on_device);
+            };
+            bool answered = false;
+            if (exits) {
+                const pid_t child = fork();
+                ASSERT_GE(child, 0);
+                if (child == 0) {
+                    exam.HandIn(exam.store, options);
+                    _exit(1);
+                }
+                int status = 0;
+                ASSERT_EQ(waitpid(child, &status, 0), child);
+                ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            } else {
+                const UploadOutcome outcome = exam.HandIn(exam.store, options);
+                answered = outcome.Accepted();
+                EXPECT_EQ(outcome.reply, step == HandInStep::Commit ? Reply::DiskFull : Reply::HandedIn);
+                EXPECT_EQ(outcome.repairNeeded, step != HandInStep::Commit);
+            }
+
+            // The restart.
+            exam.store.Recover();
+            const bool recorded = step != HandInStep::Commit;
+            EXPECT_TRUE(!answered || recorded) << "a hand-in answered with success is kept";
+            const std::optional<HandInRecord> record = exam.Record();
+            EXPECT_EQ(record && record->handedInAt, recorded);
+            EXPECT_EQ(exam.TestIsOpen(), !recorded);
+            if (recorded) {
+                EXPECT_EQ(exam.File(), Text(exam.store.OpenGradebook()->Document(u"jan", 3)))
+                    << "the file is the graded test";
+                EXPECT_EQ(CheckHandIn(exam.store, u"jan")->reply, Reply::AlreadyHandedIn);
+            } else {
+                EXPECT_EQ(exam.File(), exam.original);
+                EXPECT_FALSE(CheckHandIn(exam.store, u"jan"));
+                EXPECT_EQ(exam.HandIn().reply, Reply::HandedIn) << "a retry works";
+            }
+        }
+    }
+}
+
+TEST(HandInRecoveryTest, AHandInWhileAnotherProgramHoldsTheLockIsMarkedLater)
+{
+    TempFolder folder;
+    const Exam exam(folder.Path());
+    const ServedFolder impatient(folder.Path(), ServedFolderOptions{std::chrono::milliseconds(100), {}});
+    const std::string testsBefore = folder.Read("testdb");
+    {
+        const DatabaseLock other(folder.Path());
+        ASSERT_TRUE(other.IsLocked());
+        const UploadOutcome outcome = exam.HandIn(impatient);
+        EXPECT_EQ(outcome.reply, Reply::HandedIn);
+        EXPECT_TRUE(outcome.repairNeeded);
+        EXPECT_EQ(folder.Read("testdb"), testsBefore);
+        // The gradebook decides: no second hand-in, also before "testdb" says so.
+        EXPECT_EQ(CheckHandIn(impatient, u"jan")->reply, Reply::AlreadyHandedIn);
+        EXPECT_FALSE(impatient.Repair(std::chrono::milliseconds(0)).complete);
+    }
+    const RepairReport repaired = exam.store.Repair(std::chrono::milliseconds(1000));
+    EXPECT_TRUE(repaired.complete);
+    EXPECT_EQ(repaired.marksRepaired, 1);
+    EXPECT_FALSE(exam.TestIsOpen());
+}
+
+TEST(HandInRecoveryTest, ATestClosedInTestdbWithoutARecordIsNotHandedInAgain)
+{
+    TempFolder folder;
+    const Exam exam(folder.Path());
+    ASSERT_TRUE(exam.store
+                    .Change(FolderPart::Tests,
+                            [](FolderDatabases& databases) {
+                                databases.tests.Tests().front()->SetOpen(false);
+                                return true;
+                            })
+                    .Done());
+    EXPECT_EQ(CheckHandIn(exam.store, u"jan")->reply, Reply::AlreadyHandedIn);
+    EXPECT_EQ(exam.HandIn().reply, Reply::AlreadyHandedIn);
+    EXPECT_FALSE(exam.Record());
+}
+
+TEST(HandInRecoveryTest, TwoSimultaneousHandInsOfOneTestAreTakenOnce)
+{
+    TempFolder folder;
+    const Exam exam(folder.Path());
+    // Past the one-in-flight rule of the service, the gradebook's write lock still orders them.
+    std::vector<Reply> replies(2);
+    std::thread other([&] { replies[0] = exam.HandIn().reply; });
+    replies[1] = exam.HandIn().reply;
+    other.join();
+    std::sort(replies.begin(), replies.end());
+    EXPECT_EQ(replies, (std::vector<Reply>{std::min(Reply::HandedIn, Reply::AlreadyHandedIn),
+                                           std::max(Reply::HandedIn, Reply::AlreadyHandedIn)}));
+}
+
+TEST(HandInRecoveryTest, AFullDiskIsSaidAsSuchAndChangesNothing)
+{
+    TempFolder folder;
+#ifdef __linux__
+    // A real full disk: a small file system of its own, filled up before the hand-in.
+    const std::filesystem::path mount = folder.Path() / "small";
+    std::filesystem::create_directory(mount);
+    if (std::system(("mount -t tmpfs -o size=512k tmpfs " + mount.string() + " 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "no permission to mount a small file system here";
+    struct Unmount
+    {
+        std::filesystem::path path;
+        ~Unmount() { std::system(("umount " + path.string()).c_str()); }
+    } unmount{mount};
+    {
+        const Exam exam(mount);
+        exam.store.Recover();
+        {
+            std::ofstream filler(mount / "filler", std::ios::binary);
+            const std::string block(4096, 'x');
+            while (filler.write(block.data(), block.size()))
+                ;
+        }
+        const UploadOutcome outcome = exam.HandIn();
+        EXPECT_EQ(outcome.reply, Reply::DiskFull);
+        EXPECT_EQ(ReplyLine(outcome.reply), ToCodePage1250(u"!Na disku servera nie je miesto.\r\n"));
+        EXPECT_EQ(exam.File(), exam.original);
+        std::filesystem::remove(mount / "filler");
+        EXPECT_FALSE(exam.Record());
+        EXPECT_EQ(exam.HandIn().reply, Reply::HandedIn) << "with room again the retry is taken";
+    }
+#else
+    GTEST_SKIP() << "needs a small file system of its own";
+#endif
+}
+
+// MakeTest's questions with some changed, in the list order given by the ids.
+std::unique_ptr<CPNTest> Rearranged(const std::vector<int>& order, const std::map<int, int>& renumber = {},
+                                    bool firstOfAnotherKind = false)
+{
+    std::unique_ptr<CPNTest> made = MakeTest(u"jan", 3);
+    auto test = std::make_unique<CPNTest>();
+    test->SetOwner(u"jan");
+    test->SetID(3);
+    // A test takes new questions at the front of its list.
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        made->SelectByID(*it);
+        std::shared_ptr<CPNQuestion> question = made->Questions().front();
+        for (const auto& candidate : made->Questions()) {
+            if (candidate->GetID() == *it)
+                question = candidate;
+        }
+        if (firstOfAnotherKind && it + 1 == order.rend())
+            question = CPNQuestion::MakePairs(question->GetID(), u"Spoj", u"", {u"a"}, {u"x"}, {0},
+                                              std::make_unique<CPNPetriNet>());
+        const auto found = renumber.find(*it);
+        if (found != renumber.end())
+            question->SetID(found->second);
+        test->AddQuestion(question);
+    }
+    return test;
+}
+
+TEST(PairQuestionsTest, AnswersFindTheirQuestionsOrTheHandInIsRefused)
+{
+    // MakeTest lists 1 choose, 2 pairs, 3 draw net, 4 a drawing for the teacher.
+    const struct
+    {
+        const char* what;
+        std::unique_ptr<CPNTest> upload;
+        bool usable;
+        int taken;
+    } rows[] = {
+        {"the same test", Rearranged({1, 2, 3, 4}), true, 4},
+        {"reversed, as an older workbench saved it, the same ids", Rearranged({4, 3, 2, 1}), true, 4},
+        {"renumbered down the list, kinds in place",
+         Rearranged({1, 2, 3, 4}, {{1, 0}, {2, 1}, {3, 2}, {4, 3}}), true, 4},
+        {"the first question of another kind", Rearranged({1, 2, 3, 4}, {}, true), true, 3},
+        {"ids used twice, kinds out of place", Rearranged({2, 1, 3, 4}, {{3, 1}}), false, 0},
+    };
+    for (const auto& row : rows) {
+        std::unique_ptr<CPNTest> server = MakeTest(u"jan", 3);
+        const AnswerPairing pairing = PairQuestions(*server, *row.upload);
+        EXPECT_EQ(pairing.usable, row.usable) << row.what;
+        EXPECT_EQ(ApplyAnswers(pairing), row.taken) << row.what;
+        EXPECT_EQ(pairing.why.empty(), row.usable) << row.what;
+    }
 }
 
 } // namespace

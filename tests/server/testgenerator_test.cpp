@@ -1,6 +1,7 @@
 #include "server/testgenerator.h"
 
 #include "questions/testdocument.h"
+#include "server/servedfolder.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -293,7 +294,7 @@ TEST(DeliverTestsTest, WritesADocumentPerPlainLoginAndSkipsTheRest)
         owned.back()->SetTimeLimit(60);
         tests.push_back(owned.back().get());
     }
-    const DeliveryReport report = DeliverTests(folder.Path(), tests);
+    const DeliveryReport report = DeliverTests(ServedFolder(folder.Path()), tests);
     EXPECT_EQ(report.written, std::vector<std::u16string>{u"jan"});
     EXPECT_EQ(report.skipped.size(), 5u);
     EXPECT_EQ(folder.Read("userdb"), "keep");

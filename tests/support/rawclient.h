@@ -19,8 +19,14 @@
 class RawClient
 {
 public:
-    explicit RawClient(std::uint16_t port) : m_socket(m_io)
+    // A source address other than 127.0.0.1 (127.0.0.2, say, also a loopback address) lets a
+    // test act as a second machine.
+    explicit RawClient(std::uint16_t port, const char* source = nullptr) : m_socket(m_io)
     {
+        if (source) {
+            m_socket.open(asio::ip::tcp::v4());
+            m_socket.bind({asio::ip::make_address(source), 0});
+        }
         m_socket.connect({asio::ip::make_address("127.0.0.1"), port});
 #ifndef _WIN32
         timeval timeout{5, 0};

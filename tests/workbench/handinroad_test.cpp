@@ -70,17 +70,16 @@ protected:
 
     void Generate()
     {
-        CPNUserDB users;
-        CPNTestDB tests;
-        std::unique_ptr<CPNTest> pool;
-        ASSERT_FALSE(LoadUsersForGeneration(server.Path(), users));
-        ASSERT_FALSE(LoadTestsForGeneration(server.Path(), tests));
-        ASSERT_FALSE(LoadPoolForGeneration(server.Path(), pool));
+        const ServedFolder folder(server.Path());
+        std::u16string why;
+        const std::unique_ptr<CPNTest> pool = folder.ReadPool(why);
+        ASSERT_TRUE(pool) << ToUtf8(why);
         GeneratorSettings settings;
         settings.minutes = 30;
         settings.kinds[QUESTION_CHOOSE].requested = 1;
         settings.kinds[QUESTION_DRAW_NET_UNGRADED].requested = 1;
-        GenerationWorkflow workflow(server.Path(), users, tests, *pool, 7);
+        FolderDatabases databases;
+        GenerationWorkflow workflow(folder, databases, *pool, 7);
         const GenerationReport report = workflow.Run(settings, u"boss", u"secret");
         ASSERT_EQ(report.result.tests.size(), 1u) << ToUtf8(report.result.message);
         ASSERT_TRUE(report.testsSaved);
@@ -129,13 +128,14 @@ TEST_F(HandInRoadTest, FetchAnswerSubmitHandInAndReview)
     prompt.told.clear();
     ASSERT_TRUE(commands.Execute(CommandId::SubmitTest));
     Settle();
-    EXPECT_EQ(prompt.told, std::vector<std::u16string>{u"Test bol odovzdaný."});
+    EXPECT_EQ(prompt.told,
+              std::vector<std::u16string>{u"Test bol odovzdaný. Prijaté odpovede na 2 z 2 otázok."});
     EXPECT_FALSE(frame->TimeIndicator().Label()->isVisible());
     // The graded test was saved where it came from before it went.
     EXPECT_FALSE(frame->Document().IsModified());
     EXPECT_TRUE(local.Exists("jan"));
 
-    const ResultsReading results = ReadResults(server.Path());
+    const ResultsReading results = ReadResults(ServedFolder(server.Path()));
     EXPECT_TRUE(results.problems.empty());
     ASSERT_EQ(results.rows.size(), 1u);
     const ResultRow& row = results.rows.front();
@@ -184,7 +184,7 @@ TEST_F(HandInRoadTest, FetchAnswerSubmitHandInAndReview)
     prompt.told.clear();
     ASSERT_TRUE(commands.Execute(CommandId::StoreStudentTest));
     EXPECT_EQ(prompt.told, std::vector<std::u16string>{u"Hodnotenie testu bolo uložené."});
-    const ResultsReading reviewed = ReadResults(server.Path());
+    const ResultsReading reviewed = ReadResults(ServedFolder(server.Path()));
     ASSERT_EQ(reviewed.rows.size(), 1u);
     EXPECT_EQ(reviewed.rows.front().earned, 7);
     EXPECT_EQ(reviewed.rows.front().pending, 0);

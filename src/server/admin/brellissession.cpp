@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
-#include <exception>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -29,43 +29,46 @@ std::int64_t Seconds(std::filesystem::file_time_type when)
 
 } // namespace
 
-BrellisSession::BrellisSession(std::filesystem::path folder, BootstrapPassword bootstrap)
-    : m_folder(std::move(folder)), m_tests(std::make_unique<CPNTestDB>()), m_pool(std::make_unique<CPNTest>())
+BrellisSession::BrellisSession(std::filesystem::path folder, BootstrapPassword bootstrap,
+                               ServedFolderOptions options)
+    : m_served(std::move(folder), std::move(options)), m_pool(std::make_unique<CPNTest>())
 {
-    m_users.SetBootstrapPassword(std::move(bootstrap));
+    m_databases.users.SetBootstrapPassword(std::move(bootstrap));
 }
 
-std::filesystem::path BrellisSession::FilePath(std::u16string_view name) const
+std::filesystem::file_time_type BrellisSession::TestsFileTime() const
 {
-    return m_folder / std::filesystem::u8path(ToUtf8(name));
+    std::error_code error;
+    return std::filesystem::last_write_time(m_served.FilePath(kTestsFile), error);
 }
 
 void BrellisSession::LoadDatabases()
 {
-    m_userLoad = m_users.Load(PathToUtf8(FilePath(u"userdb")));
-    m_testLoad = m_tests->Load(PathToUtf8(FilePath(u"testdb")));
-    std::error_code error;
-    m_testsWritten = std::filesystem::last_write_time(FilePath(u"testdb"), error);
+    m_databases.userLoad = m_served.ReadUsers(m_databases.users);
+    // Unlike a change, the window shows the tests read before a damage (and never saves them).
+    m_databases.testLoad = m_databases.tests.Load(PathToUtf8(m_served.FilePath(kTestsFile)));
+    m_testsWritten = TestsFileTime();
 }
 
 bool BrellisSession::CheckLogin(std::u16string_view login, std::u16string_view password)
 {
-    if (m_users.IsEmpty())
-        return login == kBootstrapLogin && m_users.CheckTeacher(login, password);
-    return m_users.FindUser(login) && m_users.CheckPassword(password);
+    CPNUserDB& users = m_databases.users;
+    if (users.IsEmpty())
+        return login == kBootstrapLogin && users.CheckTeacher(login, password);
+    return users.FindUser(login) && users.CheckPassword(password);
 }
 
 ChangeOutcome BrellisSession::BeginSession(std::u16string login, std::u16string password)
 {
     m_actingLogin = std::move(login);
     m_actingPassword = std::move(password);
-    if (!m_users.IsEmpty())
+    if (!Users().IsEmpty())
         return ChangeOutcome::Done();
     return ChangeUsers([this] {
         // Another program may have made the first users since the window read the folder.
-        if (!m_users.IsEmpty())
+        if (!Users().IsEmpty())
             return ChangeOutcome::Done();
-        if (!m_users.AddUserWithPassword(m_actingLogin, std::u16string(kDefaultTeacherName), m_actingPassword,
+        if (!Users().AddUserWithPassword(m_actingLogin, std::u16string(kDefaultTeacherName), m_actingPassword,
                                          m_actingPassword, true, m_actingLogin, m_actingPassword))
             return Refusal();
         return ChangeOutcome::Done();
@@ -74,7 +77,7 @@ ChangeOutcome BrellisSession::BeginSession(std::u16string login, std::u16string 
 
 bool BrellisSession::ActingIsTeacher() const
 {
-    return m_users.CheckTeacher(m_actingLogin, m_actingPassword);
+    return m_databases.users.CheckTeacher(m_actingLogin, m_actingPassword);
 }
 
 bool BrellisSession::ActingNeedsPassword() const
@@ -85,60 +88,40 @@ bool BrellisSession::ActingNeedsPassword() const
 std::vector<std::u16string> BrellisSession::UserLogins() const
 {
     std::vector<std::u16string> logins;
-    for (const auto& user : m_users.Users())
+    for (const auto& user : m_databases.users.Users())
         logins.push_back(user->GetLogin());
     std::sort(logins.begin(), logins.end());
     return logins;
 }
 
+void BrellisSession::SetLockWait(std::chrono::milliseconds wait)
+{
+    ServedFolderOptions options = m_served.Options();
+    options.lockWait = wait;
+    m_served = ServedFolder(m_served.Path(), std::move(options));
+}
+
+StoreResult BrellisSession::Change(FolderPart parts, const std::function<bool(FolderDatabases&)>& change)
+{
+    const StoreResult result = m_served.Change(m_databases, parts, change);
+    const bool tests = (static_cast<unsigned>(parts) & static_cast<unsigned>(FolderPart::Tests)) != 0;
+    // The tests in memory are what the file holds now, unless the change never got to read them.
+    if (tests && result.status != StoreResult::Status::Busy &&
+        result.status != StoreResult::Status::Unreadable)
+        m_testsWritten = TestsFileTime();
+    return result;
+}
+
 ChangeOutcome BrellisSession::ChangeUsers(const std::function<ChangeOutcome()>& change)
 {
-    const DatabaseLock lock(m_folder, m_lockWait);
-    if (!lock)
-        return ChangeOutcome::Refused(std::u16string(kDatabaseBusy));
-    if (std::optional<std::u16string> problem = ReloadUsers())
-        return ChangeOutcome::Refused(std::move(*problem));
-    ChangeOutcome outcome = change();
-    if (!outcome.done)
+    ChangeOutcome outcome = ChangeOutcome::Refused({});
+    const StoreResult stored = Change(FolderPart::Users, [&](FolderDatabases&) {
+        outcome = change();
+        return outcome.done;
+    });
+    if (stored.Done() || stored.status == StoreResult::Status::Declined)
         return outcome;
-    ChangeOutcome written = WriteUsers();
-    if (written.done)
-        return outcome;
-    ReloadUsers();
-    return written;
-}
-
-ChangeOutcome BrellisSession::ChangeTests(const std::function<ChangeOutcome()>& change)
-{
-    const DatabaseLock lock(m_folder, m_lockWait);
-    if (!lock)
-        return ChangeOutcome::Refused(std::u16string(kDatabaseBusy));
-    if (std::optional<std::u16string> problem = ReloadUsers())
-        return ChangeOutcome::Refused(std::move(*problem));
-    m_testLoad = m_tests->Reload(PathToUtf8(FilePath(u"testdb")));
-    if (m_testLoad == DatabaseLoad::Damaged || m_testLoad == DatabaseLoad::Unreadable)
-        return ChangeOutcome::Refused(
-            u"Súbor testdb sa nepodarilo celý načítať; opravte ho alebo ho presuňte "
-            u"inam. Nič sa nezmenilo.");
-    ChangeOutcome outcome = change();
-    std::error_code error;
-    m_testsWritten = std::filesystem::last_write_time(FilePath(u"testdb"), error);
-    return outcome;
-}
-
-std::optional<std::u16string> BrellisSession::ReloadUsers()
-{
-    m_userLoad = m_users.Reload(PathToUtf8(FilePath(u"userdb")));
-    if (m_userLoad == DatabaseLoad::Damaged || m_userLoad == DatabaseLoad::Unreadable)
-        return u"Súbor userdb sa nepodarilo načítať; opravte ho alebo ho presuňte inam. Nič sa nezmenilo.";
-    return std::nullopt;
-}
-
-ChangeOutcome BrellisSession::WriteUsers()
-{
-    if (m_users.Save(PathToUtf8(FilePath(u"userdb"))) == DatabaseSave::Failed)
-        return ChangeOutcome::Refused(u"Súbor userdb sa nepodarilo zapísať.");
-    return ChangeOutcome::Done();
+    return ChangeOutcome::Refused(stored.reason);
 }
 
 ChangeOutcome BrellisSession::Refusal() const
@@ -151,7 +134,7 @@ ChangeOutcome BrellisSession::Refusal() const
 ChangeOutcome BrellisSession::AddPlaceholderStudent()
 {
     return ChangeUsers([this] {
-        if (!m_users.AddUser(std::u16string(kPlaceholderLogin), std::u16string(kPlaceholderName),
+        if (!Users().AddUser(std::u16string(kPlaceholderLogin), std::u16string(kPlaceholderName),
                              m_actingLogin, m_actingPassword))
             return Refusal();
         return ChangeOutcome::Done();
@@ -167,7 +150,7 @@ ChangeOutcome BrellisSession::RemoveUser(std::u16string_view login)
     return ChangeUsers([this, login] {
         if (!ActingIsTeacher())
             return Refusal();
-        if (!m_users.RemoveUser(login, m_actingLogin, m_actingPassword))
+        if (!Users().RemoveUser(login, m_actingLogin, m_actingPassword))
             return ChangeOutcome::Refused(u"Používateľ " + std::u16string(login) + u" neexistuje.");
         return ChangeOutcome::Done();
     });
@@ -179,7 +162,7 @@ ChangeOutcome BrellisSession::RemoveAllStudents()
         // The database answers true even when it refuses, so the rights are checked here.
         if (!ActingIsTeacher())
             return Refusal();
-        m_users.RemoveAllStudents(m_actingLogin, m_actingPassword);
+        Users().RemoveAllStudents(m_actingLogin, m_actingPassword);
         return ChangeOutcome::Done();
     });
 }
@@ -188,12 +171,12 @@ UserView BrellisSession::ShowUser(std::u16string_view login)
 {
     UserView view;
     view.login = std::u16string(login);
-    if (!m_users.FindUser(login))
+    if (!Users().FindUser(login))
         return view;
     view.found = true;
-    view.name = m_users.GetCurrent()->GetName();
-    view.teacher = m_users.GetTeacherFlag(m_actingLogin, m_actingPassword);
-    view.password = m_users.GetPassword(m_actingLogin, m_actingPassword);
+    view.name = Users().GetCurrent()->GetName();
+    view.teacher = Users().GetTeacherFlag(m_actingLogin, m_actingPassword);
+    view.password = Users().GetPassword(m_actingLogin, m_actingPassword);
     return view;
 }
 
@@ -202,11 +185,11 @@ ChangeOutcome BrellisSession::ChangeLogin(std::u16string_view oldLogin, std::u16
     const std::u16string shown = newLogin;
     bool own = false;
     ChangeOutcome outcome = ChangeUsers([&] {
-        if (!m_users.FindUser(oldLogin))
+        if (!Users().FindUser(oldLogin))
             return ChangeOutcome::Refused(u"Používateľ " + std::u16string(oldLogin) + u" neexistuje.");
-        own = m_users.GetCurrent()->GetLogin() == m_actingLogin &&
-              m_users.GetCurrent()->GetPassword() == m_actingPassword;
-        if (!m_users.ChangeLogin(std::move(newLogin), m_actingLogin, m_actingPassword))
+        own = Users().GetCurrent()->GetLogin() == m_actingLogin &&
+              Users().GetCurrent()->GetPassword() == m_actingPassword;
+        if (!Users().ChangeLogin(std::move(newLogin), m_actingLogin, m_actingPassword))
             return Refusal();
         return ChangeOutcome::Done();
     });
@@ -214,7 +197,7 @@ ChangeOutcome BrellisSession::ChangeLogin(std::u16string_view oldLogin, std::u16
         return outcome;
     if (own)
         m_actingLogin = shown;
-    m_users.FindUser(shown);
+    Users().FindUser(shown);
     if (!IsUsableLogin(shown))
         outcome.reason = u"Prihlasovacie meno " + shown +
                          u" nemôže byť názvom súboru: vygenerovaný test mu nebude možné doručiť.";
@@ -224,9 +207,9 @@ ChangeOutcome BrellisSession::ChangeLogin(std::u16string_view oldLogin, std::u16
 ChangeOutcome BrellisSession::ChangeName(std::u16string_view login, std::u16string name)
 {
     return ChangeUsers([&] {
-        if (!m_users.FindUser(login))
+        if (!Users().FindUser(login))
             return ChangeOutcome::Refused(u"Používateľ " + std::u16string(login) + u" neexistuje.");
-        if (!m_users.ChangeName(std::move(name), m_actingLogin, m_actingPassword))
+        if (!Users().ChangeName(std::move(name), m_actingLogin, m_actingPassword))
             return Refusal();
         return ChangeOutcome::Done();
     });
@@ -235,9 +218,9 @@ ChangeOutcome BrellisSession::ChangeName(std::u16string_view login, std::u16stri
 ChangeOutcome BrellisSession::SetTeacherFlag(std::u16string_view login, bool teacher)
 {
     return ChangeUsers([&] {
-        if (!m_users.FindUser(login))
+        if (!Users().FindUser(login))
             return ChangeOutcome::Refused(u"Používateľ " + std::u16string(login) + u" neexistuje.");
-        if (!m_users.SetTeacherFlag(teacher, m_actingLogin, m_actingPassword))
+        if (!Users().SetTeacherFlag(teacher, m_actingLogin, m_actingPassword))
             return Refusal();
         return ChangeOutcome::Done();
     });
@@ -249,7 +232,7 @@ ChangeOutcome BrellisSession::ChangePassword(std::u16string_view login, std::u16
     const std::u16string changed = password;
     bool own = false;
     const ChangeOutcome outcome = ChangeUsers([&] {
-        if (!m_users.FindUser(login))
+        if (!Users().FindUser(login))
             return ChangeOutcome::Refused(u"Používateľ " + std::u16string(login) + u" neexistuje.");
         if (!ActingIsTeacher())
             return Refusal();
@@ -258,9 +241,9 @@ ChangeOutcome BrellisSession::ChangePassword(std::u16string_view login, std::u16
         if (password.empty())
             return ChangeOutcome::Refused(u"Heslo nesmie byť prázdne: s prázdnym heslom sa na server nedá "
                                           u"prihlásiť. Heslo sa nezmenilo.");
-        own = m_users.GetCurrent()->GetLogin() == m_actingLogin &&
-              m_users.GetCurrent()->GetPassword() == m_actingPassword;
-        if (!m_users.ChangePassword(std::move(password), confirmation, m_actingLogin, m_actingPassword))
+        own = Users().GetCurrent()->GetLogin() == m_actingLogin &&
+              Users().GetCurrent()->GetPassword() == m_actingPassword;
+        if (!Users().ChangePassword(std::move(password), confirmation, m_actingLogin, m_actingPassword))
             return Refusal();
         return ChangeOutcome::Done();
     });
@@ -281,7 +264,7 @@ std::u16string BrellisSession::WorkedDate(const CPNTest& test, const std::vector
     if (!IsUsableLogin(test.GetOwner()))
         return std::u16string(kFallbackWorkedDate);
     std::error_code error;
-    const auto when = std::filesystem::last_write_time(FilePath(test.GetOwner()), error);
+    const auto when = std::filesystem::last_write_time(m_served.FilePath(test.GetOwner()), error);
     if (error)
         return std::u16string(kFallbackWorkedDate);
     const std::u16string date = FormatDate(Seconds(when));
@@ -291,8 +274,7 @@ std::u16string BrellisSession::WorkedDate(const CPNTest& test, const std::vector
 std::vector<HandInRecord> BrellisSession::HandIns() const
 {
     try {
-        if (const auto gradebook = Gradebook::Open(FilePath(kGradebookName), Gradebook::Mode::ReadOnly))
-            return gradebook->All();
+        return ReadGradebook(m_served);
     } catch (const GradebookError&) {
         // Without its records the window shows what "testdb" says.
     }
@@ -303,7 +285,7 @@ std::vector<TestLine> BrellisSession::TestLines(std::u16string_view login) const
 {
     const std::vector<HandInRecord> records = HandIns();
     std::vector<TestLine> lines;
-    for (const auto& test : m_tests->Tests()) {
+    for (const auto& test : m_databases.tests.Tests()) {
         if (test->GetOwner() != login)
             continue;
         bool handedIn = !test->IsOpen();
@@ -321,7 +303,7 @@ std::vector<TestLine> BrellisSession::TestLines(std::u16string_view login) const
 
 CPNTest* BrellisSession::FindTest(std::u16string_view login, int id) const
 {
-    for (const auto& test : m_tests->Tests()) {
+    for (const auto& test : m_databases.tests.Tests()) {
         if (test->GetOwner() == login && test->GetID() == id)
             return test.get();
     }
@@ -355,38 +337,34 @@ QuestionView BrellisSession::ShowQuestion(std::u16string_view login, int testId,
 
 ChangeOutcome BrellisSession::LoadQuestionPool()
 {
-    const std::filesystem::path file = FilePath(u"quesdb");
+    // Without the file the pool stays as it is; the generator then says what is missing.
     std::error_code error;
-    if (!std::filesystem::exists(file, error))
+    if (!std::filesystem::exists(m_served.FilePath(kQuestionsFile), error))
         return ChangeOutcome::Done();
-    try {
-        m_pool = ::LoadQuestionPool(PathToUtf8(file));
-    } catch (const std::exception&) {
+    std::u16string why;
+    std::unique_ptr<CPNTest> pool = m_served.ReadPool(why);
+    if (!pool)
         return ChangeOutcome::Refused(u"Súbor quesdb sa nepodarilo načítať; otázky zostávajú bez zmeny.");
-    }
+    m_pool = std::move(pool);
     return ChangeOutcome::Done();
 }
 
 ChangeOutcome BrellisSession::PrepareGeneration()
 {
-    auto tests = std::make_unique<CPNTestDB>();
-    if (const std::optional<std::u16string> problem = LoadTestsForGeneration(m_folder, *tests))
+    const std::filesystem::file_time_type written = TestsFileTime();
+    // The tests are replaced only by a whole reading, so a refusal leaves them as they were.
+    if (const std::optional<std::u16string> problem = LoadTestsForGeneration(m_served, m_databases.tests))
         return ChangeOutcome::Refused(*problem);
-    m_tests = std::move(tests);
-    std::error_code error;
-    m_testsWritten = std::filesystem::last_write_time(FilePath(u"testdb"), error);
+    m_testsWritten = written;
     return LoadQuestionPool();
 }
 
 void BrellisSession::RefreshTests()
 {
     std::error_code error;
-    const auto written = std::filesystem::last_write_time(FilePath(u"testdb"), error);
+    const auto written = std::filesystem::last_write_time(m_served.FilePath(kTestsFile), error);
     if (error || written == m_testsWritten)
         return;
-    auto tests = std::make_unique<CPNTestDB>();
-    if (tests->Load(PathToUtf8(FilePath(u"testdb"))) != DatabaseLoad::Loaded)
-        return;
-    m_tests = std::move(tests);
-    m_testsWritten = written;
+    if (m_served.ReadTests(m_databases.tests) == DatabaseLoad::Loaded)
+        m_testsWritten = written;
 }

@@ -4,12 +4,12 @@
 // and the credentials typed into the login dialog. Every action of the window is an operation
 // here, so tests drive the window's behaviour without widgets; the dialogs only read their
 // fields, call one operation and show what it returns. The databases here are what the window
-// shows; brellis-cli and the file service change the same files meanwhile, so every change reads
-// them afresh under the folder's database lock before it is made.
+// shows; brellis-cli and the file service change the same files meanwhile, so every change goes
+// through the served folder, which reads them afresh under the databases' lock before it is made.
 
 #include "server/bootstrap.h"
-#include "server/databaselock.h"
 #include "server/gradebook.h"
+#include "server/servedfolder.h"
 #include "server/testdb.h"
 #include "server/userdb.h"
 
@@ -17,7 +17,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,15 +66,15 @@ class BrellisSession
 public:
     // The folder is the served folder that holds "userdb", "testdb", "quesdb" and the students'
     // test files.
-    BrellisSession(std::filesystem::path folder, BootstrapPassword bootstrap);
+    BrellisSession(std::filesystem::path folder, BootstrapPassword bootstrap,
+                   ServedFolderOptions options = {});
 
-    const std::filesystem::path& Folder() const { return m_folder; }
-    std::filesystem::path FilePath(std::u16string_view name) const;
+    const ServedFolder& Served() const { return m_served; }
 
     // Reads "userdb" and "testdb"; a missing file leaves its database empty.
     void LoadDatabases();
-    DatabaseLoad UserDatabaseLoad() const { return m_userLoad; }
-    DatabaseLoad TestDatabaseLoad() const { return m_testLoad; }
+    DatabaseLoad UserDatabaseLoad() const { return m_databases.userLoad; }
+    DatabaseLoad TestDatabaseLoad() const { return m_databases.testLoad; }
 
     // The login dialog's check: with no users only the bootstrap login (and only while there is
     // no "userdb" file); otherwise any user whose password matches, students too.
@@ -94,17 +93,16 @@ public:
     std::vector<std::u16string> UserLogins() const;
 
     // How long a change waits for another program that holds the databases' lock.
-    void SetLockWait(std::chrono::milliseconds wait) { m_lockWait = wait; }
-    // One change of the users, as every writer of the folder makes it: under the databases' lock,
-    // "userdb" is read afresh (so what another program saved meanwhile is kept), the change runs
-    // and, when it is done, "userdb" is written. Refused with nothing changed when the lock does
-    // not come in time or the file does not load; when the file cannot be written, the users
-    // go back to what it holds.
+    void SetLockWait(std::chrono::milliseconds wait);
+    // One change of the databases the window shows, as every writer of the folder makes it (see
+    // ServedFolder::Change): the parts are read afresh under the databases' lock (so what another
+    // program saved meanwhile is kept), the change runs and, when it returns true, what it
+    // changed is written.
+    StoreResult Change(FolderPart parts, const std::function<bool(FolderDatabases&)>& change);
+    // One change of the users through Change, with the change's own outcome. Refused with nothing
+    // changed when the lock does not come in time or "userdb" does not load; when the file cannot
+    // be written (a full disk, say), the users go back to what it holds and the reason says why.
     ChangeOutcome ChangeUsers(const std::function<ChangeOutcome()>& change);
-    // The same for a change of the tests: "userdb" and "testdb" are read afresh; the change
-    // writes what it changed itself. Refused when "testdb" does not load whole, as saving it
-    // would lose the tests after the damage.
-    ChangeOutcome ChangeTests(const std::function<ChangeOutcome()>& change);
 
     ChangeOutcome AddPlaceholderStudent();
     // Refuses the acting user's own login and an empty field.
@@ -143,26 +141,21 @@ public:
     // Reads "testdb" again when the file changed since this session last read or wrote it.
     void RefreshTests();
 
-    CPNUserDB& Users() { return m_users; }
-    CPNTestDB& Tests() { return *m_tests; }
+    CPNUserDB& Users() { return m_databases.users; }
+    CPNTestDB& Tests() { return m_databases.tests; }
+    FolderDatabases& Databases() { return m_databases; }
     CPNTest& Pool() { return *m_pool; }
     const std::u16string& ActingPassword() const { return m_actingPassword; }
 
 private:
     ChangeOutcome Refusal() const;
-    // The first step of every change: what "userdb" holds now, or why it cannot be had.
-    std::optional<std::u16string> ReloadUsers();
-    ChangeOutcome WriteUsers();
     std::u16string WorkedDate(const CPNTest& test, const std::vector<HandInRecord>& records) const;
+    std::filesystem::file_time_type TestsFileTime() const;
 
-    std::filesystem::path m_folder;
-    CPNUserDB m_users;
-    std::unique_ptr<CPNTestDB> m_tests;
+    ServedFolder m_served;
+    FolderDatabases m_databases;
     std::filesystem::file_time_type m_testsWritten; // the file's time when last read
     std::unique_ptr<CPNTest> m_pool;
-    DatabaseLoad m_userLoad = DatabaseLoad::Missing;
-    DatabaseLoad m_testLoad = DatabaseLoad::Missing;
     std::u16string m_actingLogin;
     std::u16string m_actingPassword;
-    std::chrono::milliseconds m_lockWait = kDatabaseLockWait;
 };

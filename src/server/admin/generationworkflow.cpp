@@ -1,10 +1,6 @@
 #include "generationworkflow.h"
 
-#include "model/archive.h"
 #include "model/textcodec.h"
-
-#include <exception>
-#include <system_error>
 
 namespace {
 
@@ -23,34 +19,12 @@ std::u16string JoinLogins(const std::vector<std::u16string>& logins)
 
 } // namespace
 
-std::optional<std::u16string> LoadUsersForGeneration(const std::filesystem::path& folder, CPNUserDB& users)
+std::optional<std::u16string> LoadTestsForGeneration(const ServedFolder& folder, CPNTestDB& tests)
 {
-    if (users.Load(PathToUtf8(folder / "userdb")) != DatabaseLoad::Loaded)
-        return u"Súbor userdb sa nepodarilo načítať.";
-    return std::nullopt;
-}
-
-std::optional<std::u16string> LoadTestsForGeneration(const std::filesystem::path& folder, CPNTestDB& tests)
-{
-    const DatabaseLoad load = tests.Load(PathToUtf8(folder / "testdb"));
+    const DatabaseLoad load = folder.ReadTests(tests);
     if (load == DatabaseLoad::Damaged || load == DatabaseLoad::Unreadable)
         return u"Súbor testdb sa nepodarilo celý načítať; opravte ho alebo ho presuňte, inak by ho "
                u"generovanie prepísalo.";
-    return std::nullopt;
-}
-
-std::optional<std::u16string> LoadPoolForGeneration(const std::filesystem::path& folder,
-                                                    std::unique_ptr<CPNTest>& pool)
-{
-    const std::filesystem::path file = folder / "quesdb";
-    std::error_code error;
-    if (!std::filesystem::exists(file, error))
-        return u"Chýba databáza otázok quesdb; uložte ju z Orvane príkazom „Ulož databázu otázok“.";
-    try {
-        pool = LoadQuestionPool(PathToUtf8(file));
-    } catch (const std::exception&) {
-        return u"Súbor quesdb sa nepodarilo načítať.";
-    }
     return std::nullopt;
 }
 
@@ -59,7 +33,7 @@ std::u16string GenerationReport::Summary() const
     std::u16string summary =
         u"Vygenerované testy: " + Number(static_cast<long long>(result.tests.size())) + u".";
     if (!testsSaved)
-        summary += u" Súbor testdb sa nepodarilo zapísať.";
+        summary += stored.reason.empty() ? u" Súbor testdb sa nepodarilo zapísať." : u" " + stored.reason;
     if (!delivery.skipped.empty())
         summary +=
             u" Bez súboru (prihlasovacie meno nie je názov súboru): " + JoinLogins(delivery.skipped) + u".";
@@ -68,9 +42,10 @@ std::u16string GenerationReport::Summary() const
     return summary;
 }
 
-GenerationWorkflow::GenerationWorkflow(std::filesystem::path folder, CPNUserDB& users, CPNTestDB& tests,
-                                       CPNTest& pool, std::uint32_t seed)
-    : m_folder(std::move(folder)), m_tests(tests), m_generator(users, tests, pool, seed)
+GenerationWorkflow::GenerationWorkflow(const ServedFolder& folder, FolderDatabases& databases, CPNTest& pool,
+                                       std::uint32_t seed, DatabaseChange change)
+    : m_folder(folder), m_databases(databases), m_change(std::move(change)),
+      m_generator(databases.users, databases.tests, pool, seed)
 {
 }
 
@@ -78,20 +53,26 @@ GenerationReport GenerationWorkflow::Run(const GeneratorSettings& settings, std:
                                          std::u16string_view actingPassword)
 {
     GenerationReport report;
-    report.result = m_generator.Generate(settings, actingLogin, actingPassword);
-    if (report.result.status != GenerationResult::Status::Generated)
-        return report;
-    report.testsSaved = m_tests.Save(PathToUtf8(m_folder / "testdb"));
+    // The owners are taken while the tests live: a failed write reads "testdb" back, which drops
+    // the new tests.
+    std::vector<std::u16string> owners;
+    const auto generate = [&](FolderDatabases&) {
+        report.result = m_generator.Generate(settings, actingLogin, actingPassword);
+        for (const CPNTest* test : report.result.tests)
+            owners.push_back(test->GetOwner());
+        return report.result.status == GenerationResult::Status::Generated;
+    };
+    report.stored = m_change ? m_change(FolderPart::Both, generate)
+                             : m_folder.Change(m_databases, FolderPart::Both, generate);
+    report.testsSaved = report.stored.Done();
     if (report.testsSaved) {
         report.delivery = DeliverTests(m_folder, report.result.tests);
         return report;
     }
-    // A test that "testdb" does not keep could never be handed in: none is delivered, and the
-    // databases in memory go back to what the file holds.
-    for (CPNTest* test : report.result.tests) {
-        report.delivery.failed.push_back(test->GetOwner());
-        m_tests.RemoveTest(test);
+    if (report.stored.status == StoreResult::Status::DiskFull ||
+        report.stored.status == StoreResult::Status::WriteFailed) {
+        report.delivery.failed = std::move(owners);
+        report.result.tests.clear();
     }
-    report.result.tests.clear();
     return report;
 }

@@ -51,7 +51,11 @@ bool ParseWholeNumber(std::u16string_view text, long long low, long long high, l
 }
 
 GeneratorForm::GeneratorForm(BrellisSession& session, std::uint32_t seed)
-    : m_session(session), m_workflow(session.Folder(), session.Users(), session.Tests(), session.Pool(), seed)
+    : m_session(session),
+      m_workflow(session.Served(), session.Databases(), session.Pool(), seed,
+                 [&session](FolderPart parts, const std::function<bool(FolderDatabases&)>& change) {
+                     return session.Change(parts, change);
+                 })
 {
     for (std::size_t row = 0; row < kGeneratorRows.size(); ++row)
         m_available[row] = m_workflow.Generator().AvailableCount(kGeneratorRows[row].kind);
@@ -138,14 +142,11 @@ GenerateOutcome GeneratorForm::Generate(const GeneratorFields& fields)
     }
     // Generating saves the whole "testdb": it is read afresh under the databases' lock, so that a
     // hand-in the file service marked meanwhile is kept.
-    GenerationReport report;
-    const ChangeOutcome locked = m_session.ChangeTests([&] {
-        report = m_workflow.Run(settings, login, m_session.ActingPassword());
-        return ChangeOutcome::Done();
-    });
-    if (!locked.done) {
+    const GenerationReport report = m_workflow.Run(settings, login, m_session.ActingPassword());
+    if (report.stored.status == StoreResult::Status::Busy ||
+        report.stored.status == StoreResult::Status::Unreadable) {
         outcome.action = GenerateOutcome::Action::Stay;
-        outcome.message = locked.reason;
+        outcome.message = report.stored.reason;
         return outcome;
     }
     if (report.result.status == GenerationResult::Status::NotTeacher) {

@@ -119,21 +119,28 @@ std::vector<ResultRow> BuildResults(const CPNUserDB& users, const CPNTestDB& tes
     return rows;
 }
 
-ResultsReading ReadResults(const std::filesystem::path& folder)
+std::vector<HandInRecord> ReadGradebook(const ServedFolder& folder)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(folder.FilePath(kGradebookName), error))
+        return {};
+    return folder.OpenGradebook()->All();
+}
+
+ResultsReading ReadResults(const ServedFolder& folder)
 {
     ResultsReading reading;
     CPNUserDB users;
-    if (users.Load(PathToUtf8(folder / "userdb")) != DatabaseLoad::Loaded)
+    if (folder.ReadUsers(users) != DatabaseLoad::Loaded)
         reading.problems.push_back(u"Súbor userdb sa nepodarilo načítať; mená študentov chýbajú.");
     CPNTestDB tests;
-    const DatabaseLoad testLoad = tests.Load(PathToUtf8(folder / "testdb"));
+    // The tests read before a damage are shown; the table never saves them.
+    const DatabaseLoad testLoad = tests.Load(PathToUtf8(folder.FilePath(kTestsFile)));
     if (testLoad == DatabaseLoad::Damaged || testLoad == DatabaseLoad::Unreadable)
         reading.problems.push_back(u"Súbor testdb sa nepodarilo celý načítať; niektoré testy chýbajú.");
     std::vector<HandInRecord> records;
     try {
-        if (const auto gradebook = Gradebook::Open(folder / std::filesystem::u8path(ToUtf8(kGradebookName)),
-                                                   Gradebook::Mode::ReadOnly))
-            records = gradebook->All();
+        records = ReadGradebook(folder);
     } catch (const GradebookError& error) {
         reading.problems.push_back(u"Databázu výsledkov gradebook sa nepodarilo načítať: " +
                                    FromUtf8(error.what()));

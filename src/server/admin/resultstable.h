@@ -5,6 +5,7 @@
 // holds, and the same table as CSV for the school's records.
 
 #include "server/gradebook.h"
+#include "server/servedfolder.h"
 #include "server/testdb.h"
 #include "server/userdb.h"
 
@@ -46,8 +47,12 @@ struct ResultsReading
     std::vector<std::u16string> problems; // files that could not be read, in the operator's words
 };
 
+// The records of the folder's gradebook; none while there is no gradebook, as a reader never makes
+// one. Throws GradebookError.
+std::vector<HandInRecord> ReadGradebook(const ServedFolder& folder);
+
 // Reads "userdb", "testdb" and the gradebook of the folder; a missing gradebook has no records.
-ResultsReading ReadResults(const std::filesystem::path& folder);
+ResultsReading ReadResults(const ServedFolder& folder);
 
 // The texts of a row's cells in the order of kResultColumns.
 std::array<std::u16string, 11> ResultCells(const ResultRow& row);

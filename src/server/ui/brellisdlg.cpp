@@ -191,7 +191,7 @@ CBrellisDlg::CBrellisDlg(BrellisSession& session, FileServiceOptions serviceOpti
     connect(m_questions, &QListWidget::currentRowChanged, this, [this] { ShowQuestion(); });
     connect(generate, &QPushButton::clicked, this, [this] { GenerateTests(); });
     connect(results, &QPushButton::clicked, this, [this] {
-        CResultsDlg dialog(m_session.Folder(), this);
+        CResultsDlg dialog(m_session.Served(), this);
         dialog.exec();
     });
 

@@ -28,7 +28,7 @@ bool IsNumberColumn(std::size_t column)
 
 } // namespace
 
-CResultsDlg::CResultsDlg(std::filesystem::path folder, QWidget* parent)
+CResultsDlg::CResultsDlg(ServedFolder folder, QWidget* parent)
     : QDialog(parent), m_folder(std::move(folder)), m_table(new QTableWidget(this)), m_note(new QLabel(this))
 {
     setWindowTitle(QStringLiteral("Výsledky"));

@@ -3,9 +3,9 @@
 // "Výsledky": the gradebook of the served folder as a sortable table, one row per test of the
 // test database, with "Export ..." to CSV for the school's records.
 
-#include <QDialog>
+#include "server/servedfolder.h"
 
-#include <filesystem>
+#include <QDialog>
 
 class QLabel;
 class QTableWidget;
@@ -13,7 +13,7 @@ class QTableWidget;
 class CResultsDlg : public QDialog
 {
 public:
-    explicit CResultsDlg(std::filesystem::path folder, QWidget* parent = nullptr);
+    explicit CResultsDlg(ServedFolder folder, QWidget* parent = nullptr);
 
     // Reads the databases and the gradebook again.
     void Refresh();
@@ -23,7 +23,7 @@ public:
 private:
     void ChooseExportFile();
 
-    std::filesystem::path m_folder;
+    ServedFolder m_folder;
     QTableWidget* m_table;
     QLabel* m_note;
 };

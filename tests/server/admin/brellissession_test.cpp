@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <functional>
+#include <system_error>
 
 namespace {
 
@@ -229,7 +230,7 @@ TEST(BrellisSessionTest, AHandedInTestShowsTheDateOfTheHandIn)
     record.login = u"jana";
     record.testId = 4;
     record.handedInAt = handedIn;
-    const auto gradebook = Gradebook::Open(folder.Path() / "gradebook");
+    const auto gradebook = ServedFolder(folder.Path()).OpenGradebook();
     Gradebook::Transaction transaction(*gradebook);
     gradebook->Store(record, {});
     transaction.Commit();
@@ -329,6 +330,38 @@ TEST(BrellisSessionTest, WhileAnotherProgramHoldsTheLockEveryChangeIsRefusedAndN
         EXPECT_EQ(folder.Read("userdb"), before);
     }
     const ImportReport import = ImportStudents(*window, ReadStudentCsv("marek,Marek\n"));
+    EXPECT_TRUE(import.added.empty()) << "the window must not say it added anyone";
+}
+
+TEST(BrellisSessionTest, OnAFullDiskEveryChangeIsRefusedWithTheStoresReasonAndNothingChanges)
+{
+    TempFolder folder;
+    {
+        auto teacher = TeacherSession(folder.Path());
+        AddStudent(*teacher, u"jana", u"h1");
+        AddStudent(*teacher, u"eva", u"h2");
+    }
+    const std::error_code full = std::make_error_code(std::errc::no_space_on_device);
+    BrellisSession window(folder.Path(), BootstrapPassword(),
+                          ServedFolderOptions{.writeFault = [full](std::u16string_view name) {
+                              return name == kUsersFile ? full : std::error_code();
+                          }});
+    window.LoadDatabases();
+    ASSERT_TRUE(window.BeginSession(u"Tolvu", u"").done);
+    const std::string before = folder.Read("userdb");
+    const std::vector<std::u16string> shown = window.UserLogins();
+    const std::u16string reason = WriteFailure(kUsersFile, full);
+    ASSERT_NE(reason.find(u"Na disku servera nie je miesto"), std::u16string::npos);
+
+    for (const UserChange& change : UserChanges()) {
+        SCOPED_TRACE(change.name);
+        const ChangeOutcome outcome = change.run(window);
+        EXPECT_FALSE(outcome.done);
+        EXPECT_EQ(outcome.reason, reason);
+        EXPECT_EQ(window.UserLogins(), shown) << "the window shows what the file holds";
+        EXPECT_EQ(folder.Read("userdb"), before);
+    }
+    const ImportReport import = ImportStudents(window, ReadStudentCsv("marek,Marek\n"));
     EXPECT_TRUE(import.added.empty()) << "the window must not say it added anyone";
 }
 

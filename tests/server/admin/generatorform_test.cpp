@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <system_error>
+
 namespace {
 
 constexpr int kChooseRow = 0;
@@ -239,6 +242,58 @@ TEST_F(GeneratorFormTest, ATestDatabaseDamagedWhileTheDialogWasOpenIsNotSavedOve
     EXPECT_TRUE(outcome.tests.empty());
     EXPECT_EQ(folder.Read("testdb"), damaged);
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "jana"));
+}
+
+// A test reaches its student only once "testdb" keeps it: when "testdb" cannot be written none
+// is delivered; a student's file that cannot be written is told and the others are delivered.
+TEST_F(GeneratorFormTest, WhatTheFolderCannotWriteIsToldAndATestNotKeptIsNeverDelivered)
+{
+    const struct
+    {
+        const char16_t* failing;
+        std::errc error;
+        bool kept;
+        std::vector<std::u16string> delivered;
+    } rows[] = {
+        {u"testdb", std::errc::no_space_on_device, false, {}},
+        {u"testdb", std::errc::io_error, false, {}},
+        {u"jana", std::errc::no_space_on_device, true, {u"eva"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(ToUtf8(row.failing) + " " + std::make_error_code(row.error).message());
+        TempFolder fresh;
+        {
+            auto teacher = TeacherSession(fresh.Path());
+            AddStudent(*teacher, u"jana", u"h1");
+            AddStudent(*teacher, u"eva", u"h2");
+        }
+        const std::error_code error = std::make_error_code(row.error);
+        ServedFolderOptions options;
+        options.writeFault = [&](std::u16string_view name) {
+            return name == row.failing ? error : std::error_code();
+        };
+        BrellisSession faulty(fresh.Path(), BootstrapPassword(), options);
+        faulty.LoadDatabases();
+        ASSERT_TRUE(faulty.BeginSession(u"Tolvu", u"").done);
+        AddToPool(faulty.Pool(), {{1, QUESTION_CHOOSE, 2}});
+        GeneratorForm form(faulty, 3);
+        GeneratorFields fields = Empty();
+        fields.requested[kChooseRow] = u"1";
+        const GenerateOutcome outcome = form.Generate(fields);
+
+        EXPECT_EQ(outcome.action, GenerateOutcome::Action::Close);
+        const std::u16string reason = WriteFailure(row.failing, error);
+        EXPECT_EQ(outcome.summary.find(reason) != std::u16string::npos, !row.kept) << ToUtf8(outcome.summary);
+        EXPECT_EQ(std::filesystem::exists(fresh.Path() / "testdb"), row.kept);
+        EXPECT_EQ(faulty.Tests().Tests().size(), row.kept ? 2u : 0u) << "the window shows what testdb holds";
+        for (const char* student : {"jana", "eva"}) {
+            const bool delivered = std::find(row.delivered.begin(), row.delivered.end(), FromUtf8(student)) !=
+                                   row.delivered.end();
+            EXPECT_EQ(fresh.Exists(student), delivered) << student;
+            EXPECT_EQ(outcome.summary.find(FromUtf8(student)) != std::u16string::npos, !delivered)
+                << "an undelivered test is named in the summary";
+        }
+    }
 }
 
 TEST_F(GeneratorFormTest, WhileAnotherProgramHoldsTheLockNothingIsGenerated)

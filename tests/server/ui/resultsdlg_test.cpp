@@ -32,13 +32,13 @@ TEST(CResultsDlgTest, ShowsARowPerTestSortsAndExports)
     record.earned = 7;
     record.maximum = 10;
     {
-        const auto gradebook = Gradebook::Open(folder.Path() / "gradebook");
+        const auto gradebook = ServedFolder(folder.Path()).OpenGradebook();
         Gradebook::Transaction transaction(*gradebook);
         gradebook->Store(record, {});
         transaction.Commit();
     }
 
-    CResultsDlg dialog(folder.Path());
+    CResultsDlg dialog(ServedFolder(folder.Path()));
     auto* table = dialog.findChild<QTableWidget*>(QStringLiteral("results"));
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->rowCount(), 2);
@@ -55,7 +55,8 @@ TEST(CResultsDlgTest, ShowsARowPerTestSortsAndExports)
     const auto file = folder.Path() / "vysledky.csv";
     ASSERT_TRUE(dialog.ExportTo(QString::fromStdString(file.string())));
     const std::vector<std::uint8_t> written = ReadFileBytes(file.string());
-    EXPECT_EQ(std::string(written.begin(), written.end()), ResultsCsv(ReadResults(folder.Path()).rows));
+    EXPECT_EQ(std::string(written.begin(), written.end()),
+              ResultsCsv(ReadResults(ServedFolder(folder.Path())).rows));
     EXPECT_FALSE(dialog.ExportTo(QString::fromStdString((folder.Path() / "missing" / "x.csv").string())));
     EXPECT_FALSE(dialog.findChild<QLabel*>(QStringLiteral("note"))->text().isEmpty());
 }
