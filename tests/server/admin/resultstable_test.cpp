@@ -67,6 +67,11 @@ TEST(ResultsTableTest, EveryTestHasARowAndNoHandInIsLost)
     const std::string csv = ResultsCsv(rows);
     EXPECT_NE(csv.find("\r\njan,\"Novák, Ján\",1,VYPRACOVANÝ,"), std::string::npos) << csv;
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 5);
+
+    // Spreadsheets set to semicolons split a bare ";" too.
+    ResultRow semicolon = rows[1];
+    semicolon.name = u"Malá; Eva";
+    EXPECT_NE(ResultsCsv({semicolon}).find(",\"Malá; Eva\","), std::string::npos);
 }
 
 } // namespace
