@@ -416,7 +416,8 @@ std::optional<std::string> FramingProblem(const std::filesystem::path& path)
 }
 
 LinkResult Upload(const ServerEndpoint& server, std::u16string_view login, std::u16string_view password,
-                  const std::filesystem::path& path, std::u16string_view remoteName, LinkControl& control)
+                  const std::filesystem::path& path, std::u16string_view remoteName, LinkControl& control,
+                  UploadKind kind)
 {
     LinkResult result;
     Failing fail(result, server, remoteName, LinkDirection::Upload);
@@ -475,6 +476,13 @@ LinkResult Upload(const ServerEndpoint& server, std::u16string_view login, std::
     std::array<char, 64> rest;
     while (!error && watch.Wait(socket, SocketWait::Read))
         socket.read_some(asio::buffer(rest), error);
+    if (!verdict && kind == UploadKind::Judged) {
+        fail.Fail(LinkFailure::Broken, "the connection ended without the server's verdict");
+        fail.Tell(
+            u"Server nepotvrdil prijatie testu, spojenie sa prerušilo. Nie je isté, či test prijal: "
+            u"odovzdajte ho znova (Server > Odovzdaj test na server); ak už prijatý bol, server to povie.");
+        return result;
+    }
     if (!verdict) {
         result.ok = true;
         result.messages.emplace_back(kSent);
@@ -518,11 +526,11 @@ LinkResult TransferFile(LinkDirection direction, const ServerEndpoint& server, s
 
 LinkResult StoreFile(const ServerEndpoint& server, std::u16string_view login, std::u16string_view password,
                      const std::filesystem::path& localFile, std::u16string_view remoteName,
-                     LinkControl* control)
+                     LinkControl* control, UploadKind kind)
 {
     LinkControl own;
     try {
-        return Upload(server, login, password, localFile, remoteName, control ? *control : own);
+        return Upload(server, login, password, localFile, remoteName, control ? *control : own, kind);
     } catch (const std::exception& failure) {
         LinkResult result;
         result.failure = LinkFailure::Broken;

@@ -71,8 +71,18 @@ LinkResult TransferFile(LinkDirection direction, const ServerEndpoint& server, s
                         std::u16string_view password, std::u16string_view fileName,
                         const std::filesystem::path& localFolder, LinkControl* control = nullptr);
 
+// A hand-in and a teacher's review are judged by the server, which always answers them with a
+// verdict; a plain file is stored when the server closes the connection.
+enum class UploadKind
+{
+    Plain,
+    Judged,
+};
+
 // Stores a local file of any name as the server's file remoteName: a hand-in stores the saved
-// test as the file of the student's login.
+// test as the file of the student's login. A judged upload that ends without the server's verdict
+// (the server stopped in between) is a failure: whether it was taken is not known, and handing it
+// in again tells.
 LinkResult StoreFile(const ServerEndpoint& server, std::u16string_view login, std::u16string_view password,
                      const std::filesystem::path& localFile, std::u16string_view remoteName,
-                     LinkControl* control = nullptr);
+                     LinkControl* control = nullptr, UploadKind kind = UploadKind::Plain);

@@ -268,6 +268,7 @@ TEST(ServerLinkVerdictTest, TheServersLinesAroundAnUploadDecideAndShow)
         bool ok;
         LinkFailure failure;
         Messages messages;
+        UploadKind kind = UploadKind::Judged;
     };
     const Row rows[] = {
         {after(ReplyLine(Reply::HandedIn)), true, LinkFailure::None, {u"Test bol odovzdaný."}},
@@ -276,8 +277,15 @@ TEST(ServerLinkVerdictTest, TheServersLinesAroundAnUploadDecideAndShow)
          LinkFailure::None,
          {u"Test bol odovzdaný. Prijaté odpovede: 3 z 3."}},
         {after(ReplyLine(Reply::AlreadyHandedIn)), false, LinkFailure::Refused, {u"Test už bol odovzdaný."}},
-        // An older service closes the connection once it has the file, without a word.
-        {toData, true, LinkFailure::None, {u"File was successfuly sent."}},
+        // A plain file is stored once the service closes the connection, without a word.
+        {toData, true, LinkFailure::None, {u"File was successfuly sent."}, UploadKind::Plain},
+        // A hand-in the service never answered (it stopped in between) is not known to be taken.
+        {toData,
+         false,
+         LinkFailure::Broken,
+         {u"Server nepotvrdil prijatie testu, spojenie sa prerušilo. Nie je isté, či test prijal: odovzdajte "
+          u"ho "
+          u"znova (Server > Odovzdaj test na server); ak už prijatý bol, server to povie."}},
         // Refusals before the data: every connection taken instead of the greeting, no room for it.
         {{ReplyLine(Reply::Busy)},
          false,
@@ -295,7 +303,8 @@ TEST(ServerLinkVerdictTest, TheServersLinesAroundAnUploadDecideAndShow)
         ScriptedPeer peer(row.script, false);
         ServerEndpoint endpoint;
         endpoint.port = peer.Port();
-        const LinkResult result = StoreFile(endpoint, u"jan", u"pw", local.File("answers"), u"jan");
+        const LinkResult result =
+            StoreFile(endpoint, u"jan", u"pw", local.File("answers"), u"jan", nullptr, row.kind);
         EXPECT_EQ(result.ok, row.ok) << result.detail;
         EXPECT_EQ(result.failure, row.failure);
         EXPECT_EQ(result.messages, row.messages);

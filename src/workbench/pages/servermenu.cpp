@@ -132,13 +132,13 @@ LinkResult ServerMenu::RunTransfer(const std::u16string& caption,
 }
 
 LinkResult ServerMenu::Store(const std::u16string& caption, const ServerEndpoint& server,
-                             const std::filesystem::path& file, std::u16string_view name)
+                             const std::filesystem::path& file, std::u16string_view name, UploadKind kind)
 {
     // The transfer may run on another thread; it gets copies of the credentials.
     const std::u16string login = m_login;
     const std::u16string password = m_password;
     return RunTransfer(caption, [&](LinkControl& control) {
-        return StoreFile(server, login, password, file, name, &control);
+        return StoreFile(server, login, password, file, name, &control, kind);
     });
 }
 
@@ -268,7 +268,7 @@ std::optional<ServerMenu::Outcome> ServerMenu::HandIn(const std::filesystem::pat
         Conclude(outcome.result);
         return outcome;
     }
-    outcome.result = Store(u"Odovzdávam test…", server, savedTest, owner);
+    outcome.result = Store(u"Odovzdávam test…", server, savedTest, owner, UploadKind::Judged);
     if (!outcome.result.ok)
         outcome.result.messages.push_back(
             u"Test nebol odovzdaný; je uložený v súbore " + PathText(savedTest) +
@@ -297,7 +297,8 @@ std::optional<ServerMenu::Outcome> ServerMenu::StoreStudentTest(const std::files
     Outcome outcome;
     outcome.fileName = student;
     outcome.direction = LinkDirection::Upload;
-    outcome.result = Store(u"Ukladám test študenta " + Quoted(student) + u"…", server, savedTest, student);
+    outcome.result = Store(u"Ukladám test študenta " + Quoted(student) + u"…", server, savedTest, student,
+                           UploadKind::Judged);
     Conclude(outcome.result);
     return outcome;
 }

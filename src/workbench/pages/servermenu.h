@@ -90,7 +90,8 @@ private:
                            const std::function<LinkResult(LinkControl&)>& transfer);
     // Uploads the file as the server's file of that name with the stored credentials.
     LinkResult Store(const std::u16string& caption, const ServerEndpoint& server,
-                     const std::filesystem::path& file, std::u16string_view name);
+                     const std::filesystem::path& file, std::u16string_view name,
+                     UploadKind kind = UploadKind::Plain);
     // Tells the link's messages in one box, and forgets the credentials the server refused.
     void Conclude(const LinkResult& result);
     // Fetches fileName through a scratch folder, then places it under its local name: a local file
