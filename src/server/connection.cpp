@@ -7,8 +7,6 @@
 #include "transfer/filetransfer.h"
 #include "transfer/partialfile.h"
 
-#include "databaselock.h"
-
 #include <array>
 #include <chrono>
 #include <future>
@@ -218,12 +216,10 @@ private:
             return;
         ReceiveOutcome outcome = ReceiveFile(m_socket, file.Stream(), RateWait());
         if (outcome == ReceiveOutcome::Saved) {
-            std::optional<DatabaseLock> lock;
-            if (decision.database)
-                lock.emplace(m_state->folder.Path(), m_state->folder.Options().lockWait);
-            if (lock && !lock->IsLocked())
-                Notify(ToUtf8(kDatabaseBusy));
-            if ((lock && !lock->IsLocked()) || !file.Commit())
+            const bool replaced = decision.database
+                                      ? m_state->folder.ReplaceUnderLock([&file] { return file.Commit(); })
+                                      : file.Commit();
+            if (!replaced)
                 outcome = ReceiveOutcome::WriteError;
         }
         Notify(std::string(ReceiveOutcomeText(outcome)) + " (" + ToUtf8(m_slots.fileName) + ")");

@@ -108,6 +108,12 @@ std::vector<std::uint8_t> ServedFolder::ReadFile(std::u16string_view name, std::
     }
 }
 
+bool ServedFolder::ReplaceUnderLock(const std::function<bool()>& replace) const
+{
+    const DatabaseLock lock(m_folder, m_options.lockWait);
+    return lock && replace();
+}
+
 std::error_code ServedFolder::WriteFile(std::u16string_view name, std::span<const std::uint8_t> bytes,
                                         FileAccess access) const
 {

@@ -117,6 +117,11 @@ public:
     // The same on databases of its own.
     StoreResult Change(FolderPart parts, const std::function<bool(FolderDatabases&)>& change) const;
 
+    // Runs a replacement of a database file that arrived whole (an upload) under the databases'
+    // lock, so that it never lands between another writer's load and save. False when the lock
+    // did not come in time or the replacement failed.
+    bool ReplaceUnderLock(const std::function<bool()>& replace) const;
+
     // Writes a served file durably; an error says why it could not be (see IsDiskFull).
     std::error_code WriteFile(std::u16string_view name, std::span<const std::uint8_t> bytes,
                               FileAccess access = FileAccess::Default) const;
