@@ -7,6 +7,7 @@
 #include "questions/grading.h"
 #include "questions/results.h"
 #include "questions/testdocument.h"
+#include "questions/testkey.h"
 
 #include <nlohmann/json.hpp>
 
@@ -148,6 +149,17 @@ int RunGrade(const std::vector<std::string>& args)
     } catch (const std::exception& error) {
         std::fprintf(stderr, "orvane-cli grade: %s: %s\n", parsed.in.c_str(), error.what());
         return 2;
+    }
+
+    // A test from the server without its key is graded there only: here every answer would look
+    // wrong, and a student could mistake that for his grade.
+    if (document.test && !document.test->GetOwner().empty() && !HasKey(*document.test) &&
+        !document.test->Questions().empty()) {
+        std::fprintf(stderr,
+                     "orvane-cli grade: %s: the test carries no key (an exam test from the server); it is "
+                     "graded on the server when handed in\n",
+                     parsed.in.c_str());
+        return 1;
     }
 
     PolicyPrompt prompt(parsed.longSearch);

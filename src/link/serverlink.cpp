@@ -54,6 +54,7 @@ LinkFailure Meaning(std::string_view line)
     case Reply::Sent:
     case Reply::MayModify:
     case Reply::HandedIn:
+    case Reply::HandedInLate:
     case Reply::ReviewStored:
     case Reply::TestStored:
         return LinkFailure::None;

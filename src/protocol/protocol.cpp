@@ -30,6 +30,7 @@ constexpr std::array kReplies = {
     ReplyEntry{Reply::CannotCreate, u"!File couldnt be created."},
     ReplyEntry{Reply::Busy, u"!Server je práve zaneprázdnený, skúste sa pripojiť o chvíľu znova."},
     ReplyEntry{Reply::HandedIn, u"#Test bol odovzdaný."},
+    ReplyEntry{Reply::HandedInLate, u"#Test bol odovzdaný po čase."},
     ReplyEntry{Reply::ReviewStored, u"#Hodnotenie testu bolo uložené."},
     ReplyEntry{Reply::TestStored, u"#Test študenta bol uložený."},
     ReplyEntry{Reply::AlreadyHandedIn, u"!Test už bol odovzdaný."},

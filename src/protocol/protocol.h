@@ -61,6 +61,7 @@ enum class Reply
     Busy, // instead of the greeting, or to a command over a limit
     // The verdicts on an upload of a student's test file and the refusals before its data.
     HandedIn,
+    HandedInLate,
     ReviewStored,
     TestStored,
     AlreadyHandedIn,

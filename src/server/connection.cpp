@@ -11,6 +11,7 @@
 #include <chrono>
 #include <future>
 #include <optional>
+#include <sstream>
 #include <streambuf>
 #include <vector>
 
@@ -147,7 +148,16 @@ private:
             return Send(*decision.refusal);
         if (!Send(Reply::MayDownload) || !AwaitAcknowledgement())
             return false;
-        switch (SendFile(m_socket, decision.path, RateWait())) {
+        SendOutcome sent = SendOutcome::CannotOpen;
+        if (const auto served = decision.studentsOwnTest
+                                    ? TestAsServed(m_state->folder, m_login.login, m_state->Now())
+                                    : std::nullopt) {
+            std::istringstream in(std::string(served->begin(), served->end()));
+            sent = SendStream(m_socket, in, RateWait());
+        } else {
+            sent = SendFile(m_socket, decision.path, RateWait());
+        }
+        switch (sent) {
         case SendOutcome::Sent:
             // A student's own file is the test he works on from now: its clock starts.
             if (decision.studentsOwnTest)

@@ -128,6 +128,18 @@ CREATE TABLE question_points (
 PRAGMA user_version = 1;
 )";
 
+// Version 2 keeps how each test was handed out.
+constexpr const char* kHandOutSchema = R"(
+CREATE TABLE hand_out (
+    login TEXT NOT NULL,
+    test_id INTEGER NOT NULL,
+    exam INTEGER NOT NULL DEFAULT 0,
+    released INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (login, test_id)
+);
+PRAGMA user_version = 2;
+)";
+
 constexpr const char* kRecordColumns =
     "SELECT login, test_id, downloaded_at, handed_in_at, time_limit, late, earned, pending, maximum, "
     "reviewed_by, reviewed_at FROM handin ";
@@ -189,9 +201,9 @@ std::unique_ptr<Gradebook> Gradebook::OpenOnce(const std::filesystem::path& file
     Statement version(db, "PRAGMA user_version");
     version.Step();
     const std::int64_t found = version.Integer(0);
-    if (found == 0 && mode == Mode::Write)
+    if (found < kSchemaVersion && mode == Mode::Write)
         gradebook->CreateSchema();
-    else if (found != kSchemaVersion)
+    else if (found != kSchemaVersion && !(mode == Mode::ReadOnly && found == 1))
         throw GradebookError("the gradebook has schema version " + std::to_string(found) + ", not " +
                              std::to_string(kSchemaVersion));
     return gradebook;
@@ -218,10 +230,16 @@ void Gradebook::CreateSchema()
 {
     Transaction transaction(*this);
     // Another connection may have made the tables while this one waited for the lock.
-    Statement version(m_db, "PRAGMA user_version");
-    version.Step();
-    if (version.Integer(0) == 0)
+    std::int64_t found = 0;
+    {
+        Statement version(m_db, "PRAGMA user_version");
+        version.Step();
+        found = version.Integer(0);
+    }
+    if (found == 0)
         Execute(kSchema);
+    if (found < 2)
+        Execute(kHandOutSchema);
     transaction.Commit();
 }
 
@@ -344,4 +362,48 @@ std::vector<std::uint8_t> Gradebook::Document(std::u16string_view login, int tes
     Statement select(m_db, "SELECT document FROM handin WHERE login = ?1 AND test_id = ?2");
     select.Bind(1, login).Bind(2, std::int64_t{testId});
     return select.Step() ? select.Blob(0) : std::vector<std::uint8_t>();
+}
+
+void Gradebook::RecordHandOut(std::u16string_view login, int testId, bool exam)
+{
+    Transaction transaction(*this);
+    Statement upsert(m_db, "INSERT INTO hand_out (login, test_id, exam) VALUES (?1, ?2, ?3) "
+                           "ON CONFLICT (login, test_id) DO UPDATE SET exam = ?3");
+    upsert.Bind(1, login).Bind(2, std::int64_t{testId}).Bind(3, std::int64_t{exam ? 1 : 0}).Step();
+    transaction.Commit();
+}
+
+std::optional<HandOut> Gradebook::FindHandOut(std::u16string_view login, int testId) const
+{
+    Statement select(m_db, "SELECT exam, released FROM hand_out WHERE login = ?1 AND test_id = ?2");
+    select.Bind(1, login).Bind(2, std::int64_t{testId});
+    if (!select.Step())
+        return std::nullopt;
+    return HandOut{select.Integer(0) != 0, select.Integer(1) != 0};
+}
+
+std::vector<std::pair<std::u16string, int>> Gradebook::ReleaseSolutions(std::optional<int> testId)
+{
+    Transaction transaction(*this);
+    std::vector<std::pair<std::u16string, int>> released;
+    {
+        // Only tests handed in: a test still open must never reach its student with the key.
+        Statement select(m_db, testId ? "SELECT o.login, o.test_id FROM hand_out o JOIN handin h "
+                                        "ON h.login = o.login AND h.test_id = o.test_id "
+                                        "WHERE o.exam = 1 AND o.released = 0 AND h.handed_in_at IS NOT NULL "
+                                        "AND o.test_id = ?1"
+                                      : "SELECT o.login, o.test_id FROM hand_out o JOIN handin h "
+                                        "ON h.login = o.login AND h.test_id = o.test_id "
+                                        "WHERE o.exam = 1 AND o.released = 0 AND h.handed_in_at IS NOT NULL");
+        if (testId)
+            select.Bind(1, std::int64_t{*testId});
+        while (select.Step())
+            released.emplace_back(select.Text(0), static_cast<int>(select.Integer(1)));
+    }
+    for (const auto& [login, id] : released) {
+        Statement update(m_db, "UPDATE hand_out SET released = 1 WHERE login = ?1 AND test_id = ?2");
+        update.Bind(1, login).Bind(2, std::int64_t{id}).Step();
+    }
+    transaction.Commit();
+    return released;
 }

@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -68,6 +69,14 @@ struct HandInRecord
 bool IsLateHandIn(std::int64_t timeLimit, std::optional<std::int64_t> downloadedAt, std::int64_t handedInAt);
 inline constexpr std::int64_t kLateGraceSeconds = 120;
 
+// How a test was handed out to its student. An exam test's copy in his file carries no key until
+// the teacher releases the solutions; a practice test carries it from the start.
+struct HandOut
+{
+    bool exam = false;
+    bool released = false;
+};
+
 class Gradebook
 {
 public:
@@ -110,7 +119,15 @@ public:
     // The graded test document stored with the record; empty when there is none.
     std::vector<std::uint8_t> Document(std::u16string_view login, int testId) const;
 
-    static constexpr int kSchemaVersion = 1;
+    // Keeps how the test was handed out (a test handed out again keeps its release).
+    void RecordHandOut(std::u16string_view login, int testId, bool exam);
+    // Nothing for a test handed out before the gradebook kept this: such a test is a practice test.
+    std::optional<HandOut> FindHandOut(std::u16string_view login, int testId) const;
+    // Releases the solutions of the handed-in exam test with that id, or of every handed-in exam
+    // test; the records released, as login and test id.
+    std::vector<std::pair<std::u16string, int>> ReleaseSolutions(std::optional<int> testId);
+
+    static constexpr int kSchemaVersion = 2;
 
 private:
     explicit Gradebook(sqlite3* db);

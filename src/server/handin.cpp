@@ -8,6 +8,7 @@
 #include "servedfolder.h"
 #include "testdb.h"
 
+#include <algorithm>
 #include <exception>
 #include <map>
 #include <set>
@@ -290,13 +291,14 @@ UploadOutcome HandInTest(const ServedFolder& folder, std::u16string_view login,
 
         // From here the hand-in is kept whatever happens: what is derived from it and cannot be
         // written now is repaired from the gradebook later.
-        UploadOutcome outcome{Reply::HandedIn,
+        UploadOutcome outcome{record.late ? Reply::HandedInLate : Reply::HandedIn,
                               u"Prijaté odpovede na " + Number(taken) + u" z " +
                                   Number(static_cast<long long>(graded->Questions().size())) + u" otázok.",
                               false};
         std::error_code fileError = Probe(options, HandInStep::StudentFile);
         if (!fileError)
-            fileError = folder.WriteFile(login, document);
+            fileError =
+                folder.WriteFile(login, folder.StudentCopy(document, login, record.testId, *gradebook));
         if (fileError) {
             outcome.repairNeeded = true;
             notify("Súbor " + ToUtf8(login) + " sa nepodarilo zapísať (" + fileError.message() +
@@ -381,7 +383,8 @@ UploadOutcome StoreTeacherUpload(const ServedFolder& folder, std::u16string_view
         UploadOutcome outcome{Reply::ReviewStored, {}, false};
         const std::unique_ptr<CPNTest> current = ReadTest(folder.ReadFile(student, kMaxTestUpload));
         if (!current || current->GetID() == reviewed->GetID()) {
-            if (const std::error_code error = folder.WriteFile(student, document)) {
+            if (const std::error_code error = folder.WriteFile(
+                    student, folder.StudentCopy(document, student, record.testId, *gradebook))) {
                 outcome.repairNeeded = true;
                 notify("Súbor " + ToUtf8(student) + " sa nepodarilo zapísať (" + error.message() +
                        "); obnoví sa z databázy výsledkov.");
@@ -392,6 +395,27 @@ UploadOutcome StoreTeacherUpload(const ServedFolder& folder, std::u16string_view
     } catch (const GradebookError& error) {
         notify("Hodnotenie " + ToUtf8(who) + " sa nepodarilo zapísať do databázy výsledkov: " + error.what());
         return Refused(error.DiskFull() || folder.DiskFull() ? Reply::DiskFull : Reply::NoGradebook);
+    }
+}
+
+std::optional<std::vector<std::uint8_t>> TestAsServed(const ServedFolder& folder, std::u16string_view login,
+                                                      std::int64_t now)
+{
+    const std::unique_ptr<CPNTest> test = ReadTest(folder.ReadFile(login, kMaxTestUpload));
+    if (!test || test->GetOwner() != login || !test->IsOpen() || test->GetTimeLimit() <= 0)
+        return std::nullopt;
+    try {
+        const std::optional<HandInRecord> record = folder.OpenGradebook()->Find(login, test->GetID());
+        if (!record || !record->downloadedAt)
+            return std::nullopt;
+        // A limit of 0 would mean none: the last second stays, and the hand-in is judged late by
+        // the server's own clock anyway.
+        const std::int64_t left =
+            test->GetTimeLimit() - std::max<std::int64_t>(0, now - *record->downloadedAt);
+        test->SetTimeLimit(std::clamp<std::int64_t>(left, 1, test->GetTimeLimit()));
+        return WriteTestDocument(false, test.get());
+    } catch (const GradebookError&) {
+        return std::nullopt;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "model/archive.h"
 #include "model/textcodec.h"
 #include "questions/testdocument.h"
+#include "questions/testkey.h"
 #include "servedfiles.h"
 #include "testgenerator.h"
 
@@ -201,6 +202,48 @@ std::unique_ptr<Gradebook> ServedFolder::OpenGradebook() const
     return Gradebook::Open(FilePath(kGradebookName));
 }
 
+std::vector<std::uint8_t> ServedFolder::StudentCopy(std::span<const std::uint8_t> document,
+                                                    std::u16string_view login, int testId,
+                                                    const Gradebook& gradebook) const
+{
+    const std::optional<HandOut> handOut = gradebook.FindHandOut(login, testId);
+    if (!handOut || !handOut->exam)
+        return {document.begin(), document.end()};
+    const std::unique_ptr<CPNTest> test = ReadTest(document);
+    // An exam test still open never goes out with its key, released or not.
+    if (!test || (handOut->released && !test->IsOpen()))
+        return {document.begin(), document.end()};
+    RemoveKey(*test, test->IsOpen() ? KeyRemoval::KeyAndPoints : KeyRemoval::KeyOnly);
+    return WriteTestDocument(false, test.get());
+}
+
+std::error_code ServedFolder::HandOutTest(const CPNTest& test, bool exam) const
+{
+    if (!IsUsableLogin(test.GetOwner()))
+        return std::make_error_code(std::errc::invalid_argument);
+    try {
+        const std::unique_ptr<Gradebook> gradebook = OpenGradebook();
+        gradebook->RecordHandOut(test.GetOwner(), test.GetID(), exam);
+        const std::vector<std::uint8_t> document = WriteTestDocument(false, &test);
+        return WriteFile(test.GetOwner(), StudentCopy(document, test.GetOwner(), test.GetID(), *gradebook));
+    } catch (const GradebookError& error) {
+        return std::make_error_code(error.DiskFull() ? std::errc::no_space_on_device : std::errc::io_error);
+    }
+}
+
+std::optional<int> ServedFolder::ReleaseSolutions(std::optional<int> testId) const
+{
+    std::size_t released = 0;
+    try {
+        released = OpenGradebook()->ReleaseSolutions(testId).size();
+    } catch (const GradebookError&) {
+        return std::nullopt;
+    }
+    // The students' files of handed-in tests take the key from the gradebook's graded copies.
+    Repair(m_options.lockWait);
+    return static_cast<int>(released);
+}
+
 RepairReport ServedFolder::Recover() const
 {
     RepairReport report;
@@ -220,15 +263,18 @@ RepairReport ServedFolder::Repair(std::chrono::milliseconds lockWait) const
     {
         std::u16string login;
         int testId = 0;
-        std::vector<std::uint8_t> document;
+        std::vector<std::uint8_t> document; // as the student's file holds it
     };
     std::vector<HandedIn> handedIn;
     try {
         const std::unique_ptr<Gradebook> gradebook = OpenGradebook();
         for (const HandInRecord& record : gradebook->All()) {
-            if (record.handedInAt)
-                handedIn.push_back(
-                    {record.login, record.testId, gradebook->Document(record.login, record.testId)});
+            if (!record.handedInAt)
+                continue;
+            const std::vector<std::uint8_t> graded = gradebook->Document(record.login, record.testId);
+            handedIn.push_back(
+                {record.login, record.testId,
+                 graded.empty() ? graded : StudentCopy(graded, record.login, record.testId, *gradebook)});
         }
     } catch (const GradebookError& error) {
         report.complete = false;

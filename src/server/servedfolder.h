@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -133,6 +134,18 @@ public:
     // The gradebook, created with its tables when missing and recovered after a crash. Throws
     // GradebookError.
     std::unique_ptr<Gradebook> OpenGradebook() const;
+
+    // The copy of a test document that the student's file holds: without the key while the test
+    // is an exam whose solutions are not released (KeyOnly once it is graded), else as it is.
+    std::vector<std::uint8_t> StudentCopy(std::span<const std::uint8_t> document, std::u16string_view login,
+                                          int testId, const Gradebook& gradebook) const;
+    // Hands a test out to its owner: the gradebook remembers it as an exam or a practice test,
+    // and his file takes the test (an exam's without the key). The test must be in "testdb".
+    std::error_code HandOutTest(const CPNTest& test, bool exam) const;
+    // Releases the solutions of the handed-in exam test with that id, or of every handed-in exam
+    // test: the students' files take the graded test with its key. The number of tests released,
+    // or nothing when the gradebook cannot be opened.
+    std::optional<int> ReleaseSolutions(std::optional<int> testId) const;
 
     // When a service starts on the folder: removes the temporary files of writes that were cut
     // off, creates or recovers the gradebook, and repairs what is derived from it.

@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <fstream>
+#include <istream>
 
 #ifdef _WIN32
 #include <winsock2.h>
@@ -20,6 +21,11 @@ SendOutcome SendFile(asio::ip::tcp::socket& socket, const std::filesystem::path&
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return SendOutcome::CannotOpen;
+    return SendStream(socket, in, wait);
+}
+
+SendOutcome SendStream(asio::ip::tcp::socket& socket, std::istream& in, const TransferWait& wait)
+{
     std::array<char, 1024> piece;
     std::uint64_t sent = 0;
     for (;;) {

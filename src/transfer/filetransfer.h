@@ -39,6 +39,8 @@ using TransferWait = std::function<bool(SocketWait direction, std::uint64_t byte
 // Sends the file in pieces of 1024 bytes, stopping after the first shorter read.
 SendOutcome SendFile(asio::ip::tcp::socket& socket, const std::filesystem::path& file,
                      const TransferWait& wait = {});
+// The same for data made in memory (a file as it is served to one reader).
+SendOutcome SendStream(asio::ip::tcp::socket& socket, std::istream& in, const TransferWait& wait = {});
 
 enum class ReceiveOutcome
 {

@@ -134,6 +134,24 @@ TEST_F(GradeCommandTest, DocumentWithoutATestGradesNothing)
     EXPECT_EQ(text.out, "VÝSLEDKY TESTU\nCELKOVÝ POČET BODOV: 0 z 0\n");
 }
 
+TEST_F(GradeCommandTest, AnExamTestWithoutItsKeyIsLeftToTheServer)
+{
+    // A student's exam test as the server hands it out: his login, and no key to grade by.
+    CPNTest test;
+    test.SetID(4);
+    test.SetOwner(u"jan");
+    auto choice = CPNQuestion::MakeChoose(1, u"Vyber", u"", {u"a", u"b"}, {false, false},
+                                          std::make_unique<CPNPetriNet>());
+    choice->SetAnswerTick(0, true);
+    test.AddQuestion(std::move(choice));
+    const std::string in = PathOf("exam.Ovnt");
+    ASSERT_TRUE(WriteFileBytes(in, WriteTestDocument(false, &test)));
+    const CommandResult run = Grade(in + " --out " + PathOf("graded.Ovnt"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("no key"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(PathOf("graded.Ovnt")));
+}
+
 TEST_F(GradeCommandTest, BadInputExitsWithTwoAndWritesNothing)
 {
     const std::string out = PathOf("graded.Ovnt");

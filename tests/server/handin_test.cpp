@@ -9,6 +9,7 @@
 #include "model/textcodec.h"
 #include "questions/grading.h"
 #include "questions/testdocument.h"
+#include "questions/testkey.h"
 #include "server/databaselock.h"
 #include "server/fileservice.h"
 #include "server/gradebook.h"
@@ -351,7 +352,9 @@ TEST_F(HandInTest, AHandInAfterTheTimeLimitAndTheGraceIsMarkedLate)
     now = fetched + 720;
     ASSERT_EQ(HandIn("eva", "pe", *eva).second, kHandedIn);
     now = fetched + 721;
-    ASSERT_EQ(HandIn("jan", "pw", *jan).second, kHandedIn) << "a late hand-in is taken all the same";
+    ASSERT_EQ(HandIn("jan", "pw", *jan).second,
+              ReplyLine(Reply::HandedInLate, u"Prijaté odpovede na 4 z 4 otázok."))
+        << "a late hand-in is taken all the same, and the student told";
     EXPECT_FALSE(Record(u"eva", 4)->late);
     EXPECT_TRUE(Record(u"jan", 3)->late);
     EXPECT_EQ(Record(u"jan", 3)->downloadedAt, fetched);
@@ -746,6 +749,66 @@ TEST(PairQuestionsTest, AnswersFindTheirQuestionsOrTheHandInIsRefused)
         EXPECT_EQ(ApplyAnswers(pairing), row.taken) << row.what;
         EXPECT_EQ(pairing.why.empty(), row.usable) << row.what;
     }
+}
+
+TEST_F(HandInTest, AnExamTestTravelsWithoutItsKeyUntilTheSolutionsAreReleased)
+{
+    const ServedFolder store(folder.Path());
+    // jan's test is handed out again as an exam; eva's stays a practice test.
+    CPNTestDB tests;
+    ASSERT_EQ(store.ReadTests(tests), DatabaseLoad::Loaded);
+    for (const auto& test : tests.Tests()) {
+        if (test->GetOwner() == u"jan")
+            ASSERT_FALSE(store.HandOutTest(*test, true));
+    }
+    std::unique_ptr<CPNTest> exam = Fetch(u"jan", u"pw", u"jan");
+    std::unique_ptr<CPNTest> practice = Fetch(u"eva", u"pe", u"eva");
+    ASSERT_TRUE(exam && practice);
+    EXPECT_TRUE(IsExamTest(*exam));
+    EXPECT_FALSE(HasKey(*exam));
+    EXPECT_TRUE(HasKey(*practice));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(Question(*exam, 1).GetKeyTick(i));
+    EXPECT_EQ(Question(*exam, 2).GetKeyPair(0), -1);
+    EXPECT_EQ(Question(*exam, 3).GetSolutionNet(), nullptr);
+    // What the student needs stays: texts, items, maximum points.
+    EXPECT_EQ(Question(*exam, 1).GetItemCount(), 4);
+    EXPECT_EQ(Question(*exam, 2).GetRightItem(1), u"y");
+    EXPECT_EQ(exam->Totals().maximum, 33);
+
+    // Graded on the server's own copy as before: the same points as a practice hand-in.
+    Answer(*exam);
+    ASSERT_EQ(HandIn("jan", "pw", *exam).second, kHandedIn);
+    std::unique_ptr<CPNTest> graded = Fetch(u"jan", u"pw", u"jan");
+    ASSERT_TRUE(graded);
+    EXPECT_FALSE(graded->IsOpen());
+    EXPECT_FALSE(HasKey(*graded)) << "points, not the key, until the solutions are released";
+    EXPECT_EQ(graded->Totals().earned, 5 + 4 + 10);
+
+    EXPECT_EQ(store.ReleaseSolutions(3), 1);
+    graded = Fetch(u"jan", u"pw", u"jan");
+    ASSERT_TRUE(graded);
+    EXPECT_TRUE(HasKey(*graded));
+    EXPECT_TRUE(Question(*graded, 1).GetKeyTick(2));
+    EXPECT_EQ(graded->Totals().earned, 5 + 4 + 10);
+}
+
+TEST_F(HandInTest, TheClockIsTheServersAndALateHandInIsToldSo)
+{
+    const std::int64_t first = now;
+    std::unique_ptr<CPNTest> test = Fetch(u"jan", u"pw", u"jan");
+    ASSERT_TRUE(test);
+    EXPECT_EQ(test->GetTimeLimit(), 600);
+    now = first + 100;
+    test = Fetch(u"jan", u"pw", u"jan");
+    ASSERT_TRUE(test);
+    EXPECT_EQ(test->GetTimeLimit(), 500) << "the time left since the first download";
+    now = first + 900;
+    test = Fetch(u"jan", u"pw", u"jan");
+    ASSERT_TRUE(test);
+    EXPECT_EQ(test->GetTimeLimit(), 1) << "never 0, which would mean no limit";
+    EXPECT_EQ(HandIn("jan", "pw", *test).second,
+              ReplyLine(Reply::HandedInLate, u"Prijaté odpovede na 4 z 4 otázok."));
 }
 
 } // namespace
