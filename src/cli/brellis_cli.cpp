@@ -7,18 +7,22 @@ namespace {
 
 constexpr CliCommand kCommands[] = {
     {"serve", RunServe,
-     "serve [--port N] [--dir D]\n"
+     "serve [--port N] [--dir D] [--idle-timeout S] [--workers N] [--per-address N] [--handin-budget S]\n"
      "      run the file service on the folder until SIGINT or SIGTERM"},
     {"users", RunUsers,
      "users list|add|remove|passwd|teacher ... --as LOGIN [--dir D]\n"
      "      administer the users of userdb (password from BRELLIS_PASSWORD)"},
     {"generate", RunGenerate,
-     "generate --minutes M --count KIND=N ... [--points KIND=P] [--filter KIND] [--seed S] --as LOGIN [--dir "
-     "D]\n"
-     "      make a test for every student from quesdb, keep it in testdb and under the login"},
+     "generate --minutes M --count KIND=N ... [--points KIND=P] [--filter KIND] [--seed S] [--practice]\n"
+     "         [--replace-fetched] --as LOGIN [--dir D]\n"
+     "      make an exam test (or a practice test) for every student from quesdb, keep it in testdb and\n"
+     "      under the login"},
     {"results", RunResults,
      "results [--csv] [--dir D]\n"
      "      print the results of every test in testdb with the gradebook's times and points"},
+    {"release", RunRelease,
+     "release --test ID | --all --as LOGIN [--dir D]\n"
+     "      release the solutions of an exam test or of all: handed-in tests show their key"},
     {"bootstrap-password", RunBootstrapPassword,
      "bootstrap-password\n"
      "      set the password of the first login while there is no userdb (from BRELLIS_NEW_PASSWORD)"},

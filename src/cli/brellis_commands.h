@@ -11,9 +11,12 @@
 int RunServe(const std::vector<std::string>& args);
 // users list|add|remove|passwd|teacher ... --as LOGIN [--dir D]
 int RunUsers(const std::vector<std::string>& args);
-// generate --minutes M --count KIND=N ... [--points KIND=P] [--filter KIND] [--seed S] --as LOGIN [--dir D]
+// generate --minutes M --count KIND=N ... [--points KIND=P] [--filter KIND] [--seed S] [--practice]
+//          [--replace-fetched] --as LOGIN [--dir D]
 int RunGenerate(const std::vector<std::string>& args);
 // results [--csv] [--dir D]: the gradebook, one row per test of testdb
 int RunResults(const std::vector<std::string>& args);
+// release --test ID | --all --as LOGIN [--dir D]: the solutions of exam tests to their students
+int RunRelease(const std::vector<std::string>& args);
 // bootstrap-password: stores a new bootstrap password read from BRELLIS_NEW_PASSWORD or a prompt
 int RunBootstrapPassword(const std::vector<std::string>& args);

@@ -52,10 +52,22 @@ void BrellisSession::LoadDatabases()
 
 bool BrellisSession::CheckLogin(std::u16string_view login, std::u16string_view password)
 {
+    std::u16string why;
+    return CheckLogin(login, password, why);
+}
+
+bool BrellisSession::CheckLogin(std::u16string_view login, std::u16string_view password, std::u16string& why)
+{
+    why.clear();
     CPNUserDB& users = m_databases.users;
     if (users.IsEmpty())
         return login == kBootstrapLogin && users.CheckTeacher(login, password);
-    return users.FindUser(login) && users.CheckPassword(password);
+    if (!users.FindUser(login) || !users.CheckPassword(password))
+        return false;
+    if (users.GetCurrent()->IsTeacher())
+        return true;
+    why = kTeachersOnlyLogin;
+    return false;
 }
 
 ChangeOutcome BrellisSession::BeginSession(std::u16string login, std::u16string password)
@@ -250,6 +262,36 @@ ChangeOutcome BrellisSession::ChangePassword(std::u16string_view login, std::u16
     if (outcome.done && own)
         m_actingPassword = changed;
     return outcome;
+}
+
+ChangeOutcome BrellisSession::ReleaseSolutions(std::span<const int> testIds)
+{
+    return Release(std::vector<std::optional<int>>(testIds.begin(), testIds.end()));
+}
+
+ChangeOutcome BrellisSession::ReleaseAllSolutions()
+{
+    return Release({std::nullopt});
+}
+
+ChangeOutcome BrellisSession::Release(const std::vector<std::optional<int>>& which)
+{
+    // The window may have been open for hours: the rights are those "userdb" gives now.
+    m_databases.userLoad = m_served.ReadUsers(m_databases.users);
+    if (m_databases.userLoad == DatabaseLoad::Damaged || m_databases.userLoad == DatabaseLoad::Unreadable)
+        return ChangeOutcome::Refused(u"Súbor userdb sa nepodarilo načítať; riešenia neboli zverejnené.");
+    if (!ActingIsTeacher())
+        return ChangeOutcome::Refused(u"Riešenia môže zverejniť iba učiteľ.");
+    int released = 0;
+    for (const std::optional<int>& testId : which) {
+        const std::optional<int> count = m_served.ReleaseSolutions(testId);
+        if (!count)
+            return ChangeOutcome::Refused(
+                u"Databáza výsledkov sa nedá otvoriť; zverejnené riešenia testov: " + Number(released) +
+                u".");
+        released += *count;
+    }
+    return {true, u"Zverejnené riešenia testov: " + Number(released) + u"."};
 }
 
 std::u16string BrellisSession::WorkedDate(const CPNTest& test, const std::vector<HandInRecord>& records) const

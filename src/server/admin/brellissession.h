@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +60,8 @@ struct QuestionView
 inline constexpr std::u16string_view kPlaceholderLogin = u"zadajte_novy_login";
 inline constexpr std::u16string_view kPlaceholderName = u"Zadajte celé meno používateľa";
 inline constexpr std::u16string_view kDefaultTeacherName = u"Predvolené konto učiteľa";
+// Told to a student who tries the server window: it switches the service and shows every result.
+inline constexpr std::u16string_view kTeachersOnlyLogin = u"Do okna servera sa môže prihlásiť iba učiteľ.";
 // Shown for a worked test whose hand-in date is not known.
 inline constexpr std::u16string_view kFallbackWorkedDate = u"1.1.2009";
 
@@ -77,8 +81,11 @@ public:
     DatabaseLoad TestDatabaseLoad() const { return m_databases.testLoad; }
 
     // The login dialog's check: with no users only the bootstrap login (and only while there is
-    // no "userdb" file); otherwise any user whose password matches, students too.
+    // no "userdb" file); otherwise a teacher whose password matches. The window can switch the
+    // service off and shows everyone's results, so a student's right pair is refused too; why
+    // takes kTeachersOnlyLogin then, and stays empty for a wrong pair (which is not explained).
     bool CheckLogin(std::u16string_view login, std::u16string_view password);
+    bool CheckLogin(std::u16string_view login, std::u16string_view password, std::u16string& why);
 
     // Keeps the credentials for every later change; on the first run makes and saves the
     // default teacher account with them.
@@ -118,6 +125,12 @@ public:
     ChangeOutcome ChangePassword(std::u16string_view login, std::u16string password,
                                  std::u16string_view confirmation);
 
+    // Releases the solutions of the exam tests with these ids, or of every exam test: the files of
+    // the students who handed them in take the graded test with its key. Only a teacher may, as
+    // "userdb" holds him now; done, the reason says how many tests were released.
+    ChangeOutcome ReleaseSolutions(std::span<const int> testIds);
+    ChangeOutcome ReleaseAllSolutions();
+
     // The records of the gradebook; none when it is missing or cannot be read.
     std::vector<HandInRecord> HandIns() const;
     // The tests assigned to the login, sorted as text as the combo box shows them. A test counts
@@ -149,6 +162,7 @@ public:
 
 private:
     ChangeOutcome Refusal() const;
+    ChangeOutcome Release(const std::vector<std::optional<int>>& which);
     std::u16string WorkedDate(const CPNTest& test, const std::vector<HandInRecord>& records) const;
     std::filesystem::file_time_type TestsFileTime() const;
 

@@ -51,12 +51,12 @@ template <typename Widget> Widget* Named(Widget* widget, const char* name)
 
 QString LastFolder()
 {
-    return QSettings().value(QStringLiteral("csvFolder")).toString();
+    return QSettings().value(kCsvFolderKey).toString();
 }
 
 void RememberFolder(const QString& file)
 {
-    QSettings().setValue(QStringLiteral("csvFolder"), QFileInfo(file).absolutePath());
+    QSettings().setValue(kCsvFolderKey, QFileInfo(file).absolutePath());
 }
 
 } // namespace
@@ -191,7 +191,7 @@ CBrellisDlg::CBrellisDlg(BrellisSession& session, FileServiceOptions serviceOpti
     connect(m_questions, &QListWidget::currentRowChanged, this, [this] { ShowQuestion(); });
     connect(generate, &QPushButton::clicked, this, [this] { GenerateTests(); });
     connect(results, &QPushButton::clicked, this, [this] {
-        CResultsDlg dialog(m_session.Served(), this);
+        CResultsDlg dialog(m_session, m_prompt, this);
         dialog.exec();
     });
 
@@ -260,6 +260,26 @@ void CBrellisDlg::StopService()
 {
     m_service->StopServer();
     ShowServiceState();
+}
+
+void CBrellisDlg::ResumeService()
+{
+    if (!QSettings().value(kServiceRunningKey, false).toBool() || m_service->IsRunning())
+        return;
+    AddStatus(QStringLiteral("Služba bežala pri poslednom zatvorení okna, preto sa zapína znova."));
+    StartService();
+}
+
+void CBrellisDlg::done(int result)
+{
+    const bool running = m_service->IsRunning();
+    if (running && !m_prompt.AskYesNo(u"Služba beží. Kým je okno servera zatvorené, študenti sa na server "
+                                      u"nemôžu pripojiť ani odovzdať test. Naozaj chcete okno zatvoriť?"))
+        return;
+    QSettings().setValue(kServiceRunningKey, running);
+    // Nobody is served by a window that is gone, not even while the program ends.
+    StopService();
+    QDialog::done(result);
 }
 
 void CBrellisDlg::ResetQuestionFields()

@@ -8,9 +8,16 @@
 #include "server/fileservice.h"
 
 #include <QDialog>
+#include <QLatin1String>
 
 #include <memory>
 #include <string>
+
+// The server window's keys in its settings (organisation "Orvane", application "Brellis").
+inline constexpr QLatin1String kGeometryKey("geometry");
+inline constexpr QLatin1String kCsvFolderKey("csvFolder");
+// Whether the file service ran when the window was last closed.
+inline constexpr QLatin1String kServiceRunningKey("serviceRunning");
 
 class Prompt;
 class QCheckBox;
@@ -33,6 +40,9 @@ public:
     void ShowSelectedUser();
     void StartService();
     void StopService();
+    // After the login: switches the service on when it was running as the window last closed,
+    // so that a restart of the machine does not leave the students without their server.
+    void ResumeService();
     void ImportFrom(const QString& file);
     void ExportTo(const QString& file);
     // A line of the status list; also called from the service's threads through the event loop.
@@ -40,6 +50,10 @@ public:
 
     FileService& Service() { return *m_service; }
     QStringList StatusLines() const;
+
+    // Every way of closing ends here: while the service runs it asks first, since nobody can
+    // connect while the window is closed; closing remembers whether the service ran.
+    void done(int result) override;
 
 private:
     void Report(const ChangeOutcome& outcome);

@@ -9,7 +9,8 @@
 #include <QVBoxLayout>
 
 CLoginDlg::CLoginDlg(BrellisSession& session, QWidget* parent)
-    : QDialog(parent), m_session(session), m_login(new QLineEdit(this)), m_password(new QLineEdit(this))
+    : QDialog(parent), m_session(session), m_login(new QLineEdit(this)), m_password(new QLineEdit(this)),
+      m_refusal(new QLabel(this))
 {
     setWindowTitle(QStringLiteral("Brellis"));
     m_login->setObjectName(QStringLiteral("login1003"));
@@ -44,6 +45,10 @@ CLoginDlg::CLoginDlg(BrellisSession& session, QWidget* parent)
         note->setWordWrap(true);
         layout->addWidget(note);
     }
+    m_refusal->setObjectName(QStringLiteral("refusal"));
+    m_refusal->setWordWrap(true);
+    m_refusal->hide();
+    layout->addWidget(m_refusal);
     auto* login = new QPushButton(QStringLiteral("Prihlásiť"), this);
     login->setObjectName(QStringLiteral("loginButton"));
     login->setDefault(true);
@@ -53,10 +58,13 @@ CLoginDlg::CLoginDlg(BrellisSession& session, QWidget* parent)
 
 void CLoginDlg::TryLogin()
 {
-    if (m_session.CheckLogin(Login(), Password())) {
+    std::u16string why;
+    if (m_session.CheckLogin(Login(), Password(), why)) {
         accept();
         return;
     }
+    m_refusal->setText(QString::fromStdU16String(why));
+    m_refusal->setVisible(!why.empty());
     m_login->clear();
     m_password->clear();
     m_login->setFocus();

@@ -1,7 +1,8 @@
 #pragma once
 
 // The login that opens the server window: a login and a password checked against the user
-// database. A wrong pair empties both fields and the dialog stays open without a message.
+// database. Only a teacher gets in. A wrong pair empties both fields and the dialog stays open
+// without a message; a student's pair empties them too and the dialog says why.
 
 #include <QDialog>
 
@@ -10,6 +11,7 @@
 
 class BrellisSession;
 struct ChangeOutcome;
+class QLabel;
 class QLineEdit;
 
 class CLoginDlg : public QDialog
@@ -27,6 +29,7 @@ private:
     BrellisSession& m_session;
     QLineEdit* m_login;
     QLineEdit* m_password;
+    QLabel* m_refusal;
 };
 
 // The start of the window: runs the dialog modally and, when a login was accepted, begins the

@@ -52,14 +52,15 @@ int main(int argc, char* argv[])
                 .arg(QString::fromStdU16String(session.ActingLogin())));
 
     QSettings settings;
-    window.restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray());
+    window.restoreGeometry(settings.value(kGeometryKey).toByteArray());
     // The status list and the test combo get room to be read.
     if (const QScreen* shown = window.screen()) {
         const QRect area = shown->availableGeometry();
         window.resize(std::max(window.width(), area.width() / 2),
                       std::max(window.height(), area.height() * 3 / 5));
     }
+    window.ResumeService();
     window.exec();
-    settings.setValue(QStringLiteral("geometry"), window.saveGeometry());
+    settings.setValue(kGeometryKey, window.saveGeometry());
     return 0;
 }

@@ -1,29 +1,41 @@
 #pragma once
 
 // "Výsledky": the gradebook of the served folder as a sortable table, one row per test of the
-// test database, with "Export ..." to CSV for the school's records.
-
-#include "server/servedfolder.h"
+// test database, with "Export ..." to CSV for the school's records and the release of the
+// solutions of exam tests, for the tests of the chosen rows or for all.
 
 #include <QDialog>
 
+#include <vector>
+
+class BrellisSession;
+class Prompt;
 class QLabel;
+class QPushButton;
 class QTableWidget;
 
 class CResultsDlg : public QDialog
 {
 public:
-    explicit CResultsDlg(ServedFolder folder, QWidget* parent = nullptr);
+    // The prompt asks before solutions are released.
+    CResultsDlg(BrellisSession& session, Prompt& prompt, QWidget* parent = nullptr);
 
     // Reads the databases and the gradebook again.
     void Refresh();
     // Writes the table as CSV; false, with the reason shown under the table, when it cannot.
     bool ExportTo(const QString& file);
+    // "Zverejniť riešenia": after a Yes, releases the solutions of the tests of the chosen rows.
+    void ReleaseChosen();
+    // "Zverejniť všetky riešenia": after a Yes, releases the solutions of every exam test.
+    void ReleaseAll();
 
 private:
     void ChooseExportFile();
+    std::vector<int> ChosenTests() const;
 
-    ServedFolder m_folder;
+    BrellisSession& m_session;
+    Prompt& m_prompt;
     QTableWidget* m_table;
     QLabel* m_note;
+    QPushButton* m_releaseChosen;
 };

@@ -12,6 +12,19 @@
 
 namespace {
 
+// The gradebook's record of a hand-in of the test: only handed-in tests have solutions to release.
+void MarkHandedIn(const ServedFolder& served, std::u16string_view login, int id)
+{
+    const std::unique_ptr<Gradebook> gradebook = served.OpenGradebook();
+    HandInRecord record;
+    record.login = std::u16string(login);
+    record.testId = id;
+    record.handedInAt = 1;
+    Gradebook::Transaction transaction(*gradebook);
+    gradebook->Store(record, std::vector<std::uint8_t>());
+    transaction.Commit();
+}
+
 std::unique_ptr<BrellisSession> Reopen(const std::filesystem::path& folder)
 {
     auto session = std::make_unique<BrellisSession>(folder, BootstrapPassword());
@@ -57,16 +70,55 @@ TEST(BrellisSessionTest, AnExistingUserFileClosesTheBootstrapLoginEvenWhenItDoes
     EXPECT_FALSE(session->CheckLogin(u"Tolvu", u""));
 }
 
-TEST(BrellisSessionTest, StudentsLogInButEveryChangeIsRefusedAndSecretsStayHidden)
+TEST(BrellisSessionTest, OnlyATeacherLogsInAndAStudentIsToldWhy)
+{
+    TempFolder folder;
+    {
+        auto teacher = TeacherSession(folder.Path());
+        AddStudent(*teacher, u"jana", u"heslo1");
+        ASSERT_TRUE(teacher
+                        ->ChangeUsers([&] {
+                            return teacher->Users().AddUserWithPassword(u"ucitel", u"Učiteľ", u"tajne",
+                                                                        u"tajne", true, u"Tolvu", u"")
+                                       ? ChangeOutcome::Done()
+                                       : ChangeOutcome::Refused(u"nepridaný");
+                        })
+                        .done);
+    }
+    auto session = Reopen(folder.Path());
+    const struct
+    {
+        std::u16string_view login;
+        std::u16string_view password;
+        bool accepted;
+        std::u16string_view why;
+    } cases[] = {
+        {u"ucitel", u"tajne", true, u""},
+        {u"Tolvu", u"", true, u""},
+        {u"jana", u"heslo1", false, kTeachersOnlyLogin},
+        // A wrong pair says nothing, not even whether the login is a student's.
+        {u"jana", u"zlé", false, u""},
+        {u"ucitel", u"", false, u""},
+        {u"nikto", u"heslo1", false, u""},
+    };
+    for (const auto& login : cases) {
+        std::u16string why = u"zostatok";
+        EXPECT_EQ(session->CheckLogin(login.login, login.password, why), login.accepted)
+            << ToUtf8(login.login);
+        EXPECT_EQ(why, login.why) << ToUtf8(login.login);
+        EXPECT_EQ(session->CheckLogin(login.login, login.password), login.accepted) << ToUtf8(login.login);
+    }
+}
+
+TEST(BrellisSessionTest, ASessionWithAStudentsCredentialsChangesNothingAndSeesNoSecrets)
 {
     TempFolder folder;
     {
         auto teacher = TeacherSession(folder.Path());
         AddStudent(*teacher, u"jana", u"heslo1");
     }
+    // As a teacher's session goes on after another program took his teacher flag away.
     auto session = Reopen(folder.Path());
-    EXPECT_FALSE(session->CheckLogin(u"jana", u"zlé"));
-    ASSERT_TRUE(session->CheckLogin(u"jana", u"heslo1"));
     ASSERT_TRUE(session->BeginSession(u"jana", u"heslo1").done);
 
     const UserView tolvu = session->ShowUser(u"Tolvu");
@@ -169,7 +221,9 @@ TEST(BrellisSessionTest, APasswordChangesOnlyWithAMatchingConfirmation)
     EXPECT_FALSE(mismatch.reason.empty());
     EXPECT_EQ(session->ShowUser(u"jana").password, u"stare");
     ASSERT_TRUE(session->ChangePassword(u"jana", u"nove", u"nove").done);
-    EXPECT_TRUE(Reopen(folder.Path())->CheckLogin(u"jana", u"nove"));
+    auto stored = Reopen(folder.Path());
+    ASSERT_TRUE(stored->Users().FindUser(u"jana"));
+    EXPECT_EQ(stored->Users().GetCurrent()->GetPassword(), u"nove");
 }
 
 TEST(BrellisSessionTest, TestLinesAreSortedAsTextAndLeadToTheirQuestions)
@@ -235,6 +289,63 @@ TEST(BrellisSessionTest, AHandedInTestShowsTheDateOfTheHandIn)
     gradebook->Store(record, {});
     transaction.Commit();
     EXPECT_EQ(session->TestLines(u"jana")[0].text, u"ID:4    VYPRACOVANÝ 2.6.2025");
+}
+
+TEST(BrellisSessionTest, ATeacherReleasesTheSolutionsAndOneWhoLostTheFlagMeanwhileIsRefused)
+{
+    TempFolder folder;
+    auto session = TeacherSession(folder.Path());
+    AddStudent(*session, u"jana", u"h1");
+    AddStudent(*session, u"eva", u"h2");
+    ASSERT_TRUE(session->SetTeacherFlag(u"eva", true).done);
+    // jana and eva are given exams 1 and 2, jana a practice test 3.
+    const struct
+    {
+        std::u16string owner;
+        int id;
+        bool exam;
+    } given[] = {{u"jana", 1, true}, {u"eva", 2, true}, {u"jana", 3, false}};
+    for (const auto& test : given) {
+        const auto made = TestFor(test.owner, test.id, true);
+        ASSERT_FALSE(session->Served().HandOutTest(*made, test.exam));
+        MarkHandedIn(session->Served(), test.owner, test.id);
+    }
+    const auto released = [&](std::u16string_view login, int id) {
+        const std::optional<HandOut> handOut = session->Served().OpenGradebook()->FindHandOut(login, id);
+        return handOut && handOut->released;
+    };
+
+    const std::vector<int> chosen = {1, 3};
+    const ChangeOutcome first = session->ReleaseSolutions(chosen);
+    ASSERT_TRUE(first.done) << ToUtf8(first.reason);
+    EXPECT_EQ(first.reason, u"Zverejnené riešenia testov: 1.") << "a practice test has nothing to release";
+    EXPECT_TRUE(released(u"jana", 1));
+    EXPECT_FALSE(released(u"eva", 2));
+
+    // eva, a teacher too, takes the flag of the logged-in teacher away from another program.
+    auto other = Reopen(folder.Path());
+    ASSERT_TRUE(other->CheckLogin(u"eva", u"h2"));
+    ASSERT_TRUE(other->BeginSession(u"eva", u"h2").done);
+    ASSERT_TRUE(other->SetTeacherFlag(u"Tolvu", false).done);
+    const ChangeOutcome refused = session->ReleaseAllSolutions();
+    EXPECT_FALSE(refused.done);
+    EXPECT_EQ(refused.reason, u"Riešenia môže zverejniť iba učiteľ.");
+    EXPECT_FALSE(released(u"eva", 2));
+
+    const ChangeOutcome all = other->ReleaseAllSolutions();
+    ASSERT_TRUE(all.done) << ToUtf8(all.reason);
+    EXPECT_EQ(all.reason, u"Zverejnené riešenia testov: 1.");
+    EXPECT_TRUE(released(u"eva", 2));
+}
+
+TEST(BrellisSessionTest, AGradebookThatDoesNotOpenReleasesNothing)
+{
+    TempFolder folder;
+    auto session = TeacherSession(folder.Path());
+    std::filesystem::create_directory(folder.Path() / "gradebook");
+    const ChangeOutcome outcome = session->ReleaseAllSolutions();
+    EXPECT_FALSE(outcome.done);
+    EXPECT_NE(outcome.reason.find(u"Databáza výsledkov sa nedá otvoriť"), std::u16string::npos);
 }
 
 TEST(BrellisSessionTest, TheQuestionPoolComesFromTheQuestionDatabase)

@@ -16,11 +16,14 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -194,7 +197,8 @@ TEST_F(CBrellisDlgTest, APasswordChangesThroughItsConfirmation)
     Edit("confirmation1016", QStringLiteral("nove"));
     EXPECT_TRUE(confirmation->text().isEmpty());
     EXPECT_EQ(password->text(), QStringLiteral("nove"));
-    EXPECT_TRUE(session->CheckLogin(u"jana", u"nove"));
+    ASSERT_TRUE(session->Users().FindUser(u"jana"));
+    EXPECT_EQ(session->Users().GetCurrent()->GetPassword(), u"nove");
 }
 
 TEST_F(CBrellisDlgTest, AStudentSeesTheListButNoSecretsAndEveryChangeIsRefused)
@@ -205,7 +209,9 @@ TEST_F(CBrellisDlgTest, AStudentSeesTheListButNoSecretsAndEveryChangeIsRefused)
     }
     auto student = std::make_unique<BrellisSession>(folder.Path(), BootstrapPassword());
     student->LoadDatabases();
-    ASSERT_TRUE(student->CheckLogin(u"jana", u"h"));
+    // The login refuses her; the window still acts only with a teacher's rights, as when another
+    // program takes a logged-in teacher's flag away.
+    ASSERT_FALSE(student->CheckLogin(u"jana", u"h"));
     student->BeginSession(u"jana", u"h");
     Open(std::move(student));
 
@@ -220,6 +226,65 @@ TEST_F(CBrellisDlgTest, AStudentSeesTheListButNoSecretsAndEveryChangeIsRefused)
     Find<QPushButton>("add1008")->click();
     EXPECT_EQ(UserLines().size(), 2);
     EXPECT_TRUE(dialog->StatusLines().contains(QStringLiteral("Zmenu môže urobiť iba učiteľ.")));
+}
+
+TEST_F(CBrellisDlgTest, ClosingWhileTheServiceRunsAsksAndNoKeepsWindowAndService)
+{
+    Open(TeacherSession(folder.Path()));
+    dialog->show();
+    Find<QPushButton>("start1004")->click();
+    ASSERT_TRUE(dialog->Service().IsRunning());
+    prompt = ScriptedPrompt(false, {false, true});
+
+    EXPECT_FALSE(dialog->close());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->Service().IsRunning());
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_NE(prompt.asked[0].find(u"študenti sa na server nemôžu pripojiť"), std::u16string::npos)
+        << ToUtf8(prompt.asked[0]);
+
+    // Escape closes a dialog by another road; it asks the same.
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    EXPECT_EQ(prompt.asked.size(), 2u);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(dialog->Service().IsRunning()) << "nobody is served by a closed window";
+
+    // Without the service there is nothing to ask.
+    dialog->show();
+    EXPECT_TRUE(dialog->close());
+    EXPECT_EQ(prompt.asked.size(), 2u);
+}
+
+TEST_F(CBrellisDlgTest, AfterARestartTheServiceRunsAgainIfItRanWhenTheWindowClosed)
+{
+    const QString resumed =
+        QStringLiteral("Služba bežala pri poslednom zatvorení okna, preto sa zapína znova.");
+    prompt = ScriptedPrompt(true);
+    const struct
+    {
+        const char* name;
+        std::optional<bool> runningAtClose; // nothing: the window was never closed on this machine
+    } cases[] = {{"never closed", std::nullopt}, {"closed while running", true}, {"closed while off", false}};
+    for (const auto& closing : cases) {
+        SCOPED_TRACE(closing.name);
+        QSettings().remove(kServiceRunningKey);
+        if (closing.runningAtClose) {
+            Open(TeacherSession(folder.Path()));
+            if (*closing.runningAtClose)
+                dialog->StartService();
+            dialog->reject();
+            ASSERT_FALSE(dialog->Service().IsRunning());
+            dialog.reset();
+        }
+        const bool expected = closing.runningAtClose.value_or(false);
+        Open(TeacherSession(folder.Path()));
+        dialog->ResumeService();
+        EXPECT_EQ(dialog->Service().IsRunning(), expected);
+        EXPECT_EQ(dialog->StatusLines().contains(resumed), expected);
+        EXPECT_EQ(Find<QLabel>("serviceState")->text().startsWith(QStringLiteral("Služba beží")), expected);
+        dialog->StopService();
+        dialog.reset();
+    }
 }
 
 TEST_F(CBrellisDlgTest, TestLinesSortAsTextAndChoosingAQuestionShowsIt)

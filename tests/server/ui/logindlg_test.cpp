@@ -33,6 +33,7 @@ TEST(CLoginDlgTest, AWrongPairEmptiesBothFieldsAndARightOneAccepts)
     {
         auto teacher = TeacherSession(folder.Path());
         AddStudent(*teacher, u"jana", u"heslo");
+        ASSERT_TRUE(teacher->SetTeacherFlag(u"jana", true).done);
     }
     BrellisSession session(folder.Path(), BootstrapPassword());
     session.LoadDatabases();
@@ -50,6 +51,8 @@ TEST(CLoginDlgTest, AWrongPairEmptiesBothFieldsAndARightOneAccepts)
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_TRUE(fields.login->text().isEmpty());
     EXPECT_TRUE(fields.password->text().isEmpty());
+    EXPECT_TRUE(dialog.findChild<QLabel*>(QStringLiteral("refusal"))->isHidden())
+        << "a wrong pair is not explained";
 
     fields.login->setText(QStringLiteral("jana"));
     fields.password->setText(QStringLiteral("heslo"));
@@ -57,6 +60,39 @@ TEST(CLoginDlgTest, AWrongPairEmptiesBothFieldsAndARightOneAccepts)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.Login(), u"jana");
     EXPECT_EQ(dialog.Password(), u"heslo");
+}
+
+TEST(CLoginDlgTest, AStudentIsToldThatOnlyATeacherGetsIn)
+{
+    TempFolder folder;
+    {
+        auto teacher = TeacherSession(folder.Path());
+        AddStudent(*teacher, u"jana", u"heslo");
+    }
+    BrellisSession session(folder.Path(), BootstrapPassword());
+    session.LoadDatabases();
+    CLoginDlg dialog(session);
+    LoginDialogFields fields(dialog);
+    auto* refusal = dialog.findChild<QLabel*>(QStringLiteral("refusal"));
+    ASSERT_NE(refusal, nullptr);
+
+    fields.login->setText(QStringLiteral("jana"));
+    fields.password->setText(QStringLiteral("heslo"));
+    fields.button->click();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(refusal->isHidden());
+    EXPECT_EQ(refusal->text(), QStringLiteral("Do okna servera sa môže prihlásiť iba učiteľ."));
+    EXPECT_TRUE(fields.password->text().isEmpty());
+
+    // The note goes with the next try: a wrong pair stays unexplained.
+    fields.login->setText(QStringLiteral("jana"));
+    fields.password->setText(QStringLiteral("iné"));
+    fields.button->click();
+    EXPECT_TRUE(refusal->isHidden());
+
+    fields.login->setText(QStringLiteral("Tolvu"));
+    fields.button->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
 TEST(CLoginDlgTest, ADamagedUserFileIsNotedBecauseNobodyCanLogIn)

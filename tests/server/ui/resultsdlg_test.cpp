@@ -1,15 +1,30 @@
 #include "server/ui/resultsdlg.h"
 
+#include "model/prompt.h"
 #include "server/admin/resultstable.h"
 #include "uitest.h"
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// The gradebook's record of a hand-in of the test: only handed-in tests have solutions to release.
+void MarkHandedIn(const ServedFolder& served, std::u16string_view login, int id)
+{
+    const std::unique_ptr<Gradebook> gradebook = served.OpenGradebook();
+    HandInRecord record;
+    record.login = std::u16string(login);
+    record.testId = id;
+    record.handedInAt = 1;
+    Gradebook::Transaction transaction(*gradebook);
+    gradebook->Store(record, std::vector<std::uint8_t>());
+    transaction.Commit();
+}
 
 TEST(CResultsDlgTest, ShowsARowPerTestSortsAndExports)
 {
@@ -38,7 +53,8 @@ TEST(CResultsDlgTest, ShowsARowPerTestSortsAndExports)
         transaction.Commit();
     }
 
-    CResultsDlg dialog(ServedFolder(folder.Path()));
+    ScriptedPrompt prompt;
+    CResultsDlg dialog(*session, prompt);
     auto* table = dialog.findChild<QTableWidget*>(QStringLiteral("results"));
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->rowCount(), 2);
@@ -59,6 +75,66 @@ TEST(CResultsDlgTest, ShowsARowPerTestSortsAndExports)
               ResultsCsv(ReadResults(ServedFolder(folder.Path())).rows));
     EXPECT_FALSE(dialog.ExportTo(QString::fromStdString((folder.Path() / "missing" / "x.csv").string())));
     EXPECT_FALSE(dialog.findChild<QLabel*>(QStringLiteral("note"))->text().isEmpty());
+}
+
+TEST(CResultsDlgTest, ReleasesTheChosenRowsTestsOrAllOnlyAfterAYes)
+{
+    TempFolder folder;
+    auto session = TeacherSession(folder.Path());
+    AddStudent(*session, u"jana", u"h1");
+    AddStudent(*session, u"eva", u"h2");
+    const auto exam = [](const char16_t* owner, int id) {
+        auto test = MakePool({{1, QUESTION_CHOOSE, 10}});
+        test->SetOwner(owner);
+        test->SetID(id);
+        return test;
+    };
+    const std::pair<const char16_t*, int> given[] = {{u"jana", 3}, {u"eva", 12}};
+    ASSERT_TRUE(session
+                    ->Change(FolderPart::Tests,
+                             [&](FolderDatabases& databases) {
+                                 for (const auto& [owner, id] : given)
+                                     databases.tests.AddTest(exam(owner, id));
+                                 return true;
+                             })
+                    .Done());
+    for (const auto& [owner, id] : given) {
+        ASSERT_FALSE(session->Served().HandOutTest(*exam(owner, id), true));
+        MarkHandedIn(session->Served(), owner, id);
+    }
+    const auto released = [&](std::u16string_view login, int id) {
+        const std::optional<HandOut> handOut = session->Served().OpenGradebook()->FindHandOut(login, id);
+        return handOut && handOut->released;
+    };
+
+    ScriptedPrompt prompt(false, {false, true, true});
+    CResultsDlg dialog(*session, prompt);
+    auto* table = dialog.findChild<QTableWidget*>(QStringLiteral("results"));
+    auto* chosen = dialog.findChild<QPushButton*>(QStringLiteral("releaseChosen"));
+    auto* all = dialog.findChild<QPushButton*>(QStringLiteral("releaseAll"));
+    auto* note = dialog.findChild<QLabel*>(QStringLiteral("note"));
+    ASSERT_TRUE(table && chosen && all && note);
+    EXPECT_EQ(chosen->text(), QStringLiteral("Zverejniť riešenia"));
+    EXPECT_FALSE(chosen->isEnabled()) << "no row chosen";
+
+    table->sortByColumn(2, Qt::AscendingOrder);
+    ASSERT_EQ(table->item(0, 2)->text(), QStringLiteral("3"));
+    table->selectRow(0);
+    EXPECT_TRUE(chosen->isEnabled());
+    chosen->click();
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_NE(prompt.asked[0].find(u"kľúč"), std::u16string::npos)
+        << "the teacher is told what students will see";
+    EXPECT_FALSE(released(u"jana", 3)) << "No releases nothing";
+
+    chosen->click();
+    EXPECT_TRUE(released(u"jana", 3));
+    EXPECT_FALSE(released(u"eva", 12));
+    EXPECT_EQ(note->text(), QStringLiteral("Zverejnené riešenia testov: 1."));
+
+    all->click();
+    EXPECT_EQ(prompt.asked.size(), 3u);
+    EXPECT_TRUE(released(u"eva", 12));
 }
 
 } // namespace

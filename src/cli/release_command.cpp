@@ -1,0 +1,66 @@
+#include "brellis_commands.h"
+
+#include "cliargs.h"
+#include "model/textcodec.h"
+#include "server/servedfolder.h"
+#include "server/userdb.h"
+
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: brellis-cli release --test ID --as LOGIN [--dir D]\n"
+    "       brellis-cli release --all --as LOGIN [--dir D]\n"
+    "Releases the solutions of the exam test with that id, or of every exam test: the students\n"
+    "who handed it in find the key in their files. The acting password comes from\n"
+    "BRELLIS_PASSWORD (or a prompt).\n";
+
+int Fail(int status, const std::string& message)
+{
+    std::fprintf(stderr, "brellis-cli release: %s\n", message.c_str());
+    return status;
+}
+
+} // namespace
+
+int RunRelease(const std::vector<std::string>& args)
+{
+    std::string error;
+    const std::optional<CliArgs> parsed = ParseCliArgs(args, {"--test", "--as", "--dir"}, {"--all"}, error);
+    if (!parsed)
+        return Fail(1, error + "\n" + kUsage);
+    if (!parsed->positional.empty() || parsed->Has("--test") == parsed->Has("--all") || !parsed->Has("--as"))
+        return Fail(1, std::string("bad arguments\n") + kUsage);
+    std::optional<int> testId;
+    if (parsed->Has("--test")) {
+        const std::optional<long> id = ParseNumber(parsed->Value("--test"), 0, INT_MAX);
+        if (!id)
+            return Fail(1, "--test takes the id of a test");
+        testId = static_cast<int>(*id);
+    }
+
+    const std::optional<std::string> password = ReadSecret("BRELLIS_PASSWORD", "Password: ");
+    if (!password)
+        return Fail(1, "no password: set BRELLIS_PASSWORD or run on a terminal");
+
+    const std::filesystem::path folder = std::filesystem::u8path(parsed->Value("--dir", "."));
+    const ServedFolder served(folder);
+    // Without its users the folder has handed nothing out; a mistyped --dir makes no gradebook.
+    const std::unique_ptr<CPNUserDB> users = served.Users();
+    if (!users)
+        return Fail(2, PathToUtf8(served.FilePath(kUsersFile)) + " cannot be read; nothing was released");
+    if (!users->CheckTeacher(FromUtf8(parsed->Value("--as")), FromUtf8(*password)))
+        return Fail(3, "refused: " + parsed->Value("--as") + " is not a teacher or the password is wrong");
+
+    const std::optional<int> released = served.ReleaseSolutions(testId);
+    if (!released)
+        return Fail(2, "the gradebook in " + PathToUtf8(folder) + " cannot be opened; nothing was released");
+    std::printf("%d tests released\n", *released);
+    return 0;
+}
