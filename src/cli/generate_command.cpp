@@ -17,9 +17,11 @@ namespace {
 constexpr const char* kUsage =
     "usage: brellis-cli generate --minutes M --count KIND=N ... [--points KIND=P] [--filter KIND] [--seed "
     "S]\n"
-    "                            --as LOGIN [--dir D]\n"
+    "                            [--practice] [--replace-fetched] --as LOGIN [--dir D]\n"
     "KIND is a code or a name: choose 2002, pairs 2004, complete 2005, complete-req 2015, draw 2006,\n"
     "draw-req 2016, draw-ungraded 2026. Without --points a kind's questions keep their own points.\n"
+    "The tests are exams (the student's file carries no key) unless --practice is given. A student who\n"
+    "handed his current test in keeps it; one who fetched it keeps it unless --replace-fetched is given.\n"
     "The acting password comes from BRELLIS_PASSWORD (or a prompt).\n";
 
 struct KindName
@@ -75,8 +77,9 @@ std::optional<std::pair<int, int>> ParseKindValue(const std::string& text, long 
 int RunGenerate(const std::vector<std::string>& args)
 {
     std::string error;
-    const std::optional<CliArgs> parsed = ParseCliArgs(
-        args, {"--minutes", "--count", "--points", "--filter", "--seed", "--as", "--dir"}, {}, error);
+    const std::optional<CliArgs> parsed =
+        ParseCliArgs(args, {"--minutes", "--count", "--points", "--filter", "--seed", "--as", "--dir"},
+                     {"--practice", "--replace-fetched"}, error);
     if (!parsed)
         return Fail(1, error + "\n" + kUsage);
     if (!parsed->positional.empty() || !parsed->Has("--as") || !parsed->Has("--minutes"))
@@ -87,6 +90,7 @@ int RunGenerate(const std::vector<std::string>& args)
     if (!minutes)
         return Fail(1, "--minutes takes a whole number of minutes");
     settings.minutes = static_cast<int>(*minutes);
+    settings.exam = !parsed->Has("--practice");
     const auto values = [&](const char* option) {
         const auto it = parsed->values.find(option);
         return it == parsed->values.end() ? std::vector<std::string>{} : it->second;
@@ -137,7 +141,8 @@ int RunGenerate(const std::vector<std::string>& args)
     FolderDatabases databases;
     GenerationWorkflow workflow(served, databases, *pool, seed);
     const GenerationReport generated =
-        workflow.Run(settings, FromUtf8(parsed->Value("--as")), FromUtf8(*password));
+        workflow.Run(settings, FromUtf8(parsed->Value("--as")), FromUtf8(*password),
+                     {parsed->Has("--replace-fetched"), {}});
     if (generated.stored.status == StoreResult::Status::Busy)
         return Fail(2, "the databases in " + PathToUtf8(folder) +
                            " are being changed by another program; nothing was changed, try again");
@@ -163,7 +168,10 @@ int RunGenerate(const std::vector<std::string>& args)
                      ToUtf8(login).c_str());
     for (const std::u16string& login : report.failed)
         std::fprintf(stderr, "not delivered: cannot write the file %s\n", ToUtf8(login).c_str());
-    std::printf("%zu tests generated, %zu delivered, seed %u\n", result.tests.size(), report.written.size(),
-                seed);
+    // The sentences of the window's summary, so that both tools tell the operator alike.
+    if (const std::u16string kept = generated.Kept(); !kept.empty())
+        std::printf("%s\n", ToUtf8(kept).c_str());
+    std::printf("%zu tests generated (%s), %zu delivered, seed %u\n", result.tests.size(),
+                settings.exam ? "exam" : "practice", report.written.size(), seed);
     return 0;
 }

@@ -5,8 +5,10 @@
 #include "questions/testdocument.h"
 #include "servedfiles.h"
 #include "servedfolder.h"
+#include "user.h"
 
 #include <algorithm>
+#include <numeric>
 #include <set>
 #include <utility>
 
@@ -23,6 +25,112 @@ KindRequest RequestFor(const GeneratorSettings& settings, int kind)
     KindRequest request = it == settings.kinds.end() ? KindRequest{} : it->second;
     request.requested = std::max(request.requested, 0);
     return request;
+}
+
+// A uniform draw below the bound taken from the engine itself: the standard library's
+// distributions draw differently from one library to another, and a seed must make the same
+// tests wherever the server runs.
+int Below(std::mt19937& random, int bound)
+{
+    constexpr std::uint64_t kRange = std::uint64_t{1} << 32;
+    const std::uint64_t limit = kRange - kRange % static_cast<std::uint64_t>(bound);
+    for (;;) {
+        const std::uint64_t drawn = random();
+        if (drawn < limit)
+            return static_cast<int>(drawn % static_cast<std::uint64_t>(bound));
+    }
+}
+
+// Where each of the rows goes: the row at i moves to moved[i].
+std::vector<int> DrawOrder(std::mt19937& random, int rows)
+{
+    std::vector<int> moved(static_cast<std::size_t>(rows));
+    std::iota(moved.begin(), moved.end(), 0);
+    for (int i = rows - 1; i > 0; --i)
+        std::swap(moved[static_cast<std::size_t>(i)], moved[static_cast<std::size_t>(Below(random, i + 1))]);
+    return moved;
+}
+
+bool HoldsRows(const std::vector<int>& values, int rows)
+{
+    return values.size() >= static_cast<std::size_t>(rows);
+}
+
+// Every connection names a right item of the question, each at most once: only then does moving
+// the right column keep every connection.
+bool PairsWhole(const std::vector<int>& pairs, int rows)
+{
+    std::vector<bool> named(static_cast<std::size_t>(rows), false);
+    for (int row = 0; row < rows; ++row) {
+        const int right = pairs[static_cast<std::size_t>(row)];
+        if (right == -1)
+            continue;
+        if (right < 0 || right >= rows || named[static_cast<std::size_t>(right)])
+            return false;
+        named[static_cast<std::size_t>(right)] = true;
+    }
+    return true;
+}
+
+// A question of a damaged pool whose arrays do not hold a whole row each stays as it is: moving
+// its rows could change what the key rewards.
+bool CanReorder(const CPNQuestion& question)
+{
+    const int rows = question.GetItemCount();
+    if (rows < 2 || !HoldsRows(question.Key(), rows) || !HoldsRows(question.Answers(), rows))
+        return false;
+    switch (question.GetKind()) {
+    case QUESTION_CHOOSE:
+        return question.LeftItems().size() >= static_cast<std::size_t>(rows);
+    case QUESTION_PAIRS:
+        return question.RightItems().size() >= static_cast<std::size_t>(rows) &&
+               PairsWhole(question.Key(), rows) && PairsWhole(question.Answers(), rows);
+    default:
+        return false;
+    }
+}
+
+std::unique_ptr<CPNQuestion> Copy(const CPNQuestion& question)
+{
+    CArchive out(ServerClasses());
+    out.WriteObject(&question);
+    CArchive in(out.Bytes(), ServerClasses());
+    return in.ReadOwned<CPNQuestion>();
+}
+
+void MoveOptions(CPNQuestion& question, const std::vector<int>& moved)
+{
+    const std::vector<std::u16string> options = question.LeftItems();
+    const std::vector<int> key = question.Key();
+    const std::vector<int> answers = question.Answers();
+    for (std::size_t row = 0; row < moved.size(); ++row) {
+        question.SetLeftItem(moved[row], options[row]);
+        question.SetKeyTick(moved[row], key[row] != 0);
+        question.SetAnswerTick(moved[row], answers[row] != 0);
+    }
+}
+
+void MoveRightColumn(CPNQuestion& question, const std::vector<int>& moved)
+{
+    const std::vector<std::u16string> right = question.RightItems();
+    const std::vector<int> key = question.Key();
+    const std::vector<int> answers = question.Answers();
+    const int rows = static_cast<int>(moved.size());
+    for (int row = 0; row < rows; ++row)
+        question.SetRightItem(moved[static_cast<std::size_t>(row)], right[static_cast<std::size_t>(row)]);
+    // A right item is paired with one row at most, and setting a pair unpairs it elsewhere: every
+    // row is cleared before the moved pairs are set.
+    for (int row = 0; row < rows; ++row) {
+        question.SetKeyPair(row, -1);
+        question.SetAnswerPair(row, -1);
+    }
+    for (int row = 0; row < rows; ++row) {
+        const std::size_t i = static_cast<std::size_t>(row);
+        if (key[i] >= 0)
+            question.SetKeyPair(row, moved[static_cast<std::size_t>(key[i])]);
+        if (answers[i] >= 0)
+            question.SetAnswerPair(row, moved[static_cast<std::size_t>(answers[i])]);
+    }
 }
 
 } // namespace
@@ -69,6 +177,23 @@ bool TestGenerator::Acceptable(const CPNQuestion& question, const KindRequest& r
     return !request.filter || question.GetMaxPoints() == request.points.value_or(0);
 }
 
+std::shared_ptr<CPNQuestion> TestGenerator::ForStudent(const std::shared_ptr<CPNQuestion>& question)
+{
+    // Options in the same order for everyone let one student's answer pass to the next, and a
+    // pairs question written straight across would reward horizontal lines.
+    if (!CanReorder(*question))
+        return question;
+    std::shared_ptr<CPNQuestion> own = Copy(*question);
+    if (!own)
+        return question;
+    const std::vector<int> moved = DrawOrder(m_random, own->GetItemCount());
+    if (own->GetKind() == QUESTION_CHOOSE)
+        MoveOptions(*own, moved);
+    else
+        MoveRightColumn(*own, moved);
+    return own;
+}
+
 int TestGenerator::AcceptableDistinct(int kind, const KindRequest& request) const
 {
     std::set<int> ids;
@@ -80,7 +205,8 @@ int TestGenerator::AcceptableDistinct(int kind, const KindRequest& request) cons
 }
 
 GenerationResult TestGenerator::Generate(const GeneratorSettings& settings, std::u16string_view actingLogin,
-                                         std::u16string_view actingPassword)
+                                         std::u16string_view actingPassword,
+                                         const std::set<std::u16string>& keep)
 {
     GenerationResult result;
     if (!m_users.FindUser(actingLogin) || !m_users.CheckTeacher(actingLogin, actingPassword)) {
@@ -119,7 +245,7 @@ GenerationResult TestGenerator::Generate(const GeneratorSettings& settings, std:
     };
 
     for (const auto& user : m_users.Users()) {
-        if (user->IsTeacher())
+        if (user->IsTeacher() || keep.contains(user->GetLogin()))
             continue;
         auto test = std::make_unique<CPNTest>();
         test->SetID(m_tests.NextFreeID());
@@ -140,12 +266,13 @@ GenerationResult TestGenerator::Generate(const GeneratorSettings& settings, std:
                 const int kind = question.GetKind();
                 if (IsGeneratedKind(kind) && picked[kind] < requests[kind].requested &&
                     Acceptable(question, requests[kind]) && !idsInTest.contains(question.GetID())) {
-                    test->AddQuestion(pool[index]);
-                    idsInTest.insert(question.GetID());
                     if (!requests[kind].filter && requests[kind].points) {
                         overwrittenPoints.emplace_back(&question, question.GetMaxPoints());
                         question.SetMaxPoints(static_cast<std::int16_t>(*requests[kind].points));
                     }
+                    // Copied after the points are set, so that the student's copy has them.
+                    test->AddQuestion(ForStudent(pool[index]));
+                    idsInTest.insert(question.GetID());
                     ++picked[kind];
                     taken = true;
                 }
@@ -218,7 +345,7 @@ std::unique_ptr<CPNTest> LoadQuestionPool(const std::string& fileName)
     return std::move(document.test);
 }
 
-DeliveryReport DeliverTests(const ServedFolder& folder, const std::vector<CPNTest*>& tests)
+DeliveryReport DeliverTests(const ServedFolder& folder, const std::vector<CPNTest*>& tests, bool exam)
 {
     DeliveryReport report;
     for (const CPNTest* test : tests) {
@@ -227,8 +354,7 @@ DeliveryReport DeliverTests(const ServedFolder& folder, const std::vector<CPNTes
             report.skipped.push_back(login);
             continue;
         }
-        const std::vector<std::uint8_t> document = WriteTestDocument(false, test);
-        if (folder.WriteFile(login, document))
+        if (folder.HandOutTest(*test, exam))
             report.failed.push_back(login);
         else
             report.written.push_back(login);

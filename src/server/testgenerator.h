@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ struct GeneratorSettings
 {
     int minutes = 0;
     std::map<int, KindRequest> kinds; // kinds left out ask for nothing
+    // An exam goes to the student without its key and is graded only on the server; a practice
+    // test carries the key.
+    bool exam = true;
 };
 
 struct GenerationResult
@@ -68,12 +72,18 @@ public:
     // The distinct maximum points of the kind's questions, in pool order.
     std::vector<std::int16_t> PointValues(int kind) const;
 
+    // Makes a test for every student but those whose logins are in keep. The choose and pairs
+    // questions of a test are its own copies, their options (the right column of a pairs
+    // question) in an order drawn for that student, the key permuted with them.
     GenerationResult Generate(const GeneratorSettings& settings, std::u16string_view actingLogin,
-                              std::u16string_view actingPassword);
+                              std::u16string_view actingPassword, const std::set<std::u16string>& keep = {});
 
     static std::u16string ShortageMessage(int kind);
 
 private:
+    // The pool's question as this student's test holds it: a copy with the order of its own for
+    // the kinds whose items are ticked or paired, else the pool's question itself.
+    std::shared_ptr<CPNQuestion> ForStudent(const std::shared_ptr<CPNQuestion>& question);
     bool Acceptable(const CPNQuestion& question, const KindRequest& request) const;
     // The questions of the kind that one test may hold together: acceptable, with distinct ids.
     int AcceptableDistinct(int kind, const KindRequest& request) const;
@@ -95,6 +105,7 @@ struct DeliveryReport
     std::vector<std::u16string> failed;  // files that could not be written
 };
 
-// Writes each test durably as a test document named by its owner's login in the served folder,
-// where the workbench fetches it.
-DeliveryReport DeliverTests(const ServedFolder& folder, const std::vector<CPNTest*>& tests);
+// Hands each test out to its owner through the served folder (ServedFolder::HandOutTest): the
+// gradebook keeps it as an exam or a practice test and the file named by his login, which the
+// workbench fetches, takes it. The tests must be in "testdb".
+DeliveryReport DeliverTests(const ServedFolder& folder, const std::vector<CPNTest*>& tests, bool exam);

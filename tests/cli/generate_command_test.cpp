@@ -1,6 +1,8 @@
 #include "brellis_commands.h"
 
 #include "questions/testdocument.h"
+#include "questions/testkey.h"
+#include "server/servedfolder.h"
 #include "server/testdb.h"
 #include "support/tempfolder.h"
 
@@ -51,6 +53,23 @@ protected:
         for (const auto& test : tests.Tests())
             ids.push_back(test->GetID());
         return ids;
+    }
+
+    // The id of jan's newest test in "testdb".
+    int JansTest()
+    {
+        CPNTestDB tests;
+        tests.Load(folder.File("testdb"));
+        for (const auto& test : tests.Tests())
+            if (test->GetOwner() == u"jan")
+                return test->GetID();
+        ADD_FAILURE() << "jan has no test";
+        return -1;
+    }
+
+    std::vector<std::uint8_t> FileOf(const char16_t* login) const
+    {
+        return ServedFolder(folder.Path()).ReadFile(login, kMaxTestUpload);
     }
 
     TempFolder folder;
@@ -115,6 +134,58 @@ TEST_F(GenerateCommandTest, RefusalsWriteNothing)
     folder.Write("testdb", "damaged");
     EXPECT_EQ(Generate({"--minutes", "30"}), 2);
     EXPECT_EQ(folder.Read("testdb"), "damaged");
+}
+
+TEST_F(GenerateCommandTest, TestsAreExamsUnlessPracticeIsAsked)
+{
+    CPNTest pool;
+    pool.AddQuestion(CPNQuestion::MakeChoose(1, u"Q", u"T", {u"a", u"b"}, {true, false}, nullptr));
+    ASSERT_TRUE(WriteFileBytes(folder.File("quesdb"), WriteTestDocument(false, &pool)));
+    const struct
+    {
+        std::vector<std::string> args;
+        bool exam;
+    } rows[] = {
+        {{"--minutes", "10", "--count", "choose=1"}, true},
+        {{"--minutes", "10", "--count", "choose=1", "--practice"}, false},
+    };
+    for (const auto& row : rows) {
+        ASSERT_EQ(Generate(row.args), 0) << err;
+        const TestDocument document = ReadTestDocument(FileOf(u"jan"));
+        ASSERT_TRUE(document.test);
+        EXPECT_EQ(HasKey(*document.test), !row.exam) << row.args.back();
+        EXPECT_NE(out.find(row.exam ? "(exam)" : "(practice)"), std::string::npos) << out;
+    }
+}
+
+// A fetched test is replaced only with --replace-fetched; a handed-in test never.
+TEST_F(GenerateCommandTest, WorkInProgressIsKeptAndSaidSo)
+{
+    ASSERT_EQ(Generate({"--minutes", "10", "--count", "choose=1"}), 0) << err;
+    const ServedFolder served(folder.Path());
+    served.OpenGradebook()->RecordFirstDownload(u"jan", JansTest(), 100);
+    const std::vector<std::uint8_t> fetched = FileOf(u"jan");
+
+    ASSERT_EQ(Generate({"--minutes", "10", "--count", "choose=1"}), 0) << err;
+    EXPECT_EQ(FileOf(u"jan"), fetched);
+    EXPECT_EQ(TestIds().size(), 3u) << "only the student 'testdb' got a new test";
+    EXPECT_NE(out.find("svoj test už stiahli a ešte neodovzdali: jan."), std::string::npos) << out;
+
+    ASSERT_EQ(Generate({"--minutes", "10", "--count", "choose=1", "--replace-fetched"}), 0) << err;
+    EXPECT_NE(FileOf(u"jan"), fetched);
+    EXPECT_NE(out.find("nahradený novým: jan."), std::string::npos) << out;
+
+    const auto gradebook = served.OpenGradebook();
+    gradebook->RecordFirstDownload(u"jan", JansTest(), 100);
+    HandInRecord record = *gradebook->Find(u"jan", JansTest());
+    record.handedInAt = 200;
+    gradebook->Store(record, {});
+    const std::vector<std::uint8_t> handedIn = FileOf(u"jan");
+    const std::size_t tests = TestIds().size();
+    ASSERT_EQ(Generate({"--minutes", "10", "--count", "choose=1", "--replace-fetched"}), 0) << err;
+    EXPECT_EQ(FileOf(u"jan"), handedIn);
+    EXPECT_EQ(TestIds().size(), tests + 1);
+    EXPECT_NE(out.find("opravu čaká učiteľ): jan."), std::string::npos) << out;
 }
 
 } // namespace

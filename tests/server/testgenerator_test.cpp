@@ -1,6 +1,10 @@
 #include "server/testgenerator.h"
 
+#include "model/prompt.h"
+#include "model/textcodec.h"
+#include "questions/grading.h"
 #include "questions/testdocument.h"
+#include "questions/testkey.h"
 #include "server/servedfolder.h"
 #include "support/tempfolder.h"
 
@@ -155,7 +159,7 @@ TEST_F(GeneratorTest, WithoutFilterPickedQuestionsTakeTheKindsPoints)
         EXPECT_EQ(PointsOf(id), 5);
     EXPECT_EQ(PointsOf(4), 9) << "without a points value the teacher's points stay";
     EXPECT_EQ(PointsOf(5), 0) << "a chosen 0 is a value like any other";
-    // The tests hold the pool's own questions, not copies.
+    // Questions with no options to reorder are the pool's own, not copies.
     const CPNQuestion* picked = result.tests.front()->Questions().front().get();
     EXPECT_TRUE(std::any_of(pool.Questions().begin(), pool.Questions().end(),
                             [picked](const auto& question) { return question.get() == picked; }));
@@ -251,6 +255,188 @@ TEST_F(GeneratorTest, RollbackRestoresThePoolsPoints)
     FAIL() << "no seed made the run stop";
 }
 
+GeneratorSettings BothKinds()
+{
+    return {10, {{QUESTION_CHOOSE, {1, std::nullopt, false}}, {QUESTION_PAIRS, {1, std::nullopt, false}}}};
+}
+
+CPNQuestion& OfKind(const CPNTest& test, int kind)
+{
+    const auto it = std::find_if(test.Questions().begin(), test.Questions().end(),
+                                 [kind](const auto& question) { return question->GetKind() == kind; });
+    EXPECT_NE(it, test.Questions().end());
+    return **it;
+}
+
+// The options of a choose question, or the right column of a pairs question, as shown.
+std::vector<std::u16string> Order(const CPNTest& test, int kind)
+{
+    const CPNQuestion& question = OfKind(test, kind);
+    return kind == QUESTION_CHOOSE ? question.LeftItems() : question.RightItems();
+}
+
+// The pool's choose question: options a..h, right ones a, c, f; its pairs question: rows L0..L5
+// paired straight across with R0..R5, as a teacher who writes the pairs in order leaves them.
+class OrderTest : public GeneratorTest
+{
+protected:
+    void SetUp() override
+    {
+        GeneratorTest::SetUp();
+        for (const char16_t* login : {u"s3", u"s4"})
+            ASSERT_TRUE(users.AddUser(login, login, u"boss", u"secret"));
+        std::vector<std::u16string> options;
+        std::vector<bool> correct;
+        for (char16_t option = u'a'; option <= u'h'; ++option) {
+            options.emplace_back(1, option);
+            correct.push_back(option == u'a' || option == u'c' || option == u'f');
+        }
+        std::shared_ptr<CPNQuestion> choose =
+            CPNQuestion::MakeChoose(1, u"Vyber", u"T", options, correct, nullptr);
+        choose->SetMaxPoints(6);
+        pool.AddQuestion(choose);
+        std::vector<std::u16string> left;
+        std::vector<std::u16string> right;
+        std::vector<int> key;
+        for (int row = 0; row < 6; ++row) {
+            left.push_back(u"L" + std::u16string(1, static_cast<char16_t>(u'0' + row)));
+            right.push_back(u"R" + std::u16string(1, static_cast<char16_t>(u'0' + row)));
+            key.push_back(row);
+        }
+        std::shared_ptr<CPNQuestion> pairs =
+            CPNQuestion::MakePairs(2, u"Spoj", u"T", left, right, key, nullptr);
+        pairs->SetMaxPoints(6);
+        pool.AddQuestion(pairs);
+    }
+
+    // Ticks the options with these texts and connects each left item to the right item of that
+    // text, wherever the student's order put them.
+    static void Answer(CPNTest& test, const std::set<std::u16string>& ticked,
+                       const std::map<std::u16string, std::u16string>& connected)
+    {
+        CPNQuestion& choose = OfKind(test, QUESTION_CHOOSE);
+        for (int i = 0; i < choose.GetItemCount(); ++i)
+            choose.SetAnswerTick(i, ticked.contains(choose.GetLeftItem(i)));
+        CPNQuestion& pairs = OfKind(test, QUESTION_PAIRS);
+        for (int i = 0; i < pairs.GetItemCount(); ++i)
+            pairs.SetAnswerPair(i, -1);
+        for (int i = 0; i < pairs.GetItemCount(); ++i) {
+            const auto wanted = connected.find(pairs.GetLeftItem(i));
+            for (int j = 0; wanted != connected.end() && j < pairs.GetItemCount(); ++j)
+                if (pairs.GetRightItem(j) == wanted->second)
+                    pairs.SetAnswerPair(i, j);
+        }
+    }
+};
+
+TEST_F(OrderTest, EveryStudentGetsHisOwnOrderOfOptionsAndRightItems)
+{
+    const GenerationResult result = Run(BothKinds());
+    ASSERT_EQ(result.status, GenerationResult::Status::Generated);
+    ASSERT_EQ(result.tests.size(), 4u);
+    std::set<std::vector<std::u16string>> chooseOrders;
+    std::set<std::vector<std::u16string>> rightOrders;
+    for (const CPNTest* test : result.tests) {
+        chooseOrders.insert(Order(*test, QUESTION_CHOOSE));
+        rightOrders.insert(Order(*test, QUESTION_PAIRS));
+        for (const int kind : {QUESTION_CHOOSE, QUESTION_PAIRS}) {
+            std::vector<std::u16string> sorted = Order(*test, kind);
+            std::sort(sorted.begin(), sorted.end());
+            EXPECT_EQ(sorted, Order(pool, kind)) << "the same items, only moved";
+            const CPNQuestion* own = &OfKind(*test, kind);
+            EXPECT_TRUE(std::none_of(pool.Questions().begin(), pool.Questions().end(),
+                                     [own](const auto& question) { return question.get() == own; }))
+                << "a reordered question is the test's own copy";
+        }
+        EXPECT_EQ(OfKind(*test, QUESTION_PAIRS).LeftItems(), OfKind(pool, QUESTION_PAIRS).LeftItems())
+            << "the left column stays";
+    }
+    EXPECT_GT(chooseOrders.size(), 1u);
+    EXPECT_GT(rightOrders.size(), 1u);
+    // The pool keeps its order and its key for the next run.
+    EXPECT_EQ(Order(pool, QUESTION_CHOOSE),
+              (std::vector<std::u16string>{u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"h"}));
+    EXPECT_EQ(OfKind(pool, QUESTION_PAIRS).Key(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+
+    // The same seed hands every student the same order again.
+    CPNTestDB again;
+    TestGenerator generator(users, again, pool, 1);
+    const GenerationResult repeated = generator.Generate(BothKinds(), u"boss", u"secret");
+    ASSERT_EQ(repeated.tests.size(), result.tests.size());
+    for (std::size_t i = 0; i < result.tests.size(); ++i)
+        for (const int kind : {QUESTION_CHOOSE, QUESTION_PAIRS})
+            EXPECT_EQ(Order(*repeated.tests[i], kind), Order(*result.tests[i], kind));
+}
+
+// The key moves with the items: the same choices earn the same points in every student's order.
+TEST_F(OrderTest, TheSameChoicesEarnTheSamePointsInEveryOrder)
+{
+    const struct
+    {
+        std::set<std::u16string> ticked;
+        std::map<std::u16string, std::u16string> connected;
+        int choosePoints;
+        int pairsPoints;
+    } rows[] = {
+        {{u"a", u"c", u"f"},
+         {{u"L0", u"R0"}, {u"L1", u"R1"}, {u"L2", u"R2"}, {u"L3", u"R3"}, {u"L4", u"R4"}, {u"L5", u"R5"}},
+         6,
+         6},
+        {{u"a"}, {{u"L0", u"R0"}, {u"L3", u"R3"}, {u"L5", u"R5"}}, 2, 3},
+        {{u"a", u"b"}, {{u"L0", u"R1"}, {u"L1", u"R0"}}, 0, 0},
+        {{u"a", u"c", u"b"}, {{u"L0", u"R0"}, {u"L1", u"R1"}, {u"L2", u"R3"}}, 2, 1},
+        {{}, {}, 0, 0},
+    };
+    const GenerationResult result = Run(BothKinds());
+    ASSERT_EQ(result.tests.size(), 4u);
+    ScriptedPrompt prompt;
+    for (CPNTest* test : result.tests) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(ToUtf8(test->GetOwner()) + " " + std::to_string(row.ticked.size()) + " ticked");
+            Answer(*test, row.ticked, row.connected);
+            GradeTest(*test, prompt);
+            EXPECT_EQ(OfKind(*test, QUESTION_CHOOSE).GetPoints(), row.choosePoints);
+            EXPECT_EQ(OfKind(*test, QUESTION_PAIRS).GetPoints(), row.pairsPoints);
+        }
+    }
+    // Lines drawn straight across no longer earn every point.
+    int full = 0;
+    for (CPNTest* test : result.tests) {
+        CPNQuestion& pairs = OfKind(*test, QUESTION_PAIRS);
+        for (int i = 0; i < pairs.GetItemCount(); ++i)
+            pairs.SetAnswerPair(i, i);
+        full += GradePairs(pairs) == pairs.GetMaxPoints() ? 1 : 0;
+    }
+    EXPECT_LT(full, 4);
+}
+
+TEST_F(GeneratorTest, AQuestionWhoseRowsCannotMoveSafelyIsHandedOutAsItIs)
+{
+    // A damaged pairs question naming one right item twice, and a choose question of one option.
+    std::shared_ptr<CPNQuestion> pairs = CPNQuestion::MakePairs(1, u"Spoj", u"T", {u"L0", u"L1", u"L2"},
+                                                                {u"R0", u"R1", u"R2"}, {0, 0, 2}, nullptr);
+    pool.AddQuestion(pairs);
+    std::shared_ptr<CPNQuestion> choose = CPNQuestion::MakeChoose(2, u"Vyber", u"T", {u"a"}, {true}, nullptr);
+    pool.AddQuestion(choose);
+    const GenerationResult result = Run(BothKinds());
+    ASSERT_EQ(result.status, GenerationResult::Status::Generated);
+    for (const CPNTest* test : result.tests) {
+        EXPECT_EQ(&OfKind(*test, QUESTION_PAIRS), pairs.get());
+        EXPECT_EQ(&OfKind(*test, QUESTION_CHOOSE), choose.get());
+    }
+    EXPECT_EQ(pairs->Key(), (std::vector<int>{0, 0, 2}));
+}
+
+TEST_F(GeneratorTest, StudentsKeptGetNoTest)
+{
+    TestGenerator generator(users, tests, pool, 1);
+    const GenerationResult result = generator.Generate({10, {}}, u"boss", u"secret", {u"s1", u"nobody"});
+    ASSERT_EQ(result.status, GenerationResult::Status::Generated);
+    ASSERT_EQ(result.tests.size(), 1u);
+    EXPECT_EQ(result.tests.front()->GetOwner(), u"s2");
+    EXPECT_EQ(tests.Tests().size(), 1u);
+}
+
 TEST_F(GeneratorTest, OnlyATeacherGenerates)
 {
     AddToPool(0, QUESTION_CHOOSE, 1);
@@ -282,31 +468,43 @@ TEST(QuestionPoolTest, ReadsADocumentOrABareTest)
     EXPECT_THROW(LoadQuestionPool(folder.File("missing")), std::exception);
 }
 
-TEST(DeliverTestsTest, WritesADocumentPerPlainLoginAndSkipsTheRest)
+TEST(DeliverTestsTest, HandsATestOutPerPlainLoginAndSkipsTheRest)
 {
-    TempFolder folder;
-    folder.Write("userdb", "keep");
-    std::vector<std::unique_ptr<CPNTest>> owned;
-    std::vector<CPNTest*> tests;
-    for (const char16_t* login : {u"jan", u"userdb", u"UserDB", u"../escape", u"", u"ev:a"}) {
-        owned.push_back(std::make_unique<CPNTest>());
-        owned.back()->SetOwner(login);
-        owned.back()->SetTimeLimit(60);
-        tests.push_back(owned.back().get());
-    }
-    const DeliveryReport report = DeliverTests(ServedFolder(folder.Path()), tests);
-    EXPECT_EQ(report.written, std::vector<std::u16string>{u"jan"});
-    EXPECT_EQ(report.skipped.size(), 5u);
-    EXPECT_EQ(folder.Read("userdb"), "keep");
-    EXPECT_FALSE(std::filesystem::exists(folder.Path().parent_path() / "escape"));
+    for (const bool exam : {true, false}) {
+        SCOPED_TRACE(exam ? "exam" : "practice");
+        TempFolder folder;
+        folder.Write("userdb", "keep");
+        std::vector<std::unique_ptr<CPNTest>> owned;
+        std::vector<CPNTest*> tests;
+        for (const char16_t* login : {u"jan", u"userdb", u"UserDB", u"../escape", u"", u"ev:a"}) {
+            owned.push_back(std::make_unique<CPNTest>());
+            owned.back()->SetOwner(login);
+            owned.back()->SetID(4);
+            owned.back()->SetTimeLimit(60);
+            owned.back()->AddQuestion(
+                CPNQuestion::MakeChoose(1, u"Q", u"T", {u"a", u"b"}, {true, false}, nullptr));
+            tests.push_back(owned.back().get());
+        }
+        const ServedFolder served(folder.Path());
+        const DeliveryReport report = DeliverTests(served, tests, exam);
+        EXPECT_EQ(report.written, std::vector<std::u16string>{u"jan"});
+        EXPECT_EQ(report.skipped.size(), 5u);
+        EXPECT_TRUE(report.failed.empty());
+        EXPECT_EQ(folder.Read("userdb"), "keep");
+        EXPECT_FALSE(std::filesystem::exists(folder.Path().parent_path() / "escape"));
 
-    const std::string bytes = folder.Read("jan");
-    const TestDocument document =
-        ReadTestDocument(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-    EXPECT_FALSE(document.connectionCheck);
-    ASSERT_TRUE(document.test);
-    EXPECT_EQ(document.test->GetOwner(), u"jan");
-    EXPECT_EQ(document.test->GetTimeLimit(), 60);
+        const std::string bytes = folder.Read("jan");
+        const TestDocument document =
+            ReadTestDocument(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+        EXPECT_FALSE(document.connectionCheck);
+        ASSERT_TRUE(document.test);
+        EXPECT_EQ(document.test->GetOwner(), u"jan");
+        EXPECT_EQ(document.test->GetTimeLimit(), 60);
+        EXPECT_EQ(HasKey(*document.test), !exam) << "an exam's file carries no key";
+        const std::optional<HandOut> handOut = served.OpenGradebook()->FindHandOut(u"jan", 4);
+        ASSERT_TRUE(handOut);
+        EXPECT_EQ(handOut->exam, exam);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "generatorform.h"
 
 #include "model/archive.h"
+#include "model/prompt.h"
 #include "model/textcodec.h"
 
 #include <algorithm>
@@ -86,7 +87,16 @@ int GeneratorForm::Recount(int row, bool filter, std::u16string_view pointsText)
     return m_available.at(row);
 }
 
-GenerateOutcome GeneratorForm::Generate(const GeneratorFields& fields)
+std::u16string GeneratorForm::ReplaceFetchedQuestion(const std::vector<std::u16string>& logins)
+{
+    std::u16string list;
+    for (const std::u16string& login : logins)
+        list += (list.empty() ? u"" : u", ") + login;
+    return u"Títo študenti si už stiahli svoj test a ešte ho neodovzdali: " + list +
+           u".\n\nNahradiť ich testy novými? Ak nie, ponechajú si svoj test a nový nedostanú.";
+}
+
+GenerateOutcome GeneratorForm::Generate(const GeneratorFields& fields, Prompt& prompt)
 {
     GenerateOutcome outcome;
     CPNUserDB& users = m_session.Users();
@@ -132,6 +142,7 @@ GenerateOutcome GeneratorForm::Generate(const GeneratorFields& fields)
     if (!ParseWholeNumber(fields.minutes, 0, INT_MAX, 0, minutes))
         return invalid(kTestTimeId);
     settings.minutes = static_cast<int>(minutes);
+    settings.exam = fields.exam;
 
     for (std::size_t row = 0; row < kGeneratorRows.size(); ++row) {
         if (settings.kinds[kGeneratorRows[row].kind].requested > m_available[row]) {
@@ -140,9 +151,22 @@ GenerateOutcome GeneratorForm::Generate(const GeneratorFields& fields)
             return outcome;
         }
     }
+    // Asked before the run, so that the databases' lock is not held while the operator thinks;
+    // the run looks again and spares whoever fetched his test after this question.
+    std::u16string why;
+    const std::optional<StudentsAtWork> atWork = m_workflow.Survey(why);
+    if (!atWork) {
+        outcome.action = GenerateOutcome::Action::Stay;
+        outcome.message = why;
+        return outcome;
+    }
+    FetchedReplacement replace;
+    if (!atWork->fetched.empty() && prompt.AskYesNo(ReplaceFetchedQuestion(atWork->fetched)))
+        replace.logins.insert(atWork->fetched.begin(), atWork->fetched.end());
+
     // Generating saves the whole "testdb": it is read afresh under the databases' lock, so that a
     // hand-in the file service marked meanwhile is kept.
-    const GenerationReport report = m_workflow.Run(settings, login, m_session.ActingPassword());
+    const GenerationReport report = m_workflow.Run(settings, login, m_session.ActingPassword(), replace);
     if (report.stored.status == StoreResult::Status::Busy ||
         report.stored.status == StoreResult::Status::Unreadable) {
         outcome.action = GenerateOutcome::Action::Stay;

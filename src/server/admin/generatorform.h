@@ -2,7 +2,8 @@
 
 // The test generator dialog without its widgets: the rows of kinds with their control numbers,
 // the counts and point values the dialog opens with, the recount of a kind, and "Generuj" from
-// the texts of the fields to the new tests, kept in "testdb" and written for every student.
+// the texts of the fields to the new tests, kept in "testdb" and handed out to every student who
+// is not at work on his current test.
 
 #include "brellissession.h"
 #include "generationworkflow.h"
@@ -11,6 +12,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+class Prompt;
 
 struct GeneratorRow
 {
@@ -48,6 +51,7 @@ struct GeneratorFields
     std::array<std::u16string, 8> points;
     std::array<bool, 8> filter{};
     std::u16string minutes;
+    bool exam = true; // "Skúška"; clear for "Cvičný test"
 };
 
 struct GenerateOutcome
@@ -84,7 +88,12 @@ public:
     // clear the number of the kind's questions.
     int Recount(int row, bool filter, std::u16string_view pointsText);
 
-    GenerateOutcome Generate(const GeneratorFields& fields);
+    // Students who fetched their current test and have not handed it in get a new one only when
+    // the operator says yes to the one question that lists them.
+    GenerateOutcome Generate(const GeneratorFields& fields, Prompt& prompt);
+
+    // The question asked before replacing the tests these students fetched.
+    static std::u16string ReplaceFetchedQuestion(const std::vector<std::u16string>& logins);
 
 private:
     BrellisSession& m_session;

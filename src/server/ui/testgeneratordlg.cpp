@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
@@ -90,6 +91,19 @@ CTestGenerator::CTestGenerator(BrellisSession& session, Prompt& prompt, std::uin
     timeLayout->addWidget(new QLabel(QStringLiteral("minút"), timeBox));
     layout->addWidget(timeBox);
 
+    auto* modeBox = new QGroupBox(QStringLiteral("Druh testu"), this);
+    m_exam = new QRadioButton(QStringLiteral("Skúška"), modeBox);
+    m_exam->setObjectName(QStringLiteral("exam"));
+    m_exam->setToolTip(QStringLiteral("Študent dostane test bez kľúča; opraví ho server."));
+    m_exam->setChecked(true);
+    auto* practice = new QRadioButton(QStringLiteral("Cvičný test"), modeBox);
+    practice->setObjectName(QStringLiteral("practice"));
+    practice->setToolTip(QStringLiteral("Študent dostane test aj s kľúčom."));
+    auto* modeLayout = new QHBoxLayout(modeBox);
+    modeLayout->addWidget(m_exam);
+    modeLayout->addWidget(practice);
+    layout->addWidget(modeBox);
+
     auto* generate = new QPushButton(QStringLiteral("Generuj"), this);
     generate->setObjectName(QStringLiteral("generate"));
     generate->setDefault(true);
@@ -121,6 +135,7 @@ GeneratorFields CTestGenerator::Fields() const
         fields.filter[row] = m_filter[row]->isChecked();
     }
     fields.minutes = m_minutes->text().toStdU16String();
+    fields.exam = m_exam->isChecked();
     return fields;
 }
 
@@ -137,7 +152,7 @@ QWidget* CTestGenerator::Control(int controlId) const
 
 void CTestGenerator::GenerateTests()
 {
-    const GenerateOutcome outcome = m_form.Generate(Fields());
+    const GenerateOutcome outcome = m_form.Generate(Fields(), m_prompt);
     if (outcome.action == GenerateOutcome::Action::Stay) {
         m_prompt.Tell(outcome.message);
         if (QWidget* field = Control(outcome.invalidControlId))

@@ -1,7 +1,9 @@
 #include "server/admin/generatorform.h"
 
 #include "admintest.h"
+#include "model/prompt.h"
 #include "model/textcodec.h"
+#include "questions/testkey.h"
 #include "server/databaselock.h"
 
 #include <gtest/gtest.h>
@@ -40,8 +42,16 @@ protected:
         return fields;
     }
 
+    // The student's file as the workbench fetches it.
+    TestDocument FileOf(const std::u16string& login) const
+    {
+        return ReadTestDocument(
+            ReadFileBytes((folder.Path() / std::filesystem::u8path(ToUtf8(login))).string()));
+    }
+
     TempFolder folder;
     std::unique_ptr<BrellisSession> session;
+    ScriptedPrompt prompt;
 };
 
 TEST_F(GeneratorFormTest, OpensWithTheCountsAndDistinctPointsOfEveryKind)
@@ -69,7 +79,7 @@ TEST_F(GeneratorFormTest, AShortageIsToldForTheFirstKindAndNothingIsGenerated)
     GeneratorFields fields = Empty();
     fields.requested[kChooseRow] = u"4";
     fields.requested[kPairsRow] = u"2";
-    const GenerateOutcome outcome = form.Generate(fields);
+    const GenerateOutcome outcome = form.Generate(fields, prompt);
     EXPECT_EQ(outcome.action, GenerateOutcome::Action::Stay);
     EXPECT_EQ(outcome.message, u"Požadovaný počet otázok 'Vyber správne odpovede' je väčší ako celkový počet "
                                u"týchto otázok. Test nie je možné zostaviť.");
@@ -98,7 +108,7 @@ TEST_F(GeneratorFormTest, AFieldWithoutANumberKeepsTheDialogOpenOnThatField)
             fields.points[row.row] = row.text;
         else
             fields.requested[row.row] = row.text;
-        const GenerateOutcome outcome = form.Generate(fields);
+        const GenerateOutcome outcome = form.Generate(fields, prompt);
         EXPECT_EQ(outcome.action, GenerateOutcome::Action::Stay) << row.control;
         EXPECT_EQ(outcome.invalidControlId, row.control);
         EXPECT_EQ(outcome.message, u"Zadajte celé číslo.");
@@ -118,7 +128,7 @@ TEST_F(GeneratorFormTest, GeneratedTestsAreKeptInTheTestDatabaseAndWrittenForEve
     // The disabled row asks for nothing whatever its field holds.
     fields.requested[kWriteRow] = u"nič";
     fields.minutes = u"45";
-    const GenerateOutcome outcome = form.Generate(fields);
+    const GenerateOutcome outcome = form.Generate(fields, prompt);
     ASSERT_EQ(outcome.action, GenerateOutcome::Action::Close);
     ASSERT_EQ(outcome.tests.size(), 2u);
 
@@ -148,7 +158,7 @@ TEST_F(GeneratorFormTest, WithoutAPointsValueEveryQuestionKeepsItsOwnPoints)
     fields.requested[kChooseRow] = u"3";
     fields.requested[kPairsRow] = u"1";
     fields.points[kPairsRow] = u" ";
-    const GenerateOutcome outcome = form.Generate(fields);
+    const GenerateOutcome outcome = form.Generate(fields, prompt);
     ASSERT_EQ(outcome.action, GenerateOutcome::Action::Close);
     ASSERT_EQ(outcome.tests.size(), 2u);
     for (const CPNTest* test : outcome.tests) {
@@ -159,14 +169,88 @@ TEST_F(GeneratorFormTest, WithoutAPointsValueEveryQuestionKeepsItsOwnPoints)
     }
 }
 
+// An exam's file carries no key: the server grades it with its own copy in "testdb".
+TEST_F(GeneratorFormTest, SkuskaHandsTheTestOutWithoutItsKeyAndCvicnyTestWithIt)
+{
+    for (const auto& question : session->Pool().Questions())
+        if (question->GetKind() == QUESTION_CHOOSE)
+            question->SetKeyTick(0, true);
+    for (const bool exam : {true, false}) {
+        SCOPED_TRACE(exam ? "Skúška" : "Cvičný test");
+        GeneratorForm form(*session, 5);
+        GeneratorFields fields = Empty();
+        EXPECT_TRUE(fields.exam) << "Skúška is the default";
+        fields.exam = exam;
+        fields.requested[kChooseRow] = u"2";
+        const GenerateOutcome outcome = form.Generate(fields, prompt);
+        ASSERT_EQ(outcome.tests.size(), 2u) << ToUtf8(outcome.message);
+        EXPECT_NE(outcome.summary.find(exam ? u"(skúška)" : u"(cvičný test)"), std::u16string::npos)
+            << ToUtf8(outcome.summary);
+        for (const CPNTest* test : outcome.tests) {
+            const TestDocument document = FileOf(test->GetOwner());
+            ASSERT_TRUE(document.test);
+            EXPECT_EQ(HasKey(*document.test), !exam);
+            EXPECT_TRUE(HasKey(*test));
+        }
+    }
+    EXPECT_TRUE(prompt.asked.empty()) << "nobody had fetched a test";
+}
+
+// A student who fetched his test may be answering it: the window asks once, naming every such
+// student, and keeps their tests unless the operator says yes. A handed-in test is never asked
+// about.
+TEST_F(GeneratorFormTest, FetchedTestsAreReplacedOnlyWhenTheOperatorSaysYes)
+{
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        TempFolder fresh;
+        auto teacher = TeacherSession(fresh.Path());
+        for (const char16_t* login : {u"jana", u"eva", u"ivan"})
+            AddStudent(*teacher, login, u"h");
+        AddToPool(teacher->Pool(), {{1, QUESTION_CHOOSE, 2}});
+        GeneratorFields fields = Empty();
+        fields.requested[kChooseRow] = u"1";
+        ASSERT_EQ(GeneratorForm(*teacher, 1).Generate(fields, prompt).tests.size(), 3u);
+
+        const auto gradebook = teacher->Served().OpenGradebook();
+        std::map<std::u16string, std::string> files;
+        std::map<std::u16string, int> ids;
+        for (const CPNTest* test : GeneratorForm(*teacher, 2).Generate(fields, prompt).tests) {
+            files[test->GetOwner()] = fresh.Read(ToUtf8(test->GetOwner()));
+            ids[test->GetOwner()] = test->GetID();
+            if (test->GetOwner() != u"ivan")
+                gradebook->RecordFirstDownload(test->GetOwner(), test->GetID(), 100);
+        }
+        HandInRecord handedIn = *gradebook->Find(u"eva", ids[u"eva"]);
+        handedIn.handedInAt = 200;
+        gradebook->Store(handedIn, {});
+
+        ScriptedPrompt answer(yes);
+        GeneratorForm form(*teacher, 3);
+        const GenerateOutcome outcome = form.Generate(fields, answer);
+        EXPECT_EQ(answer.asked,
+                  std::vector<std::u16string>{GeneratorForm::ReplaceFetchedQuestion({u"jana"})});
+        EXPECT_NE(answer.asked.front().find(u"jana"), std::u16string::npos);
+        EXPECT_EQ(outcome.action, GenerateOutcome::Action::Close);
+        EXPECT_EQ(outcome.tests.size(), yes ? 2u : 1u) << "ivan had not fetched his test";
+        EXPECT_EQ(fresh.Read("jana") == files[u"jana"], !yes);
+        EXPECT_EQ(fresh.Read("eva"), files[u"eva"]) << "a handed-in test stays";
+        EXPECT_NE(fresh.Read("ivan"), files[u"ivan"]);
+        EXPECT_NE(outcome.summary.find(u"opravu čaká učiteľ): eva."), std::u16string::npos)
+            << ToUtf8(outcome.summary);
+        EXPECT_EQ(outcome.summary.find(u"už stiahli a ešte neodovzdali: jana.") != std::u16string::npos, !yes)
+            << ToUtf8(outcome.summary);
+    }
+}
+
 TEST_F(GeneratorFormTest, AStudentAtTheWindowClosesItWithoutGenerating)
 {
     BrellisSession student(folder.Path(), BootstrapPassword());
     student.LoadDatabases();
-    ASSERT_TRUE(student.CheckLogin(u"jana", u"h1"));
+    // The login dialog lets only teachers in; the form refuses whoever else acts all the same.
     student.BeginSession(u"jana", u"h1");
     GeneratorForm form(student, 1);
-    const GenerateOutcome outcome = form.Generate(Empty());
+    const GenerateOutcome outcome = form.Generate(Empty(), prompt);
     EXPECT_EQ(outcome.action, GenerateOutcome::Action::Close);
     EXPECT_TRUE(outcome.tests.empty());
     EXPECT_TRUE(student.Tests().IsEmpty());
@@ -191,7 +275,7 @@ TEST_F(GeneratorFormTest, ADamagedTestDatabaseIsNeverSavedOver)
     GeneratorForm form(*session, 7);
     GeneratorFields fields = Empty();
     fields.requested[kChooseRow] = u"1";
-    const GenerateOutcome outcome = form.Generate(fields);
+    const GenerateOutcome outcome = form.Generate(fields, prompt);
     EXPECT_EQ(outcome.action, GenerateOutcome::Action::Stay);
     EXPECT_NE(outcome.message.find(u"testdb"), std::u16string::npos);
     EXPECT_TRUE(outcome.tests.empty());
@@ -216,7 +300,7 @@ TEST_F(GeneratorFormTest, GeneratingKeepsAHandInTheServiceMarkedWhileTheDialogWa
 
     GeneratorFields fields = Empty();
     fields.requested[kChooseRow] = u"1";
-    const GenerateOutcome outcome = form.Generate(fields);
+    const GenerateOutcome outcome = form.Generate(fields, prompt);
     ASSERT_EQ(outcome.tests.size(), 2u) << ToUtf8(outcome.message);
     CPNTestDB stored;
     ASSERT_EQ(stored.Load((folder.Path() / "testdb").string()), DatabaseLoad::Loaded);
@@ -236,7 +320,7 @@ TEST_F(GeneratorFormTest, ATestDatabaseDamagedWhileTheDialogWasOpenIsNotSavedOve
 
     GeneratorFields fields = Empty();
     fields.requested[kChooseRow] = u"1";
-    const GenerateOutcome outcome = form.Generate(fields);
+    const GenerateOutcome outcome = form.Generate(fields, prompt);
     EXPECT_EQ(outcome.action, GenerateOutcome::Action::Stay);
     EXPECT_NE(outcome.message.find(u"testdb"), std::u16string::npos);
     EXPECT_TRUE(outcome.tests.empty());
@@ -279,7 +363,7 @@ TEST_F(GeneratorFormTest, WhatTheFolderCannotWriteIsToldAndATestNotKeptIsNeverDe
         GeneratorForm form(faulty, 3);
         GeneratorFields fields = Empty();
         fields.requested[kChooseRow] = u"1";
-        const GenerateOutcome outcome = form.Generate(fields);
+        const GenerateOutcome outcome = form.Generate(fields, prompt);
 
         EXPECT_EQ(outcome.action, GenerateOutcome::Action::Close);
         const std::u16string reason = WriteFailure(row.failing, error);
@@ -304,7 +388,7 @@ TEST_F(GeneratorFormTest, WhileAnotherProgramHoldsTheLockNothingIsGenerated)
     ASSERT_TRUE(other.IsLocked());
     GeneratorFields fields = Empty();
     fields.requested[kChooseRow] = u"1";
-    const GenerateOutcome outcome = form.Generate(fields);
+    const GenerateOutcome outcome = form.Generate(fields, prompt);
     EXPECT_EQ(outcome.action, GenerateOutcome::Action::Stay);
     EXPECT_EQ(outcome.message, kDatabaseBusy);
     EXPECT_TRUE(outcome.tests.empty());

@@ -2,6 +2,7 @@
 
 #include "model/prompt.h"
 #include "model/textcodec.h"
+#include "questions/testkey.h"
 #include "uitest.h"
 
 #include <QCheckBox>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -52,7 +54,8 @@ TEST_F(CTestGeneratorTest, ShowsEveryRowWithItsCountsAndPoints)
         frames << box->title();
     EXPECT_EQ(frames,
               (QStringList{QStringLiteral("Textové otázky"), QStringLiteral("Otázky na dokončenie PN"),
-                           QStringLiteral("Otázky na kreslenie PN"), QStringLiteral("Čas testu")}));
+                           QStringLiteral("Otázky na kreslenie PN"), QStringLiteral("Čas testu"),
+                           QStringLiteral("Druh testu")}));
 
     EXPECT_EQ(Find<QLineEdit>(dialog, QStringLiteral("available1016"))->text(), QStringLiteral("3"));
     EXPECT_EQ(Find<QLineEdit>(dialog, QStringLiteral("available1003"))->text(), QStringLiteral("0"));
@@ -107,6 +110,56 @@ TEST_F(CTestGeneratorTest, GenerujMakesTheTestsAndAccepts)
     ASSERT_EQ(session->Tests().Tests().size(), 1u);
     EXPECT_EQ(session->Tests().Tests().front()->GetTimeLimit(), 1800);
     EXPECT_FALSE(dialog.Summary().empty());
+}
+
+TEST_F(CTestGeneratorTest, SkuskaIsChosenUnlessTheOperatorPicksCvicnyTest)
+{
+    for (const auto& question : session->Pool().Questions())
+        question->SetKeyTick(0, true);
+    for (const bool practice : {false, true}) {
+        SCOPED_TRACE(practice ? "Cvičný test" : "Skúška");
+        CTestGenerator dialog(*session, prompt, 1);
+        auto* exam = Find<QRadioButton>(dialog, QStringLiteral("exam"));
+        auto* practiceButton = Find<QRadioButton>(dialog, QStringLiteral("practice"));
+        EXPECT_EQ(exam->text(), QStringLiteral("Skúška"));
+        EXPECT_EQ(practiceButton->text(), QStringLiteral("Cvičný test"));
+        EXPECT_TRUE(exam->isChecked());
+        if (practice)
+            practiceButton->click();
+        EXPECT_EQ(exam->isChecked(), !practice);
+        Find<QLineEdit>(dialog, QStringLiteral("requested1013"))->setText(QStringLiteral("1"));
+        Find<QPushButton>(dialog, QStringLiteral("generate"))->click();
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        const TestDocument document = ReadTestDocument(ReadFileBytes((folder.Path() / "jana").string()));
+        ASSERT_TRUE(document.test);
+        EXPECT_EQ(HasKey(*document.test), practice);
+    }
+}
+
+TEST_F(CTestGeneratorTest, AFetchedTestIsReplacedOnlyWhenTheOperatorSaysYes)
+{
+    const auto generate = [this](Prompt& answering, std::uint32_t seed) {
+        CTestGenerator dialog(*session, answering, seed);
+        Find<QLineEdit>(dialog, QStringLiteral("requested1013"))->setText(QStringLiteral("1"));
+        Find<QPushButton>(dialog, QStringLiteral("generate"))->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        return dialog.Summary();
+    };
+    generate(prompt, 1);
+    EXPECT_TRUE(prompt.asked.empty());
+    session->Served().OpenGradebook()->RecordFirstDownload(u"jana", session->Tests().Tests().front()->GetID(),
+                                                           100);
+    const std::string fetched = folder.Read("jana");
+
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        ScriptedPrompt answer(yes);
+        const std::u16string summary = generate(answer, 2);
+        EXPECT_EQ(answer.asked,
+                  std::vector<std::u16string>{GeneratorForm::ReplaceFetchedQuestion({u"jana"})});
+        EXPECT_EQ(folder.Read("jana") == fetched, !yes);
+        EXPECT_NE(summary.find(u"jana"), std::u16string::npos) << ToUtf8(summary);
+    }
 }
 
 } // namespace
