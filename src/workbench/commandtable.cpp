@@ -85,6 +85,8 @@ std::vector<MenuItem> MakeMenuBar()
                     Submenu("&Panely s nástrojmi a plávajúce okná", {}, ViewToolbars),
                     Cmd(ViewStatusBar, "&Stavový riadok"),
                     Submenu("&Vzhľad programu", {}),
+                    Separator(),
+                    Cmd(ShowSolution, "Zobraz &riešenie"),
                 }),
         Submenu("S&erver",
                 {

@@ -207,7 +207,7 @@ void CMainFrame::CreateMenus()
         FillMenu(menu, top.children);
     }
     for (int id : {CommandId::ConnectionCheck, CommandId::Simulation, CommandId::EditMode,
-                   CommandId::ViewStatusBar, CommandId::ClassicGestures})
+                   CommandId::ViewStatusBar, CommandId::ClassicGestures, CommandId::ShowSolution})
         Action(id)->setCheckable(true);
     RefreshRecentFiles();
 }

@@ -13,4 +13,6 @@ inline constexpr char ClassicGestures[] = "Editor/ClassicGestures";
 inline constexpr char RecentFiles[] = "RecentFiles";
 inline constexpr char MainWindowGeometry[] = "MainWindow/Geometry";
 inline constexpr char MainWindowState[] = "MainWindow/State";
+// The group of the deadlines of tests fetched from a server, one key per server, owner and test.
+inline constexpr char TestDeadlines[] = "TestDeadlines";
 } // namespace SettingsKey

@@ -1,6 +1,7 @@
-// A graded exam from start to end with the workbench's windows: the teacher's tests generated on
+// A graded test from start to end with the workbench's windows: the teacher's tests generated on
 // the server, the student fetches his test, answers, submits, and the test is handed in; the
-// gradebook then holds his points.
+// gradebook then holds his points. A practice test is graded here first; an exam test only on the
+// server, whose graded test comes back to the student.
 
 #include "testapplication.h"
 #include "workbench/mainfrm.h"
@@ -10,6 +11,7 @@
 #include "model/archive.h"
 #include "model/textcodec.h"
 #include "questions/testdocument.h"
+#include "questions/testkey.h"
 #include "server/admin/generationworkflow.h"
 #include "server/admin/resultstable.h"
 #include "support/servedfolder.h"
@@ -37,19 +39,53 @@ void WritePool(const TempFolder& folder)
     ASSERT_TRUE(WriteFileBytes(folder.File("quesdb"), WriteTestDocument(false, &pool)));
 }
 
+// Ticks the right options "a" and "c", found by their texts: the generator orders the options of
+// each student's copy its own way.
+void AnswerRightly(CPNTest& test)
+{
+    for (const auto& question : test.Questions()) {
+        if (question->GetKind() != QUESTION_CHOOSE)
+            continue;
+        for (int i = 0; i < question->GetItemCount(); ++i)
+            EXPECT_TRUE(question->SetAnswerTick(i, question->GetLeftItem(i) != u"b"));
+    }
+}
+
+const CPNQuestion* ChooseQuestion(const CPNTest& test)
+{
+    for (const auto& question : test.Questions())
+        if (question->GetKind() == QUESTION_CHOOSE)
+            return question.get();
+    return nullptr;
+}
+
 class HandInRoadTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    void SetUp() override { Start(true); }
+
+    void Start(bool exam)
     {
         TestApplication::Get();
         WriteUsers(server, {{u"jan", u"pw"}});
         WritePool(server);
-        Generate();
+        Generate(exam);
         service = ServeOnLoopback(server);
         previous = std::filesystem::current_path();
         std::filesystem::current_path(local.Path());
 
+        OpenWindow();
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        if (!previous.empty())
+            std::filesystem::current_path(previous);
+    }
+
+    // The workbench started afresh, as the student does after closing it.
+    void OpenWindow()
+    {
         frame = std::make_unique<CMainFrame>();
         frame->SetSaveChangesQuestion([](const QString&) { return QMessageBox::No; });
         frame->RedirectPrompt(&prompt);
@@ -62,13 +98,21 @@ protected:
         });
         frame->show();
     }
-    void TearDown() override
+
+    // Fetches the test and answers its choose question rightly, as one step.
+    CPNTest* FetchAndAnswer()
     {
-        frame.reset();
-        std::filesystem::current_path(previous);
+        if (!frame->GetWorkspace().commands.Execute(CommandId::FetchTest))
+            return nullptr;
+        CPNTest* test = frame->Document().GetTest();
+        if (test) {
+            AnswerRightly(*test);
+            frame->Document().CommitStep(u"Odpoveď");
+        }
+        return test;
     }
 
-    void Generate()
+    void Generate(bool exam)
     {
         const ServedFolder folder(server.Path());
         std::u16string why;
@@ -78,6 +122,7 @@ protected:
         settings.minutes = 30;
         settings.kinds[QUESTION_CHOOSE].requested = 1;
         settings.kinds[QUESTION_DRAW_NET_UNGRADED].requested = 1;
+        settings.exam = exam;
         FolderDatabases databases;
         GenerationWorkflow workflow(folder, databases, *pool, 7);
         const GenerationReport report = workflow.Run(settings, u"boss", u"secret");
@@ -103,27 +148,33 @@ protected:
     std::unique_ptr<CMainFrame> frame;
 };
 
+// The same road for both kinds of test: the fixture starts with an exam, a row may start again
+// with a practice test.
+class HandInRoadByKindTest : public HandInRoadTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    void SetUp() override { Start(GetParam()); }
+};
+
 } // namespace
 
-TEST_F(HandInRoadTest, FetchAnswerSubmitHandInAndReview)
+TEST_P(HandInRoadByKindTest, FetchAnswerSubmitHandInAndReview)
 {
+    const bool exam = GetParam();
     CommandRegistry& commands = frame->GetWorkspace().commands;
     EXPECT_FALSE(commands.StateOf(CommandId::HandInTest).enabled);
-    ASSERT_TRUE(commands.Execute(CommandId::FetchTest));
+    CPNTest* test = FetchAndAnswer();
     EXPECT_EQ(prompt.told, std::vector<std::u16string>{u"File has been saved"});
-    CPNTest* test = frame->Document().GetTest();
     ASSERT_NE(test, nullptr);
     EXPECT_EQ(test->GetOwner(), u"jan");
+    EXPECT_EQ(frame->Document().IsExamTest(), exam);
     EXPECT_TRUE(frame->TimeIndicator().Label()->text().startsWith(QStringLiteral("Zostávajúci čas: ")))
         << frame->TimeIndicator().Label()->text().toStdString();
-
-    for (const auto& question : test->Questions()) {
-        if (question->GetKind() == QUESTION_CHOOSE) {
-            EXPECT_TRUE(question->SetAnswerTick(0, true));
-            EXPECT_TRUE(question->SetAnswerTick(2, true));
-        }
-    }
-    frame->Document().CommitStep(u"Odpoveď");
+    // An exam test's copy has no key to edit or show: both commands are grey.
+    EXPECT_EQ(frame->Action(CommandId::EditMode)->isEnabled(), !exam);
+    EXPECT_FALSE(frame->Action(CommandId::ShowSolution)->isEnabled());
+    // Answering an exam may end with "Odovzdaj test na server" too, once asked.
+    EXPECT_EQ(frame->Action(CommandId::HandInTest)->isEnabled(), exam);
 
     prompt.told.clear();
     ASSERT_TRUE(commands.Execute(CommandId::SubmitTest));
@@ -131,9 +182,20 @@ TEST_F(HandInRoadTest, FetchAnswerSubmitHandInAndReview)
     EXPECT_EQ(prompt.told,
               std::vector<std::u16string>{u"Test bol odovzdaný. Prijaté odpovede na 2 z 2 otázok."});
     EXPECT_FALSE(frame->TimeIndicator().Label()->isVisible());
-    // The graded test was saved where it came from before it went.
+    // The graded test is where the test came from: graded here and handed in, or for an exam
+    // handed in and graded on the server.
     EXPECT_FALSE(frame->Document().IsModified());
     EXPECT_TRUE(local.Exists("jan"));
+    EXPECT_EQ(frame->Document().GetPathName(), PathToUtf8(std::filesystem::current_path() / "jan"));
+    test = frame->Document().GetTest();
+    ASSERT_NE(test, nullptr);
+    EXPECT_FALSE(test->IsOpen());
+    EXPECT_TRUE(frame->Document().IsResultPageShown());
+    ASSERT_NE(ChooseQuestion(*test), nullptr);
+    EXPECT_EQ(ChooseQuestion(*test)->GetPoints(), 4);
+    // Without the key there is no solution to show on the exam's graded copy.
+    EXPECT_EQ(HasKey(*test), !exam);
+    EXPECT_EQ(frame->Document().IsSolutionAvailable(), !exam);
 
     const ResultsReading results = ReadResults(ServedFolder(server.Path()));
     EXPECT_TRUE(results.problems.empty());
@@ -189,4 +251,75 @@ TEST_F(HandInRoadTest, FetchAnswerSubmitHandInAndReview)
     EXPECT_EQ(reviewed.rows.front().earned, 7);
     EXPECT_EQ(reviewed.rows.front().pending, 0);
     EXPECT_EQ(reviewed.rows.front().reviewedBy, u"boss");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, HandInRoadByKindTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& kind) {
+                             return kind.param ? std::string("Exam") : std::string("Practice");
+                         });
+
+// The server stopped while the student hands in his exam: he keeps his answers and no grade, and
+// hands it in with "Odovzdaj test na server" once the server runs again.
+TEST_F(HandInRoadTest, AnExamHandedInWithoutTheServerIsHandedInLater)
+{
+    CommandRegistry& commands = frame->GetWorkspace().commands;
+    ASSERT_NE(FetchAndAnswer(), nullptr);
+    // The student has the page before him while he answers.
+    Settle();
+    service->StopServer();
+    prompt.told.clear();
+    ASSERT_TRUE(commands.Execute(CommandId::SubmitTest));
+    Settle();
+    ASSERT_FALSE(prompt.told.empty());
+    EXPECT_NE(prompt.told.back().find(u"Vaše odpovede sú uložené v súbore"), std::u16string::npos)
+        << ToUtf8(prompt.told.back());
+    // No grade anywhere: the answers on the page and in the file, the test still open.
+    const CPNTest* test = frame->Document().GetTest();
+    ASSERT_NE(test, nullptr);
+    EXPECT_TRUE(frame->Document().IsExamTest());
+    EXPECT_FALSE(frame->Document().IsResultPageShown());
+    EXPECT_FALSE(frame->Document().IsModified());
+    const std::unique_ptr<CPNTest> saved = ReadTestDocument(ReadFileBytes(local.File("jan"))).test;
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved->IsOpen());
+    EXPECT_EQ(ChooseQuestion(*saved)->GetPoints(), 0);
+    int ticked = 0;
+    for (int i = 0; i < ChooseQuestion(*saved)->GetItemCount(); ++i)
+        ticked += ChooseQuestion(*saved)->GetAnswerTick(i) ? 1 : 0;
+    EXPECT_EQ(ticked, 2);
+
+    ASSERT_TRUE(service->StartServer());
+    frame->ServerCommands().SetPort(service->Port());
+    prompt.told.clear();
+    prompt.asked.clear();
+    ASSERT_TRUE(frame->Action(CommandId::HandInTest)->isEnabled());
+    frame->Action(CommandId::HandInTest)->trigger();
+    EXPECT_EQ(prompt.asked.size(), 1u) << "handing in ends the answering, so it asks first";
+    EXPECT_EQ(prompt.told,
+              std::vector<std::u16string>{u"Test bol odovzdaný. Prijaté odpovede na 2 z 2 otázok."});
+    test = frame->Document().GetTest();
+    ASSERT_NE(test, nullptr);
+    EXPECT_FALSE(test->IsOpen());
+    EXPECT_TRUE(frame->Document().IsResultPageShown());
+    EXPECT_EQ(ChooseQuestion(*test)->GetPoints(), 4);
+}
+
+// The student's clock is the server's: closing the workbench and opening the test again later
+// leaves the time the server has left, not a fresh limit.
+TEST_F(HandInRoadTest, TheClockCountsFromTheFetchAfterTheWorkbenchStartsAgain)
+{
+    constexpr std::int64_t fetchedAt = 1'000'000;
+    frame->ServerCommands().SetClock([] { return fetchedAt; });
+    const CPNTest* test = FetchAndAnswer();
+    ASSERT_NE(test, nullptr);
+    const std::int64_t served = test->GetTimeLimit();
+    ASSERT_GT(served, 600);
+    ASSERT_TRUE(frame->OnFileSave());
+
+    frame.reset();
+    OpenWindow();
+    frame->TimeIndicator().SetClock([] { return fetchedAt + 600; });
+    ASSERT_TRUE(frame->OpenDocumentFile(QString::fromStdString(local.File("jan"))));
+    EXPECT_EQ(frame->TimeIndicator().Label()->text(),
+              QStringLiteral("Zostávajúci čas: ") + QString::fromStdU16String(ClockText(served - 600)));
 }

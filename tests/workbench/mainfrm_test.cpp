@@ -193,10 +193,11 @@ TEST_F(MainFrameTest, DisabledEntriesAndCheckMarks)
     for (int id : {CommandId::EditUndo, CommandId::EditRedo, CommandId::EditCut, CommandId::EditCopy,
                    CommandId::EditPaste, CommandId::AddWriteAnswer})
         EXPECT_FALSE(frame->Action(id)->isEnabled()) << id;
-    // A fresh start has no document yet: the check command waits for one.
+    // A fresh start has no document yet: the check command and the solution wait for one.
     EXPECT_FALSE(frame->Action(CommandId::ConnectionCheck)->isEnabled());
-    for (int id :
-         {CommandId::ConnectionCheck, CommandId::Simulation, CommandId::EditMode, CommandId::ViewStatusBar})
+    EXPECT_FALSE(frame->Action(CommandId::ShowSolution)->isEnabled());
+    for (int id : {CommandId::ConnectionCheck, CommandId::Simulation, CommandId::EditMode,
+                   CommandId::ViewStatusBar, CommandId::ShowSolution})
         EXPECT_TRUE(frame->Action(id)->isCheckable()) << id;
 
     frame->Action(CommandId::FileNew)->trigger();
@@ -228,8 +229,8 @@ TEST_F(MainFrameTest, PanesAreDockedWhereTheyBelongAndListedInTheViewMenu)
                 {150, "Vlastnosti", Qt::RightDockWidgetArea}};
     const QMenu* view = TopMenu("Zo&braziť");
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(Entries(view),
-              (QStringList{">&Panely s nástrojmi a plávajúce okná", "&Stavový riadok", ">&Vzhľad programu"}));
+    EXPECT_EQ(Entries(view), (QStringList{">&Panely s nástrojmi a plávajúce okná", "&Stavový riadok",
+                                          ">&Vzhľad programu", "-", "Zobraz &riešenie"}));
     const QStringList panes = Entries(view->actions().at(0)->menu());
     for (const auto& row : rows) {
         QDockWidget* dock = frame->Pane(row.id);

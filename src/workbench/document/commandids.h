@@ -62,5 +62,7 @@ enum : int
     StoreStudentTest = 32842,
     // Puts back the marking the token game began with.
     ResetMarking = 32850,
+    // Shows the solution net of the question on the page instead of the answer or the template.
+    ShowSolution = 32851,
 };
 } // namespace CommandId

@@ -1,10 +1,23 @@
 #include "submission.h"
 
-void Submission::GradeTest(CPNTest* test, Prompt& prompt, const Repaint& repaint,
-                           const GradingOptions& options)
+#include "questions/testkey.h"
+
+bool Submission::Submit(CPNTest* test, Prompt& prompt, const Repaint& repaint, const GradingOptions& options)
 {
     if (test == nullptr)
-        return;
+        return false;
+    // Without the key every answer would count as wrong: the student must see the server's
+    // grade or none.
+    if (IsExamTest(*test)) {
+        ++m_handInRequests;
+        return false;
+    }
+    // Graded again without the key, the server's points would turn into zeros, and a teacher's
+    // review stored back would take them.
+    if (!test->IsOpen() && !test->GetOwner().empty() && !HasKey(*test)) {
+        m_resultsPage = true;
+        return false;
+    }
     m_gradingPage = true;
     m_gradedCount = 0;
     ::GradeTest(*test, prompt, options, [&](int graded) {
@@ -17,4 +30,11 @@ void Submission::GradeTest(CPNTest* test, Prompt& prompt, const Repaint& repaint
     m_resultsPage = true;
     if (repaint)
         repaint();
+    return true;
+}
+
+void Submission::ShowResults(const CPNTest* test)
+{
+    if (test != nullptr && !test->IsOpen())
+        m_resultsPage = true;
 }

@@ -6,6 +6,7 @@
 #include "model/archive.h"
 #include "model/textcodec.h"
 #include "questions/testdocument.h"
+#include "questions/testkey.h"
 #include "workbench/pagerenderer.h"
 
 #include <algorithm>
@@ -64,6 +65,11 @@ void WorkbenchDocument::ReplaceTest(std::unique_ptr<CPNTest> test)
     m_shownObject = nullptr;
     // The old test lives until every listener has let go of it.
     std::unique_ptr<CPNTest> previous = std::exchange(m_test, std::move(test));
+    // Modes left on from the test before must not open the key of this one.
+    if (IsExamTest())
+        m_editMode = false;
+    if (!IsSolutionAvailable())
+        m_showSolution = false;
     if (m_simulation.IsOn())
         RebuildSimulation();
     Notify(DocumentChange::Test | DocumentChange::Page | DocumentChange::Rows | DocumentChange::Commands |
@@ -240,19 +246,46 @@ void WorkbenchDocument::ResetHistory(bool modified)
 
 // Modes -----------------------------------------------------------------------------------------------
 
+bool WorkbenchDocument::IsExamTest() const
+{
+    return m_test && ::IsExamTest(*m_test);
+}
+
 void WorkbenchDocument::SetEditMode(bool on)
 {
+    if (on && IsExamTest())
+        return;
     m_editMode = on;
     m_showSolution = false;
     FollowNetOnPage();
     Notify(DocumentChange::Page | DocumentChange::Commands);
 }
 
+bool WorkbenchDocument::IsSolutionAvailable() const
+{
+    if (!m_test)
+        return false;
+    // The teacher draws the solution of an open test before any key exists.
+    if (m_test->IsOpen())
+        return m_editMode && !IsExamTest();
+    return HasKey(*m_test);
+}
+
+bool WorkbenchDocument::CanShowSolution() const
+{
+    const CPNQuestion* question = CurrentQuestion();
+    return question &&
+           (question->GetKind() == QUESTION_COMPLETE_NET || question->GetKind() == QUESTION_DRAW_NET) &&
+           IsSolutionAvailable();
+}
+
 void WorkbenchDocument::SetShowSolution(bool on)
 {
+    if (on && !IsSolutionAvailable())
+        return;
     m_showSolution = on;
     FollowNetOnPage();
-    Notify(DocumentChange::Page);
+    Notify(DocumentChange::Page | DocumentChange::Commands);
 }
 
 bool WorkbenchDocument::ConnectionCheckEnabled() const
@@ -404,10 +437,18 @@ void WorkbenchDocument::Submit(const GradingOptions& options)
 {
     // The answer is the net as the student drew it, not as the game left it.
     EndGame();
-    m_submission.GradeTest(
+    const bool graded = m_submission.Submit(
         m_test.get(), m_prompt, [this] { Notify(DocumentChange::Page); }, options);
-    // A graded test cannot be taken back.
-    m_undo.Reset(Snapshot());
+    // A graded test cannot be taken back; an exam test is unchanged until the server's grade
+    // comes back as a test of its own.
+    if (graded)
+        m_undo.Reset(Snapshot());
+    Notify(DocumentChange::Page | DocumentChange::Commands);
+}
+
+void WorkbenchDocument::ShowResults()
+{
+    m_submission.ShowResults(m_test.get());
     Notify(DocumentChange::Page | DocumentChange::Commands);
 }
 
@@ -518,9 +559,15 @@ void WorkbenchDocument::RegisterCommands(CommandRegistry& registry)
         [this] {
             return CommandState{ConnectionCheckEnabled(), m_checkRequested, {}};
         });
+    // Edit mode stays switchable off should it be on over an exam test.
     registry.Register(
         CommandId::EditMode, [this] { SetEditMode(!m_editMode); },
         [this] {
-            return CommandState{true, m_editMode, {}};
+            return CommandState{m_editMode || !IsExamTest(), m_editMode, {}};
+        });
+    registry.Register(
+        CommandId::ShowSolution, [this] { SetShowSolution(!m_showSolution); },
+        [this] {
+            return CommandState{CanShowSolution() || m_showSolution, m_showSolution, {}};
         });
 }

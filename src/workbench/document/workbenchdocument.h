@@ -109,10 +109,20 @@ public:
     // Modes ------------------------------------------------------------------------------------
     // The add-question commands; New leaves them off for its free drawing.
     bool QuestionCommandsEnabled() const { return m_questionCommands; }
+    // An exam test handed out without its key (see IsExamTest): it is neither edited nor graded
+    // here, and it shows no solution.
+    bool IsExamTest() const;
     bool IsEditMode() const { return m_editMode; }
-    // Switching edit mode hides the solution again.
+    // Switching edit mode hides the solution again; an exam test never enters it.
     void SetEditMode(bool on);
+    // Whether the document's test may show a solution at all: while the teacher writes an open
+    // test in edit mode, and on a graded test that carries its key. The graded copy of an exam
+    // without the key has none to show.
+    bool IsSolutionAvailable() const;
+    // The show-solution command: available where the question on the page has a solution net.
+    bool CanShowSolution() const;
     bool IsShowSolution() const { return m_showSolution; }
+    // Turning it on is refused while no solution is available.
     void SetShowSolution(bool on);
     bool IsResultPageShown() const
     {
@@ -157,7 +167,11 @@ public:
     // Submission ---------------------------------------------------------------------------------
     const Submission& GetSubmission() const { return m_submission; }
     // Closes the test, grades it and shows the results page; no step of it can be undone after.
+    // An exam test stays open and ungraded: its submission is a request for the hand-in. Its
+    // graded copy without the key only shows its results (see Submission).
     void Submit(const GradingOptions& options = {});
+    // The results page of a test graded by the server; nothing for a test still open.
+    void ShowResults();
     // A question picked in the list brings the question pages back.
     void LeaveResults() { m_submission.LeaveResults(); }
 
@@ -177,7 +191,7 @@ public:
     bool CanRedo() const { return m_undo.CanRedo(); }
     void Undo();
     void Redo();
-    // Registers undo, redo, the connection check and edit mode.
+    // Registers undo, redo, the connection check, edit mode and the show-solution command.
     void RegisterCommands(CommandRegistry& registry);
 
     Prompt& GetPrompt() const { return m_prompt; }

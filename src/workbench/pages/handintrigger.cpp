@@ -15,14 +15,21 @@ HandInTrigger::~HandInTrigger()
 void HandInTrigger::DocumentChanged(unsigned)
 {
     const CPNTest* test = m_document.GetTest();
+    const Submission& submission = m_document.GetSubmission();
     if (test != m_test) {
         m_test = test;
         m_wasOpen = test && test->IsOpen();
+        m_handInRequests = submission.HandInRequests();
+        return;
+    }
+    if (submission.HandInRequests() != m_handInRequests) {
+        m_handInRequests = submission.HandInRequests();
+        if (test && m_handIn)
+            m_handIn();
         return;
     }
     if (!test || !m_wasOpen || test->IsOpen())
         return;
-    const Submission& submission = m_document.GetSubmission();
     // The pages drawn while grading runs come before the results.
     if (submission.IsGradingPageOn())
         return;

@@ -1,9 +1,10 @@
 #pragma once
 
-// Notices the moment a student's test from the server has been graded by "Odovzdaj Test": a test
-// with an owner that was open and that the submission closed, with the results page shown. It
-// asks for the hand-in once; a test that was graded when it was opened (a teacher's review, a
-// second submission) never triggers it.
+// Notices the moment a student's test from the server is to be handed in by "Odovzdaj Test": a
+// test with an owner that was open and that the submission closed, with the results page shown,
+// or an exam test whose submission asked for the hand-in. It asks for the hand-in once per
+// submission; a test that was graded when it was opened (a teacher's review, a second
+// submission) never triggers it.
 
 #include "workbench/document/workbenchdocument.h"
 
@@ -24,4 +25,5 @@ private:
     std::function<void()> m_handIn;
     const CPNTest* m_test = nullptr;
     bool m_wasOpen = false;
+    int m_handInRequests = 0;
 };

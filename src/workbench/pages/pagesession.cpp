@@ -5,7 +5,8 @@
 PageMode PageSession::Mode() const
 {
     const CPNTest* test = m_document.GetTest();
-    return {m_document.IsEditMode(), m_document.IsShowSolution(), test == nullptr || test->IsOpen()};
+    return {m_document.IsEditMode(), m_document.IsShowSolution(), test == nullptr || test->IsOpen(),
+            m_document.IsSolutionAvailable()};
 }
 
 void PageSession::Apply(CPNQuestion& question, PageAction action)
@@ -89,8 +90,7 @@ bool PageSession::Submit()
 {
     if (m_document.GetTest() == nullptr)
         return false;
-    if (!m_document.GetPrompt().AskYesNo(u"Naozaj chcete odovzdať test? Po odovzdaní sa odpovede už nedajú "
-                                         u"meniť."))
+    if (!m_document.GetPrompt().AskYesNo(kSubmitQuestion))
         return false;
     m_document.Submit();
     return true;

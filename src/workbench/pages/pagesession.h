@@ -31,8 +31,9 @@ public:
     void AddQuestion(int kind);
     // Deletes the current question once the user agreed.
     void DeleteQuestion();
-    // Closes and grades the test once the user agreed; false when he did not or there is no
-    // test, so nothing that follows a submission may go on.
+    // Closes and grades the test once the user agreed (an exam test asks for its hand-in
+    // instead); false when he did not or there is no test, so nothing that follows a submission
+    // may go on.
     bool Submit();
     void ToggleSimulation();
 

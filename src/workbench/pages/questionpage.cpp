@@ -301,7 +301,7 @@ QuestionLayout LayoutQuestion(const CPNQuestion& question, const PageMode& mode)
 NetAreaCaption NetCaption(const CPNQuestion& question, const PageMode& mode)
 {
     const int kind = question.GetKind();
-    const bool solutionButton = HasSolutionButton(kind);
+    const bool solutionButton = HasSolutionButton(kind) && mode.solutionAvailable;
     if (mode.editMode) {
         if (mode.showSolution) {
             if (kind == QUESTION_COMPLETE_NET)
@@ -311,11 +311,11 @@ NetAreaCaption NetCaption(const CPNQuestion& question, const PageMode& mode)
             return {u"Sem nakresli správne riešenie Petriho siete:", {}, 0};
         }
         if (kind == QUESTION_DRAW_NET)
-            return {{}, u"Ukáž výslednú", 550};
+            return {{}, solutionButton ? u"Ukáž výslednú" : u"", 550};
         if (kind == QUESTION_DRAW_NET_REQ || kind == QUESTION_DRAW_NET_UNGRADED)
             return {};
         if (kind == QUESTION_COMPLETE_NET)
-            return {u"Sem nakresli predlohu Petriho siete:", u"Ukáž výslednú", 550};
+            return {u"Sem nakresli predlohu Petriho siete:", solutionButton ? u"Ukáž výslednú" : u"", 550};
         return {u"Sem nakresli predlohu Petriho siete:", {}, 0};
     }
     if (kind == QUESTION_WRITE_ANSWER || kind == QUESTION_CHOOSE || kind == QUESTION_PAIRS) {
@@ -433,7 +433,7 @@ PageAction QuestionPage::Click(CPNQuestion& question, PagePoint p, const PageMod
         return PageAction::None;
     }
 
-    if (HasSolutionButton(kind) && (mode.editMode || !mode.testOpen)) {
+    if (HasSolutionButton(kind) && mode.solutionAvailable && (mode.editMode || !mode.testOpen)) {
         if (p.x >= 500 && p.x <= 620 && InClickRow({layout.captionBaseline, 1, 0}, p.y))
             return PageAction::ToggleSolution;
     }

@@ -21,6 +21,9 @@ struct PageMode
     bool showSolution = false;
     // False once the test is submitted: it is graded and closed for answering.
     bool testOpen = true;
+    // False where the test has no solution to show (an exam test, or its graded copy without the
+    // key): the page offers no button that switches to it.
+    bool solutionAvailable = true;
 };
 
 // One row of the kind's block: where its first line sits and how many lines it takes.

@@ -2,7 +2,9 @@
 
 #include "model/archive.h"
 #include "model/textcodec.h"
+#include "questions/testdocument.h"
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 
@@ -70,7 +72,34 @@ private:
     std::filesystem::path m_path;
 };
 
+// The test a file holds; null when it holds none or cannot be read.
+std::unique_ptr<CPNTest> ReadTestFile(const std::filesystem::path& file)
+{
+    try {
+        return ReadTestDocument(ReadFileBytes(PathToUtf8(file))).test;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+// The hand-in did not reach the server, or its verdict never came back: whether the server has
+// the answers is not known, so they wait in the file.
+bool NotReached(LinkFailure failure)
+{
+    return failure == LinkFailure::Unreachable || failure == LinkFailure::Broken ||
+           failure == LinkFailure::TimedOut || failure == LinkFailure::Cancelled;
+}
+
 } // namespace
+
+std::int64_t ServerMenu::Now() const
+{
+    if (m_clock)
+        return m_clock();
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
 
 int ServerMenu::PromptCredentials()
 {
@@ -228,7 +257,11 @@ std::optional<ServerMenu::Outcome> ServerMenu::Run(int command, const ServerEndp
     const std::u16string fileName = FileOfCommand(command);
     Outcome outcome;
     if (command < CommandId::StoreStudents) {
+        // The server's clock started no later than the request.
+        const std::int64_t fetchedAt = Now();
         outcome = Fetch(fileName, server, folder);
+        if (command == CommandId::FetchTest && outcome.result.ok)
+            KeepDeadline(outcome.localFile, server, fetchedAt);
     } else {
         outcome.fileName = fileName;
         outcome.direction = LinkDirection::Upload;
@@ -250,8 +283,24 @@ std::optional<ServerMenu::Outcome> ServerMenu::Run(int command, const ServerEndp
     return outcome;
 }
 
+void ServerMenu::KeepDeadline(const std::filesystem::path& file, const ServerEndpoint& server,
+                              std::int64_t fetchedAt)
+{
+    if (!m_deadlines)
+        return;
+    if (const std::unique_ptr<CPNTest> test = ReadTestFile(file))
+        KeepFetchedDeadline(*m_deadlines, server.host, *test, fetchedAt);
+}
+
 std::optional<ServerMenu::Outcome> ServerMenu::HandIn(const std::filesystem::path& savedTest,
                                                       std::u16string_view owner, const ServerEndpoint& server)
+{
+    return HandIn(savedTest, owner, server, Answers::Graded);
+}
+
+std::optional<ServerMenu::Outcome> ServerMenu::HandIn(const std::filesystem::path& savedTest,
+                                                      std::u16string_view owner, const ServerEndpoint& server,
+                                                      Answers answers)
 {
     if (owner.empty() || !EnsureCredentials())
         return std::nullopt;
@@ -269,12 +318,72 @@ std::optional<ServerMenu::Outcome> ServerMenu::HandIn(const std::filesystem::pat
         return outcome;
     }
     outcome.result = Store(u"Odovzdávam test…", server, savedTest, owner, UploadKind::Judged);
-    if (!outcome.result.ok)
-        outcome.result.messages.push_back(
-            u"Test nebol odovzdaný; je uložený v súbore " + PathText(savedTest) +
-            u". Odovzdajte ho znova príkazom Server > Odovzdaj test na server.");
+    if (!outcome.result.ok) {
+        if (answers == Answers::Exam && NotReached(outcome.result.failure))
+            outcome.result.messages.push_back(
+                u"Vaše odpovede sú uložené v súbore " + PathText(savedTest) +
+                u". Odovzdajte test znova príkazom Server > Odovzdaj test na server; body uvidíte, až keď "
+                u"ho server prijme a opraví.");
+        else
+            outcome.result.messages.push_back(
+                u"Test nebol odovzdaný; je uložený v súbore " + PathText(savedTest) +
+                u". Odovzdajte ho znova príkazom Server > Odovzdaj test na server.");
+    }
     Conclude(outcome.result);
     return outcome;
+}
+
+std::optional<ServerMenu::Outcome> ServerMenu::HandInExam(const std::filesystem::path& savedAnswers,
+                                                          std::u16string_view owner, int testId,
+                                                          const ServerEndpoint& server)
+{
+    std::optional<Outcome> outcome = HandIn(savedAnswers, owner, server, Answers::Exam);
+    if (outcome && outcome->result.ok && FetchGradedTest(owner, testId, server, savedAnswers))
+        outcome->localFile = savedAnswers;
+    return outcome;
+}
+
+bool ServerMenu::FetchGradedTest(std::u16string_view owner, int testId, const ServerEndpoint& server,
+                                 const std::filesystem::path& handedIn)
+{
+    constexpr std::u16string_view later = u" Výsledky získate neskôr príkazom Server > Získaj test.";
+    const std::filesystem::path folder = handedIn.parent_path();
+    const ScratchFolder scratch(folder);
+    if (scratch.Path().empty()) {
+        m_prompt.Tell(u"Test bol odovzdaný, ale v priečinku " + PathText(folder) +
+                      u" sa nedá zapisovať, preto sa opravený test nestiahol." + std::u16string(later));
+        return false;
+    }
+    const std::u16string login = m_login;
+    const std::u16string password = m_password;
+    const std::filesystem::path into = scratch.Path();
+    LinkResult result = RunTransfer(u"Sťahujem opravený test…", [&](LinkControl& control) {
+        return TransferFile(LinkDirection::Download, server, login, password, owner, into, &control);
+    });
+    if (!result.ok) {
+        result.messages.push_back(u"Test bol odovzdaný, opravený test sa však nepodarilo stiahnuť." +
+                                  std::u16string(later));
+        Conclude(result);
+        return false;
+    }
+    // The student's file takes the graded test once the server has written it; until then it may
+    // still hold the test as it was handed out, which must not replace his answers.
+    const std::filesystem::path arrived = into / std::filesystem::u8path(ToUtf8(LocalNameFor(owner)));
+    const std::unique_ptr<CPNTest> graded = ReadTestFile(arrived);
+    if (!graded || graded->GetOwner() != owner || graded->GetID() != testId || graded->IsOpen()) {
+        m_prompt.Tell(u"Test bol odovzdaný, server však opravený test ešte nepripravil." +
+                      std::u16string(later));
+        return false;
+    }
+    // The graded test holds the answers that were handed in, so the file of the answers may go.
+    std::error_code error;
+    std::filesystem::rename(arrived, handedIn, error);
+    if (error) {
+        m_prompt.Tell(u"Test bol odovzdaný, ale súbor " + PathText(handedIn) +
+                      u" sa nedá prepísať opraveným testom." + std::u16string(later));
+        return false;
+    }
+    return true;
 }
 
 std::optional<ServerMenu::Outcome> ServerMenu::FetchStudentTest(std::u16string_view student,

@@ -6,10 +6,13 @@
 // The login dialog, the questions, the messages and the progress of a transfer come through
 // interfaces, so tests drive it without windows.
 
+#include "testdeadlines.h"
+
 #include "link/serverlink.h"
 #include "model/prompt.h"
 #include "workbench/document/commandids.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -39,6 +42,8 @@ public:
     // whose Cancel sets the control's flag; by default it runs right here.
     using TransferRunner = std::function<LinkResult(const std::u16string& caption,
                                                     const std::function<LinkResult(LinkControl&)>& transfer)>;
+    // Seconds since the epoch; the system's clock unless a test gives its own.
+    using Clock = std::function<std::int64_t()>;
 
     ServerMenu(CredentialsDialog& dialog, Prompt& prompt) : m_dialog(dialog), m_prompt(prompt) {}
 
@@ -60,7 +65,8 @@ public:
     // Commands 32803 to 32809: asks for credentials while either is empty, then moves the command's
     // file and tells the user the link's messages. 32811 asks for new credentials. Any other id,
     // and a command the user cancelled, give nothing. A fetch never silently replaces a local file
-    // that differs from what arrived (see Fetch).
+    // that differs from what arrived (see Fetch). A fetched test keeps its deadline in the store
+    // given to SetDeadlines.
     std::optional<Outcome> Run(int command, const ServerEndpoint& server,
                                const std::filesystem::path& folder);
 
@@ -68,6 +74,14 @@ public:
     // owner; tells the server's verdict ("Test bol odovzdaný." or why not).
     std::optional<Outcome> HandIn(const std::filesystem::path& savedTest, std::u16string_view owner,
                                   const ServerEndpoint& server);
+
+    // The hand-in of an exam test's saved answers, which the server grades alone: once it took
+    // them, the graded test it keeps for the student (the file of his login) replaces the saved
+    // file, and localFile says so. Without the server's verdict the student is told that his
+    // answers wait in the saved file for "Odovzdaj test na server"; when the graded test cannot
+    // be fetched he is told how to fetch it later.
+    std::optional<Outcome> HandInExam(const std::filesystem::path& savedAnswers, std::u16string_view owner,
+                                      int testId, const ServerEndpoint& server);
 
     // A teacher's review: fetches the file of a student's login into the folder, and stores a
     // reviewed test back as that file.
@@ -80,12 +94,30 @@ public:
     std::u16string FileOfCommand(int command) const;
 
     void SetTransferRunner(TransferRunner run) { m_run = std::move(run); }
+    // Where a student's fetched test keeps its deadline; the store must outlive the menu.
+    void SetDeadlines(DeadlineStore* store) { m_deadlines = store; }
+    void SetClock(Clock clock) { m_clock = std::move(clock); }
 
     const std::u16string& Login() const { return m_login; }
     bool HasCredentials() const { return !m_login.empty() && !m_password.empty(); }
 
 private:
+    enum class Answers
+    {
+        Graded, // the workbench graded the test; the server grades it again
+        Exam,   // only the server grades them
+    };
+    std::optional<Outcome> HandIn(const std::filesystem::path& savedTest, std::u16string_view owner,
+                                  const ServerEndpoint& server, Answers answers);
     bool EnsureCredentials();
+    std::int64_t Now() const;
+    // Fetches the graded test of the owner in place of the file handed in; false (with the
+    // reason told) when it is not there yet.
+    bool FetchGradedTest(std::u16string_view owner, int testId, const ServerEndpoint& server,
+                         const std::filesystem::path& handedIn);
+    // The deadline of the test just fetched into file, when it is a student's test with a limit.
+    void KeepDeadline(const std::filesystem::path& file, const ServerEndpoint& server,
+                      std::int64_t fetchedAt);
     LinkResult RunTransfer(const std::u16string& caption,
                            const std::function<LinkResult(LinkControl&)>& transfer);
     // Uploads the file as the server's file of that name with the stored credentials.
@@ -104,4 +136,6 @@ private:
     std::u16string m_login;
     std::u16string m_password;
     TransferRunner m_run;
+    DeadlineStore* m_deadlines = nullptr;
+    Clock m_clock;
 };

@@ -24,24 +24,29 @@ std::u16string ClockText(std::int64_t seconds)
     return Digits(hours, false) + u":" + Digits(minutes, true) + u":" + rest;
 }
 
-void TestClock::Follow(const CPNTest* test, std::int64_t now)
+void TestClock::Follow(const CPNTest* test, std::int64_t now, const std::string& server)
 {
     // Only a test handed out by the server is sat against the clock; a teacher's own test with a
     // time limit is still being written.
     if (!test || !test->IsOpen() || test->GetTimeLimit() <= 0 || test->GetOwner().empty()) {
         m_current.reset();
+        m_deadline.reset();
         return;
     }
     Key key{test->GetOwner(), test->GetID()};
     m_starts.try_emplace(key, Start{now, false});
     m_current = std::move(key);
     m_limit = test->GetTimeLimit();
+    // Asked each time: a fetch in the meantime keeps a newer deadline for the same test.
+    m_deadline = m_deadlines ? m_deadlines->Find({server, test->GetOwner(), test->GetID()}) : std::nullopt;
 }
 
 std::optional<std::int64_t> TestClock::Remaining(std::int64_t now) const
 {
     if (!m_current)
         return std::nullopt;
+    if (m_deadline)
+        return *m_deadline - now;
     return m_starts.at(*m_current).at + m_limit - now;
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 
-// The time left of an open test from the server (one with an owner) with a time limit. The workbench counts
-// from the moment it first opened or fetched that test (its owner and number) in this session: reopening the
-// same test keeps its start, so closing the window part-way gives no fresh time. The server keeps its own
-// clock from the student's first fetch and decides what late means; this one only informs.
+// The time left of an open test from the server (one with an owner) with a time limit. A test
+// this workbench fetched counts to the deadline kept for it when it was fetched (see
+// testdeadlines.h), in this session or a later one. Any other test counts from the moment the
+// workbench first opened it (its owner and number) in this session: reopening the same test keeps
+// its start, so closing the window part-way gives no fresh time. The server keeps its own clock
+// from the student's first fetch and decides what late means; this one only informs.
+
+#include "testdeadlines.h"
 
 #include "questions/test.h"
 
@@ -19,8 +23,13 @@ public:
     // Five minutes before the end the student is warned, once per test.
     static constexpr std::int64_t kWarningSeconds = 300;
 
-    // Follows the test now open (null for none) at the time now, in seconds.
-    void Follow(const CPNTest* test, std::int64_t now);
+    // The deadlines of fetched tests come from the store, when there is one; it must outlive
+    // the clock.
+    explicit TestClock(const DeadlineStore* deadlines = nullptr) : m_deadlines(deadlines) {}
+
+    // Follows the test now open (null for none) at the time now, in seconds; server is the
+    // address the workbench fetches tests from.
+    void Follow(const CPNTest* test, std::int64_t now, const std::string& server = {});
 
     // Seconds left (negative once over); nothing while no open test from the server with a time
     // limit is followed.
@@ -39,9 +48,11 @@ private:
         std::int64_t at = 0;
         bool warned = false;
     };
+    const DeadlineStore* m_deadlines;
     std::map<Key, Start> m_starts;
     std::optional<Key> m_current;
     std::int64_t m_limit = 0;
+    std::optional<std::int64_t> m_deadline;
 };
 
 // "m:ss" below an hour, "h:mm:ss" from an hour on.

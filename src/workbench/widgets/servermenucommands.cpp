@@ -30,6 +30,7 @@ CServerMenuCommands::CServerMenuCommands(QWidget* parent, Prompt& prompt, Workbe
     : m_parent(parent), m_prompt(prompt), m_document(document), m_open(std::move(open)),
       m_login(parent, std::move(runLogin)), m_menu(m_login, prompt)
 {
+    m_menu.SetDeadlines(&m_deadlines);
     m_menu.SetTransferRunner(
         [this](const std::u16string& caption, const std::function<LinkResult(LinkControl&)>& transfer) {
             return RunWithProgress(m_parent, QString::fromStdU16String(caption), transfer);
@@ -48,7 +49,10 @@ void CServerMenuCommands::RegisterCommands(CommandRegistry& registry)
         registry.Register(id, [this, id] { Run(id); });
     const auto graded = [this] { return CommandState{HasGradedTestWithOwner(), false, {}}; };
     registry.Register(
-        CommandId::HandInTest, [this] { Run(CommandId::HandInTest); }, graded);
+        CommandId::HandInTest, [this] { Run(CommandId::HandInTest); },
+        [this] {
+            return CommandState{HasGradedTestWithOwner() || m_document.IsExamTest(), false, {}};
+        });
     registry.Register(
         CommandId::StoreStudentTest, [this] { Run(CommandId::StoreStudentTest); }, graded);
 }
@@ -89,7 +93,9 @@ bool CServerMenuCommands::Run(int command)
         return true;
     }
     if (command == CommandId::HandInTest) {
-        HandInTest();
+        // An exam test is still open: handing it in ends the answering, as "Odovzdaj Test" does.
+        if (!m_document.IsExamTest() || m_prompt.AskYesNo(kSubmitQuestion))
+            HandInTest();
         return true;
     }
     if (command == CommandId::FetchStudentTest) {
@@ -145,6 +151,8 @@ std::optional<std::filesystem::path> CServerMenuCommands::SaveForServer()
 
 bool CServerMenuCommands::HandInTest()
 {
+    if (m_document.IsExamTest())
+        return HandInExam();
     if (!HasGradedTestWithOwner())
         return false;
     const std::u16string owner = m_document.GetTest()->GetOwner();
@@ -157,6 +165,31 @@ bool CServerMenuCommands::HandInTest()
         m_prompt.Tell(u"Test nebol odovzdaný; je uložený v súbore " + PathText(*saved) +
                       u". Odovzdajte ho príkazom Server > Odovzdaj test na server.");
         return false;
+    }
+    return outcome->result.ok;
+}
+
+bool CServerMenuCommands::HandInExam()
+{
+    const CPNTest* test = m_document.GetTest();
+    const std::u16string owner = test->GetOwner();
+    const int testId = test->GetID();
+    const std::optional<std::filesystem::path> saved = SaveForServer();
+    if (!saved)
+        return false;
+    const std::optional<ServerMenu::Outcome> outcome = m_menu.HandInExam(*saved, owner, testId, Endpoint());
+    if (!outcome) {
+        m_prompt.Tell(u"Test nebol odovzdaný; odpovede sú uložené v súbore " + PathText(*saved) +
+                      u". Odovzdajte ho príkazom Server > Odovzdaj test na server.");
+        return false;
+    }
+    if (!outcome->localFile.empty()) {
+        // The graded test holds the answers handed in: nothing on the page is left to save first.
+        if (m_document.Open(PathToUtf8(outcome->localFile)) == WorkbenchDocument::LoadResult::Loaded)
+            m_document.ShowResults();
+        else
+            m_prompt.Tell(u"Opravený test v súbore " + PathText(outcome->localFile) +
+                          u" sa nedá otvoriť; otvorte ho príkazom Otvoriť.");
     }
     return outcome->result.ok;
 }

@@ -2,10 +2,12 @@
 
 // The server menu of the main window: the transfer commands with the login dialog, "Zmeniť
 // používateľa", and "Zmenť IP adresu servera" for the address kept in the settings. A fetched test
-// is opened in the view, since the file has no extension the Open dialog would show. A student's
-// test from the server is handed in once "Odovzdaj Test" has graded it ("Odovzdaj test na server"
-// repeats a failed hand-in); a teacher fetches a student's test for review and stores it back.
-// Every transfer runs beside a progress dialog that can stop it.
+// is opened in the view, since the file has no extension the Open dialog would show, and its
+// deadline is kept in the settings. A student's test from the server is handed in once "Odovzdaj
+// Test" has graded it, an exam test once it was submitted, ungraded; the exam's results come back
+// from the server ("Odovzdaj test na server" repeats a failed hand-in). A teacher fetches a
+// student's test for review and stores it back. Every transfer runs beside a progress dialog that
+// can stop it.
 
 #include "workbench/document/commandregistry.h"
 #include "workbench/document/workbenchdocument.h"
@@ -13,6 +15,7 @@
 #include "workbench/pages/servermenu.h"
 #include "workbench/widgets/logindialog.h"
 #include "workbench/widgets/serveraddress.h"
+#include "workbench/widgets/settingsdeadlines.h"
 
 #include <QString>
 
@@ -39,7 +42,9 @@ public:
     // Carries out a server command; false for any other id.
     bool Run(int command);
 
-    // Saves the graded test locally and hands it in; false when it was not handed in.
+    // Saves the graded test locally and hands it in; false when it was not handed in. An exam
+    // test's answers are saved and handed in, and the graded test the server sends back is opened
+    // on its results page.
     bool HandInTest();
 
     // Tests ask for the address and the student's login here instead of a dialog.
@@ -48,6 +53,8 @@ public:
     void SetLoginRunner(LoginDialogCredentials::Runner run) { m_login.SetRunner(std::move(run)); }
     // The service listens on the fixed port; tests run one on a free port.
     void SetPort(std::uint16_t port) { m_port = port; }
+    // Tests give their own seconds for the deadline of a fetched test.
+    void SetClock(ServerMenu::Clock clock) { m_menu.SetClock(std::move(clock)); }
     const ServerMenu& Menu() const { return m_menu; }
 
 private:
@@ -55,6 +62,7 @@ private:
     // The test with an owner saved where it belongs: its own file, or the owner's name in the
     // current folder; nothing when it cannot be written (the user is told).
     std::optional<std::filesystem::path> SaveForServer();
+    bool HandInExam();
     // "Ulož databázu otázok" with a test open offers to write it as the local "quesdb" first.
     bool OfferTestAsQuestionPool(const std::filesystem::path& folder);
     void FetchStudentTest();
@@ -66,6 +74,7 @@ private:
     WorkbenchDocument& m_document;
     OpenDocument m_open;
     LoginDialogCredentials m_login;
+    CSettingsDeadlines m_deadlines;
     ServerMenu m_menu;
     AddressQuestion m_askAddress;
     StudentQuestion m_askStudent;

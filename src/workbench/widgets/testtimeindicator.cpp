@@ -1,8 +1,11 @@
 #include "testtimeindicator.h"
 
+#include "serveraddress.h"
+
 #include <QDateTime>
 #include <QLabel>
 #include <QMessageBox>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -31,7 +34,9 @@ void CTestTimeIndicator::DocumentChanged(unsigned changes)
 {
     if (!(changes & (DocumentChange::Test | DocumentChange::Commands | DocumentChange::Page)))
         return;
-    m_testClock.Follow(m_document.GetTest(), Now());
+    // The deadline belongs to the server tests are fetched from now.
+    const QSettings settings(QStringLiteral("Orvane"), QStringLiteral("Orvane"));
+    m_testClock.Follow(m_document.GetTest(), Now(), ServerAddress(settings).toStdString());
     if (m_testClock.Remaining(Now())) {
         if (!m_timer->isActive())
             m_timer->start();

@@ -1,10 +1,12 @@
 #pragma once
 
 // The remaining time of an open test with a time limit, in the status bar, once a second; five
-// minutes before the end a message says so, without blocking the student.
+// minutes before the end a message says so, without blocking the student. A test fetched from the
+// server counts to the deadline kept in the settings when it was fetched.
 
 #include "workbench/document/workbenchdocument.h"
 #include "workbench/pages/testclock.h"
+#include "workbench/widgets/settingsdeadlines.h"
 
 #include <QObject>
 
@@ -41,7 +43,8 @@ private:
     WorkbenchDocument& m_document;
     QLabel* m_label;
     QTimer* m_timer;
-    TestClock m_testClock;
+    CSettingsDeadlines m_deadlines;
+    TestClock m_testClock{&m_deadlines};
     Clock m_clock;
     Warning m_warn;
 };

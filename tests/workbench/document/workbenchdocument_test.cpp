@@ -1,5 +1,7 @@
 #include "workbench/document/workbenchdocument.h"
 
+#include "workbench/document/commandids.h"
+
 #include "model/archive.h"
 #include "model/petrinet.h"
 #include "questions/test.h"
@@ -470,3 +472,111 @@ TEST_F(DocumentTest, SolutionCopyLocksTheCheckCommand)
 }
 
 } // namespace
+
+namespace {
+
+// A test with one net to draw; with a key it holds the solution net.
+std::unique_ptr<CPNTest> DrawingTest(std::u16string owner, bool open, bool key)
+{
+    auto solution = std::make_unique<CPNPetriNet>();
+    solution->AddPlace(1, 100, 100);
+    auto test = std::make_unique<CPNTest>();
+    test->SetOwner(std::move(owner));
+    test->SetOpen(open);
+    test->AddQuestion(CPNQuestion::MakeDrawNet(0, u"Nakresli", u"", key ? std::move(solution) : nullptr));
+    test->First();
+    return test;
+}
+
+} // namespace
+
+// An exam test carries no key: editing it would show nothing true and a solution there is none.
+// The graded copy the server sends back has no key either, until the teacher releases it.
+TEST_F(DocumentTest, EditModeAndTheSolutionFollowWhatTheTestMayShow)
+{
+    CommandRegistry commands;
+    doc.RegisterCommands(commands);
+    const struct
+    {
+        const char* what;
+        std::u16string owner;
+        bool open;
+        bool key;
+        bool editable;
+        bool solutionAnswering; // the solution command outside edit mode
+        bool solutionEditing;   // and in edit mode, where it may be entered
+    } rows[] = {
+        {"an exam test", u"jan", true, false, false, false, false},
+        {"a practice test", u"jan", true, true, true, false, true},
+        {"a teacher's test being written", u"", true, false, true, false, true},
+        {"a graded exam test without the key", u"jan", false, false, true, false, false},
+        {"a graded test with its key", u"jan", false, true, true, true, true},
+    };
+    for (const auto& row : rows) {
+        // Edit mode left on from the test before must not carry over onto an exam test.
+        doc.SetEditMode(false);
+        doc.SetTest(DrawingTest(u"", true, false));
+        doc.SetEditMode(true);
+        doc.SetTest(DrawingTest(row.owner, row.open, row.key));
+        EXPECT_EQ(doc.IsEditMode(), row.editable) << row.what;
+        EXPECT_EQ(commands.StateOf(CommandId::EditMode).enabled, row.editable) << row.what;
+        EXPECT_EQ(commands.StateOf(CommandId::ShowSolution).enabled, row.solutionEditing && row.editable)
+            << row.what;
+
+        doc.SetEditMode(false);
+        EXPECT_EQ(commands.StateOf(CommandId::ShowSolution).enabled, row.solutionAnswering) << row.what;
+        EXPECT_EQ(commands.Execute(CommandId::EditMode), row.editable) << row.what;
+        EXPECT_EQ(doc.IsEditMode(), row.editable) << row.what;
+        doc.SetShowSolution(true);
+        EXPECT_EQ(doc.IsShowSolution(), row.solutionEditing && row.editable) << row.what;
+        // Whatever the command said, the page never shows a solution net the test lacks.
+        if (!row.key)
+            EXPECT_EQ(doc.NetOnPage(), doc.CurrentQuestion()->GetNet()) << row.what;
+    }
+}
+
+// Only the server grades a test without its key: open, it is handed in; graded there, its points
+// are the server's and stay, whoever submits it again.
+TEST_F(DocumentTest, SubmittingATestWithoutItsKeyGradesNothing)
+{
+    const struct
+    {
+        const char* what;
+        bool key;
+        bool open;
+        int requests; // hand-ins asked for
+        int points;   // after the submission; 3 is what the server gave
+    } rows[] = {
+        {"an exam test", false, true, 1, 0},
+        {"a practice test", true, true, 0, 0},
+        {"the server's graded copy of an exam", false, false, 0, 3},
+        {"a graded practice test", true, false, 0, 0},
+    };
+    for (const auto& row : rows) {
+        auto test = std::make_unique<CPNTest>();
+        test->SetOwner(u"jan");
+        test->SetOpen(row.open);
+        std::unique_ptr<CPNQuestion> question = CPNQuestion::MakeChoose(
+            0, u"Vyber", u"", {u"a", u"b"}, {row.key, false}, std::make_unique<CPNPetriNet>());
+        question->SetMaxPoints(4);
+        question->SetAnswerTick(1, true);
+        question->SetPoints(row.open ? 0 : 3);
+        test->AddQuestion(std::move(question));
+        doc.SetTest(std::move(test));
+        const int requests = doc.GetSubmission().HandInRequests();
+        ChangeCounter changes;
+        doc.AddListener(changes);
+        doc.Submit();
+        doc.RemoveListener(changes);
+        EXPECT_NE(changes.seen & DocumentChange::Commands, 0u) << row.what;
+        EXPECT_EQ(doc.GetSubmission().HandInRequests(), requests + row.requests) << row.what;
+        EXPECT_EQ(doc.GetTest()->IsOpen(), row.requests > 0) << row.what;
+        EXPECT_EQ(doc.IsResultPageShown(), row.requests == 0) << row.what;
+        EXPECT_TRUE(doc.CurrentQuestion()->GetAnswerTick(1)) << row.what;
+        EXPECT_EQ(doc.CurrentQuestion()->GetPoints(), row.points) << row.what;
+        // The results page is for a graded test only.
+        doc.LeaveResults();
+        doc.ShowResults();
+        EXPECT_EQ(doc.IsResultPageShown(), row.requests == 0) << row.what;
+    }
+}

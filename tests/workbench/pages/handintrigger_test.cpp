@@ -47,3 +47,27 @@ TEST(HandInTriggerTest, OnlyTheSubmissionOfAnOpenTestFromTheServerHandsIn)
         EXPECT_EQ(handIns, row.handIns);
     }
 }
+
+// An exam test stays open when submitted, ungraded: each submission is one request, which a
+// failed hand-in leaves for the next; other changes and another test ask for nothing.
+TEST(HandInTriggerTest, EachSubmissionOfAnExamTestAsksOnce)
+{
+    ScriptedPrompt prompt(true);
+    WorkbenchDocument document(prompt);
+    int handIns = 0;
+    HandInTrigger trigger(document, [&] { ++handIns; });
+    auto exam = MakeTest(u"jan", true);
+    exam->Questions().front()->SetKeyTick(0, false);
+    document.SetTest(std::move(exam));
+    ASSERT_TRUE(document.IsExamTest());
+    document.Notify(DocumentChange::Page | DocumentChange::Commands);
+    EXPECT_EQ(handIns, 0);
+    document.Submit();
+    EXPECT_EQ(handIns, 1);
+    document.Notify(DocumentChange::Page | DocumentChange::Commands);
+    EXPECT_EQ(handIns, 1);
+    document.Submit();
+    EXPECT_EQ(handIns, 2);
+    document.SetTest(MakeTest(u"jan", false));
+    EXPECT_EQ(handIns, 2);
+}

@@ -21,6 +21,9 @@ std::unique_ptr<CPNQuestion> Make(int kind)
 constexpr PageMode kEdit{true, false, true};
 constexpr PageMode kAnswer{false, false, true};
 constexpr PageMode kGraded{false, false, false};
+// A test without a solution to show: the graded copy of an exam, or its review in edit mode.
+constexpr PageMode kGradedWithoutKey{false, false, false, false};
+constexpr PageMode kReviewWithoutKey{true, false, false, false};
 
 std::u16string Repeat(const std::u16string& word, int times)
 {
@@ -290,6 +293,10 @@ TEST(QuestionPageDrawTest, NetAreaCaptionsAndButtons)
          u"Správne riešenie Petriho siete:",
          u"Ukáž nakreslenú",
          530},
+        {QUESTION_DRAW_NET, kGradedWithoutKey, u"Tvoja Petriho sieť:", u"", 0},
+        {QUESTION_COMPLETE_NET, kGradedWithoutKey, u"Tvoja Petriho sieť:", u"", 0},
+        {QUESTION_DRAW_NET, kReviewWithoutKey, u"", u"", 0},
+        {QUESTION_COMPLETE_NET, kReviewWithoutKey, u"Sem nakresli predlohu Petriho siete:", u"", 0},
     };
     for (const Row& row : rows) {
         auto question = Make(row.kind);
@@ -431,6 +438,18 @@ TEST(QuestionPageClickTest, ClicksHitTheirAreas)
          PageAction::ToggleSolution,
          Untouched},
         {"no solution while answering", QUESTION_DRAW_NET, kAnswer, {550, 100}, PageAction::None, Untouched},
+        {"no solution without the key",
+         QUESTION_DRAW_NET,
+         kGradedWithoutKey,
+         {500, 90},
+         PageAction::None,
+         Untouched},
+        {"no solution to review without the key",
+         QUESTION_COMPLETE_NET,
+         kReviewWithoutKey,
+         {550, 100},
+         PageAction::None,
+         Untouched},
         {"no solution button below", QUESTION_DRAW_NET, kEdit, {550, 111}, PageAction::None, Untouched},
         {"no solution button for 2016",
          QUESTION_DRAW_NET_REQ,

@@ -33,7 +33,7 @@ TEST(ResultsPageTest, PendingQuestionsShowAsARangeWithTheNote)
     Submission submission;
     ScriptedPrompt prompt;
     std::vector<int> countsSeen;
-    submission.GradeTest(&test, prompt, [&] {
+    submission.Submit(&test, prompt, [&] {
         countsSeen.push_back(submission.IsGradingPageOn() ? submission.GradedCount() : -1);
     });
     EXPECT_FALSE(test.IsOpen());
@@ -73,7 +73,7 @@ TEST(ResultsPageTest, AllGradedShowsThePlainTotal)
     test.AddQuestion(choose);
     Submission submission;
     ScriptedPrompt prompt;
-    submission.GradeTest(&test, prompt, nullptr);
+    submission.Submit(&test, prompt, nullptr);
     ASSERT_EQ(test.GetCurrent()->GetPoints(), 4);
     RecordingCanvas canvas;
     DrawResultsPage(canvas, test);
@@ -87,11 +87,11 @@ TEST(ResultsPageTest, EmptyTestIsClosedAndNothingIsGraded)
     Submission submission;
     ScriptedPrompt prompt;
     int repaints = 0;
-    submission.GradeTest(&test, prompt, [&] { ++repaints; });
+    submission.Submit(&test, prompt, [&] { ++repaints; });
     EXPECT_FALSE(test.IsOpen());
     EXPECT_EQ(repaints, 1);
     EXPECT_TRUE(submission.IsResultsPageOn());
-    submission.GradeTest(nullptr, prompt, nullptr);
+    submission.Submit(nullptr, prompt, nullptr);
 }
 
 TEST(ResultsPageTest, GradingPageCountsFinishedQuestions)

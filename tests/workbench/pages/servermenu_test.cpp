@@ -2,6 +2,7 @@
 
 #include "model/archive.h"
 #include "model/textcodec.h"
+#include "questions/testkey.h"
 #include "server/fileservice.h"
 #include "server/userdb.h"
 #include "support/servedfolder.h"
@@ -221,4 +222,198 @@ TEST_F(ServerMenuTest, AHandInNeedsTheOwnersLoginAndShowsTheServersVerdict)
     EXPECT_NE(prompt.told.front().find(u"Test nebol odovzdaný"), std::u16string::npos)
         << ToUtf8(prompt.told.front());
     EXPECT_EQ(server.Read("jan"), "jan's test");
+}
+
+namespace {
+
+// The deadlines the workbench keeps, as the menu sees them.
+class KeptDeadlines : public DeadlineStore
+{
+public:
+    std::optional<std::int64_t> Find(const TestOnServer& test) const override
+    {
+        for (const auto& [kept, deadline] : entries)
+            if (kept.server == test.server && kept.owner == test.owner && kept.testId == test.testId)
+                return deadline;
+        return std::nullopt;
+    }
+    void Keep(const TestOnServer& test, std::int64_t deadline) override
+    {
+        entries.emplace_back(test, deadline);
+    }
+
+    std::vector<std::pair<TestOnServer, std::int64_t>> entries;
+};
+
+// Jan's exam test 5: one choose question, "a" right, 4 points, ten minutes.
+std::unique_ptr<CPNTest> ExamTest()
+{
+    auto test = std::make_unique<CPNTest>();
+    test->SetOwner(u"jan");
+    test->SetID(5);
+    test->SetTimeLimit(600);
+    std::unique_ptr<CPNQuestion> choose = CPNQuestion::MakeChoose(
+        1, u"Vyber", u"Ktoré?", {u"a", u"b"}, {true, false}, std::make_unique<CPNPetriNet>());
+    choose->SetMaxPoints(4);
+    test->AddQuestion(std::move(choose));
+    return test;
+}
+
+std::unique_ptr<CPNTest> ReadLocalTest(const TempFolder& folder, const std::string& name)
+{
+    return ReadTestDocument(ReadFileBytes(folder.File(name))).test;
+}
+
+// The exam handed out to jan on a service on loopback, whose steps of a hand-in a test may probe;
+// jan works in a folder of his own.
+struct ExamRoad
+{
+    ExamRoad()
+    {
+        WriteUsers(server, {{u"jan", u"pw"}});
+        const ServedFolder folder(server.Path());
+        std::vector<std::unique_ptr<CPNTest>> tests;
+        tests.push_back(ExamTest());
+        GiveOutTests(folder, std::move(tests));
+        EXPECT_FALSE(folder.HandOutTest(*ExamTest(), true));
+        FileServiceOptions options;
+        options.handIn.probe = [this](HandInStep step) {
+            if (probe)
+                probe(step);
+            return std::error_code();
+        };
+        service = ServeOnLoopback(server, options);
+        endpoint.port = service->Port();
+        dialog.answers = {{kOk, u"jan", u"pw"}};
+        menu.SetDeadlines(&kept);
+        menu.SetClock([] { return 7000; });
+    }
+
+    // Fetches the exam as "Získaj test" does and ticks "a" in the local file.
+    void FetchAndAnswer()
+    {
+        const auto fetched = menu.Run(CommandId::FetchTest, endpoint, local.Path());
+        ASSERT_TRUE(fetched && fetched->result.ok);
+        std::unique_ptr<CPNTest> answers = ReadLocalTest(local, "jan");
+        ASSERT_TRUE(answers && IsExamTest(*answers));
+        answers->Questions().front()->SetAnswerTick(0, true);
+        ASSERT_TRUE(WriteFileBytes(local.File("jan"), WriteTestDocument(false, answers.get())));
+        prompt.told.clear();
+    }
+
+    std::optional<ServerMenu::Outcome> HandIn()
+    {
+        return menu.HandInExam(local.Path() / "jan", u"jan", 5, endpoint);
+    }
+
+    // Runs on the service's grading thread at each step of a hand-in.
+    std::function<void(HandInStep)> probe;
+    TempFolder server;
+    TempFolder local;
+    std::unique_ptr<FileService> service;
+    ServerEndpoint endpoint;
+    ScriptedDialog dialog;
+    ScriptedPrompt prompt;
+    KeptDeadlines kept;
+    ServerMenu menu{dialog, prompt};
+};
+
+} // namespace
+
+TEST(ExamHandInTest, TheServersGradedTestReplacesTheAnswersOnceItIsThere)
+{
+    const struct
+    {
+        const char* what;
+        bool graded;
+    } rows[] = {
+        {"the student's file takes the graded test", true},
+        {"the graded test is not in his file yet", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ExamRoad road;
+        road.FetchAndAnswer();
+        // The server has taken the answers, but his file still holds the test as handed out.
+        const std::string handedOut = road.server.Read("jan");
+        if (!row.graded)
+            road.probe = [&](HandInStep step) {
+                if (step == HandInStep::TestsMark)
+                    road.server.Write("jan", handedOut);
+            };
+        const std::string answers = road.local.Read("jan");
+        const auto outcome = road.HandIn();
+        ASSERT_TRUE(outcome);
+        EXPECT_TRUE(outcome->result.ok) << outcome->result.detail;
+        const Messages& told = road.prompt.told;
+        ASSERT_FALSE(told.empty());
+        EXPECT_EQ(told.front(), u"Test bol odovzdaný. Prijaté odpovede na 1 z 1 otázok.");
+        const std::unique_ptr<CPNTest> now = ReadLocalTest(road.local, "jan");
+        ASSERT_TRUE(now);
+        if (row.graded) {
+            EXPECT_EQ(outcome->localFile, road.local.Path() / "jan");
+            EXPECT_EQ(told.size(), 1u);
+            // The server's grade, without the key: nothing here could have graded it.
+            EXPECT_FALSE(now->IsOpen());
+            EXPECT_FALSE(HasKey(*now));
+            EXPECT_EQ(now->Questions().front()->GetPoints(), 4);
+            EXPECT_TRUE(now->Questions().front()->GetAnswerTick(0));
+        } else {
+            EXPECT_TRUE(outcome->localFile.empty());
+            ASSERT_EQ(told.size(), 2u);
+            EXPECT_NE(told.back().find(u"Server > Získaj test"), std::u16string::npos) << ToUtf8(told.back());
+            EXPECT_EQ(road.local.Read("jan"), answers) << "the answers stay until the graded test comes";
+        }
+        // Nothing of the download is left beside the file.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(road.local.Path()), {}), 1);
+    }
+}
+
+TEST(ExamHandInTest, WithoutTheServerTheAnswersWaitInTheirFileForTheNextHandIn)
+{
+    ExamRoad road;
+    road.FetchAndAnswer();
+    const std::string answers = road.local.Read("jan");
+    road.service->StopServer();
+    const auto unreached = road.HandIn();
+    ASSERT_TRUE(unreached);
+    EXPECT_FALSE(unreached->result.ok);
+    EXPECT_EQ(unreached->result.failure, LinkFailure::Unreachable);
+    EXPECT_TRUE(unreached->localFile.empty());
+    ASSERT_FALSE(road.prompt.told.empty());
+    const std::u16string& told = road.prompt.told.back();
+    EXPECT_NE(
+        told.find(u"Vaše odpovede sú uložené v súbore " + FromUtf8(PathToUtf8(road.local.Path() / "jan"))),
+        std::u16string::npos)
+        << ToUtf8(told);
+    EXPECT_NE(told.find(u"Server > Odovzdaj test na server"), std::u16string::npos);
+    EXPECT_EQ(road.local.Read("jan"), answers);
+
+    ASSERT_TRUE(road.service->StartServer());
+    road.endpoint.port = road.service->Port();
+    road.prompt.told.clear();
+    const auto handedIn = road.HandIn();
+    ASSERT_TRUE(handedIn);
+    EXPECT_TRUE(handedIn->result.ok) << handedIn->result.detail;
+    EXPECT_EQ(road.prompt.told, Messages{u"Test bol odovzdaný. Prijaté odpovede na 1 z 1 otázok."});
+    EXPECT_EQ(ReadLocalTest(road.local, "jan")->Questions().front()->GetPoints(), 4);
+}
+
+// The time limit of the test as the server served it counts from the moment the fetch began.
+TEST(ExamHandInTest, AFetchedTestKeepsItsDeadline)
+{
+    ExamRoad road;
+    road.FetchAndAnswer();
+    ASSERT_EQ(road.kept.entries.size(), 1u);
+    const auto& [test, deadline] = road.kept.entries.front();
+    EXPECT_EQ(test.server, road.endpoint.host);
+    EXPECT_EQ(test.owner, u"jan");
+    EXPECT_EQ(test.testId, 5);
+    EXPECT_EQ(deadline, 7000 + ReadLocalTest(road.local, "jan")->GetTimeLimit());
+
+    // Nothing else the menu fetches is a test with a deadline.
+    road.server.Write("jan", "no test");
+    const auto fetched = road.menu.Run(CommandId::FetchTest, road.endpoint, road.local.Path());
+    ASSERT_TRUE(fetched);
+    EXPECT_EQ(road.kept.entries.size(), 1u);
 }

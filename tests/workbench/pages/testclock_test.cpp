@@ -1,8 +1,33 @@
 #include "workbench/pages/testclock.h"
 
+#include "model/textcodec.h"
+
 #include <gtest/gtest.h>
 
+#include <map>
+#include <tuple>
+
 namespace {
+
+// The settings of the workbench as the clock sees them: they outlive any one clock.
+class KeptDeadlines : public DeadlineStore
+{
+public:
+    std::optional<std::int64_t> Find(const TestOnServer& test) const override
+    {
+        const auto it = m_deadlines.find(Key(test));
+        return it == m_deadlines.end() ? std::nullopt : std::optional<std::int64_t>(it->second);
+    }
+    void Keep(const TestOnServer& test, std::int64_t deadline) override { m_deadlines[Key(test)] = deadline; }
+    std::size_t Size() const { return m_deadlines.size(); }
+
+private:
+    static std::tuple<std::string, std::u16string, int> Key(const TestOnServer& test)
+    {
+        return {test.server, test.owner, test.testId};
+    }
+    std::map<std::tuple<std::string, std::u16string, int>, std::int64_t> m_deadlines;
+};
 
 std::unique_ptr<CPNTest> MakeTest(std::u16string owner, int id, std::int64_t limit, bool open = true)
 {
@@ -76,4 +101,64 @@ TEST(TestClockTest, WarnsOnceWhenTheLastFiveMinutesBegin)
     const auto late = MakeTest(u"jan", 6, 1200);
     clock.Follow(late.get(), 0);
     EXPECT_FALSE(clock.TakeWarning(1300));
+}
+
+TEST(TestClockTest, OnlyAnOpenStudentsTestWithALimitKeepsADeadlineWhenFetched)
+{
+    const struct
+    {
+        std::u16string owner;
+        std::int64_t limit;
+        bool open;
+        std::optional<std::int64_t> deadline;
+    } rows[] = {
+        {u"jan", 1200, true, 1000 + 1200},
+        {u"jan", 0, true, std::nullopt},
+        {u"jan", 1200, false, std::nullopt},
+        {u"", 1200, true, std::nullopt},
+    };
+    for (const auto& row : rows) {
+        KeptDeadlines kept;
+        KeepFetchedDeadline(kept, "10.0.0.5", *MakeTest(row.owner, 3, row.limit, row.open), 1000);
+        EXPECT_EQ(kept.Find({"10.0.0.5", row.owner, 3}), row.deadline) << ToUtf8(row.owner) << row.limit;
+        EXPECT_EQ(kept.Size(), row.deadline ? 1u : 0u);
+    }
+}
+
+// The workbench closed and started again is a new clock over the same settings: a test it fetched
+// counts from the fetch, whatever time limit its file holds.
+TEST(TestClockTest, AFetchedTestCountsFromTheFetchAcrossSessions)
+{
+    KeptDeadlines kept;
+    const auto fetched = MakeTest(u"jan", 3, 1800);
+    KeepFetchedDeadline(kept, "10.0.0.5", *fetched, 1000);
+    {
+        TestClock first(&kept);
+        first.Follow(fetched.get(), 1100, "10.0.0.5");
+        EXPECT_EQ(first.Remaining(1100), 1700);
+    }
+    TestClock again(&kept);
+    const struct
+    {
+        const char* what;
+        std::string server;
+        int testId;
+        std::int64_t remaining;
+    } rows[] = {
+        {"the fetched test", "10.0.0.5", 3, 1800 - 600},
+        {"the same test from another server", "10.0.0.6", 3, 1800},
+        {"a test never fetched here", "10.0.0.5", 4, 1800},
+    };
+    for (const auto& row : rows) {
+        const auto test = MakeTest(u"jan", row.testId, 1800);
+        again.Follow(test.get(), 1600, row.server);
+        EXPECT_EQ(again.Remaining(1600), row.remaining) << row.what;
+    }
+
+    // Fetched again meanwhile, with the time the server has left for it: that deadline counts.
+    const auto refetched = MakeTest(u"jan", 3, 1000);
+    KeepFetchedDeadline(kept, "10.0.0.5", *refetched, 1700);
+    again.Follow(refetched.get(), 1800, "10.0.0.5");
+    EXPECT_EQ(again.Remaining(1800), 900);
+    EXPECT_EQ(again.StatusText(2700), u"Čas na test vypršal.");
 }
