@@ -20,6 +20,9 @@ constexpr CliCommand kCommands[] = {
     {"results", RunResults,
      "results [--csv] [--dir D]\n"
      "      print the results of every test in testdb with the gradebook's times and points"},
+    {"extend", RunExtend,
+     "extend LOGIN --minutes M --reason TEXT [--test ID] --as LOGIN [--dir D]\n"
+     "      give a student's test extra minutes: his clock and the late mark count them"},
     {"release", RunRelease,
      "release --test ID | --all --as LOGIN [--dir D]\n"
      "      release the solutions of an exam test or of all: handed-in tests show their key"},

@@ -16,6 +16,8 @@ int RunUsers(const std::vector<std::string>& args);
 int RunGenerate(const std::vector<std::string>& args);
 // results [--csv] [--dir D]: the gradebook, one row per test of testdb
 int RunResults(const std::vector<std::string>& args);
+// extend LOGIN --minutes M --reason TEXT [--test ID] --as LOGIN [--dir D]: extra time for a test
+int RunExtend(const std::vector<std::string>& args);
 // release --test ID | --all --as LOGIN [--dir D]: the solutions of exam tests to their students
 int RunRelease(const std::vector<std::string>& args);
 // bootstrap-password: stores a new bootstrap password read from BRELLIS_NEW_PASSWORD or a prompt

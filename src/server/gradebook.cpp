@@ -140,6 +140,19 @@ CREATE TABLE hand_out (
 PRAGMA user_version = 2;
 )";
 
+// Version 3 keeps the extra time a teacher gives a student's test, one row per grant.
+constexpr const char* kExtensionSchema = R"(
+CREATE TABLE extension (
+    login TEXT NOT NULL,
+    test_id INTEGER NOT NULL,
+    seconds INTEGER NOT NULL,
+    reason TEXT NOT NULL,
+    granted_by TEXT NOT NULL,
+    granted_at INTEGER NOT NULL
+);
+PRAGMA user_version = 3;
+)";
+
 constexpr const char* kRecordColumns =
     "SELECT login, test_id, downloaded_at, handed_in_at, time_limit, late, earned, pending, maximum, "
     "reviewed_by, reviewed_at FROM handin ";
@@ -203,7 +216,7 @@ std::unique_ptr<Gradebook> Gradebook::OpenOnce(const std::filesystem::path& file
     const std::int64_t found = version.Integer(0);
     if (found < kSchemaVersion && mode == Mode::Write)
         gradebook->CreateSchema();
-    else if (found != kSchemaVersion && !(mode == Mode::ReadOnly && found == 1))
+    else if (found != kSchemaVersion && !(mode == Mode::ReadOnly && found >= 1 && found < kSchemaVersion))
         throw GradebookError("the gradebook has schema version " + std::to_string(found) + ", not " +
                              std::to_string(kSchemaVersion));
     return gradebook;
@@ -240,6 +253,8 @@ void Gradebook::CreateSchema()
         Execute(kSchema);
     if (found < 2)
         Execute(kHandOutSchema);
+    if (found < 3)
+        Execute(kExtensionSchema);
     transaction.Commit();
 }
 
@@ -406,4 +421,28 @@ std::vector<std::pair<std::u16string, int>> Gradebook::ReleaseSolutions(std::opt
     }
     transaction.Commit();
     return released;
+}
+
+void Gradebook::GrantExtension(std::u16string_view login, int testId, std::int64_t seconds,
+                               std::u16string_view reason, std::u16string_view grantedBy, std::int64_t when)
+{
+    Transaction transaction(*this);
+    Statement insert(m_db, "INSERT INTO extension (login, test_id, seconds, reason, granted_by, granted_at) "
+                           "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    insert.Bind(1, login)
+        .Bind(2, std::int64_t{testId})
+        .Bind(3, seconds)
+        .Bind(4, reason)
+        .Bind(5, grantedBy)
+        .Bind(6, when)
+        .Step();
+    transaction.Commit();
+}
+
+std::int64_t Gradebook::ExtraSeconds(std::u16string_view login, int testId) const
+{
+    Statement select(m_db,
+                     "SELECT COALESCE(SUM(seconds), 0) FROM extension WHERE login = ?1 AND test_id = ?2");
+    select.Bind(1, login).Bind(2, std::int64_t{testId});
+    return select.Step() ? select.Integer(0) : 0;
 }

@@ -127,7 +127,13 @@ public:
     // test; the records released, as login and test id.
     std::vector<std::pair<std::u16string, int>> ReleaseSolutions(std::optional<int> testId);
 
-    static constexpr int kSchemaVersion = 2;
+    // Gives the student's test extra time (added to what he has already); in its own transaction.
+    void GrantExtension(std::u16string_view login, int testId, std::int64_t seconds,
+                        std::u16string_view reason, std::u16string_view grantedBy, std::int64_t when);
+    // The extra time the test has been given, in seconds; 0 when none.
+    std::int64_t ExtraSeconds(std::u16string_view login, int testId) const;
+
+    static constexpr int kSchemaVersion = 3;
 
 private:
     explicit Gradebook(sqlite3* db);

@@ -283,7 +283,11 @@ UploadOutcome HandInTest(const ServedFolder& folder, std::u16string_view login,
             }
             record.handedInAt = now;
             record.timeLimit = assigned->GetTimeLimit();
-            record.late = IsLateHandIn(record.timeLimit, record.downloadedAt, now);
+            // Extra time the teacher gave counts as part of the limit; a test without a limit
+            // stays without one.
+            const std::int64_t extra =
+                record.timeLimit > 0 ? gradebook->ExtraSeconds(login, record.testId) : 0;
+            record.late = IsLateHandIn(record.timeLimit + extra, record.downloadedAt, now);
             FillPoints(record, *graded);
             gradebook->Store(record, document);
             transaction.Commit();
@@ -405,14 +409,19 @@ std::optional<std::vector<std::uint8_t>> TestAsServed(const ServedFolder& folder
     if (!test || test->GetOwner() != login || !test->IsOpen() || test->GetTimeLimit() <= 0)
         return std::nullopt;
     try {
-        const std::optional<HandInRecord> record = folder.OpenGradebook()->Find(login, test->GetID());
-        if (!record || !record->downloadedAt)
-            return std::nullopt;
+        const std::unique_ptr<Gradebook> gradebook = folder.OpenGradebook();
+        const std::optional<HandInRecord> record = gradebook->Find(login, test->GetID());
+        const std::int64_t limit = test->GetTimeLimit() + gradebook->ExtraSeconds(login, test->GetID());
+        if (!record || !record->downloadedAt) {
+            if (limit == test->GetTimeLimit())
+                return std::nullopt;
+            test->SetTimeLimit(limit);
+            return WriteTestDocument(false, test.get());
+        }
         // A limit of 0 would mean none: the last second stays, and the hand-in is judged late by
         // the server's own clock anyway.
-        const std::int64_t left =
-            test->GetTimeLimit() - std::max<std::int64_t>(0, now - *record->downloadedAt);
-        test->SetTimeLimit(std::clamp<std::int64_t>(left, 1, test->GetTimeLimit()));
+        const std::int64_t left = limit - std::max<std::int64_t>(0, now - *record->downloadedAt);
+        test->SetTimeLimit(std::clamp<std::int64_t>(left, 1, limit));
         return WriteTestDocument(false, test.get());
     } catch (const GradebookError&) {
         return std::nullopt;

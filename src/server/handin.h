@@ -93,9 +93,10 @@ UploadOutcome StoreTeacherUpload(const ServedFolder& folder, std::u16string_view
                                  std::int64_t now, const HandInNotify& notify);
 
 // What a student's download of the file of his login sends, when it is not the file as it is: his
-// open test with the time limit he has left since his first download, so that the workbench's
-// clock counts from that download wherever and whenever he fetches it again. Nothing when the file
-// holds no open timed test of his or he has not downloaded it before.
+// open test with the time limit he has left since his first download, extra time included, so
+// that the workbench's clock counts from that download wherever and whenever he fetches it again.
+// Nothing when the file holds no open timed test of his, or he has not downloaded it before and
+// has no extra time.
 std::optional<std::vector<std::uint8_t>> TestAsServed(const ServedFolder& folder, std::u16string_view login,
                                                       std::int64_t now);
 

@@ -811,4 +811,20 @@ TEST_F(HandInTest, TheClockIsTheServersAndALateHandInIsToldSo)
               ReplyLine(Reply::HandedInLate, u"Prijaté odpovede na 4 z 4 otázok."));
 }
 
+TEST_F(HandInTest, ExtraTimeCountsForTheClockAndTheLateMark)
+{
+    const std::int64_t first = now;
+    std::unique_ptr<CPNTest> test = Fetch(u"jan", u"pw", u"jan");
+    ASSERT_TRUE(test);
+    ServedFolder(folder.Path()).OpenGradebook()->GrantExtension(u"jan", 3, 300, u"Výpadok počítača", u"boss", first);
+    now = first + 100;
+    test = Fetch(u"jan", u"pw", u"jan");
+    ASSERT_TRUE(test);
+    EXPECT_EQ(test->GetTimeLimit(), 800) << "600 s and 300 s extra, 100 s gone";
+    // 721 s after the first download is late without the extra time, on time with it.
+    now = first + 721;
+    EXPECT_EQ(HandIn("jan", "pw", *test).second, kHandedIn);
+    EXPECT_FALSE(Record(u"jan", 3)->late);
+}
+
 } // namespace
