@@ -16,13 +16,11 @@ constexpr const char* kUsage = "usage: brellis-cli results [--csv] [--dir D]\n";
 // The table with its columns lined up; widths count characters, not bytes.
 std::string TextTable(const std::vector<ResultRow>& rows)
 {
-    std::vector<std::array<std::u16string, kResultColumns.size()>> lines;
-    std::array<std::u16string, kResultColumns.size()> header;
-    std::copy(kResultColumns.begin(), kResultColumns.end(), header.begin());
-    lines.push_back(header);
+    std::vector<std::vector<std::u16string>> lines = {ResultHeaders(rows)};
+    const std::size_t questionColumns = QuestionColumns(rows);
     for (const ResultRow& row : rows)
-        lines.push_back(ResultCells(row));
-    std::array<std::size_t, kResultColumns.size()> widths{};
+        lines.push_back(ResultCells(row, questionColumns));
+    std::vector<std::size_t> widths(lines.front().size());
     for (const auto& line : lines) {
         for (std::size_t column = 0; column < line.size(); ++column)
             widths[column] = std::max(widths[column], line[column].size());

@@ -52,6 +52,7 @@ ResultRow RowOf(const HandInRecord& record)
         row.earned = record.earned;
         row.pending = record.pending;
         row.maximum = record.maximum;
+        row.questions = record.questions;
     }
     row.reviewedBy = record.reviewedBy;
     row.reviewedAt = record.reviewedAt;
@@ -149,22 +150,63 @@ ResultsReading ReadResults(const ServedFolder& folder)
     return reading;
 }
 
-std::array<std::u16string, 11> ResultCells(const ResultRow& row)
+std::size_t QuestionColumns(const std::vector<ResultRow>& rows)
+{
+    std::size_t count = 0;
+    for (const ResultRow& row : rows)
+        count = std::max(count, row.questions.size());
+    return count;
+}
+
+std::vector<std::u16string> ResultHeaders(const std::vector<ResultRow>& rows)
+{
+    std::vector<std::u16string> headers(kResultColumns.begin(), kResultColumns.end());
+    const std::size_t count = QuestionColumns(rows);
+    for (std::size_t position = 0; position < count; ++position) {
+        std::optional<std::u16string> title;
+        bool agree = true;
+        for (const ResultRow& row : rows) {
+            if (position >= row.questions.size())
+                continue;
+            const std::u16string& own = row.questions[position].title;
+            if (title && *title != own)
+                agree = false;
+            title = own;
+        }
+        std::u16string header = u"Otázka " + Number(static_cast<long long>(position + 1));
+        // Generated tests draw different questions for the same position; a title then would mislead.
+        if (agree && title && !title->empty())
+            header += u": " + *title;
+        headers.push_back(std::move(header));
+    }
+    return headers;
+}
+
+std::vector<std::u16string> ResultCells(const ResultRow& row, std::size_t questionColumns)
 {
     std::u16string reviewed = row.reviewedBy;
     if (row.reviewedAt)
         reviewed += u" " + FormatDateTime(*row.reviewedAt);
-    return {row.login,
-            row.name,
-            Number(row.testId),
-            row.handedIn ? u"VYPRACOVANÝ" : u"NA VYPRACOVANIE",
-            OptionalTime(row.downloadedAt),
-            OptionalTime(row.handedInAt),
-            row.late ? u"áno" : u"",
-            Optional(row.earned),
-            Optional(row.pending),
-            Number(row.maximum),
-            reviewed};
+    std::vector<std::u16string> cells = {row.login,
+                                         row.name,
+                                         Number(row.testId),
+                                         row.handedIn ? u"VYPRACOVANÝ" : u"NA VYPRACOVANIE",
+                                         OptionalTime(row.downloadedAt),
+                                         OptionalTime(row.handedInAt),
+                                         row.late ? u"áno" : u"",
+                                         Optional(row.earned),
+                                         Optional(row.pending),
+                                         Number(row.maximum),
+                                         reviewed};
+    for (std::size_t position = 0; position < questionColumns; ++position) {
+        if (position >= row.questions.size())
+            cells.emplace_back();
+        else if (row.questions[position].points < 0)
+            cells.emplace_back(u"?");
+        else
+            cells.push_back(Number(row.questions[position].points));
+    }
+    return cells;
 }
 
 std::string ResultsCsv(const std::vector<ResultRow>& rows)
@@ -178,8 +220,9 @@ std::string ResultsCsv(const std::vector<ResultRow>& rows)
         }
         csv += "\r\n";
     };
-    line(kResultColumns);
+    line(ResultHeaders(rows));
+    const std::size_t questionColumns = QuestionColumns(rows);
     for (const ResultRow& row : rows)
-        line(ResultCells(row));
+        line(ResultCells(row, questionColumns));
     return csv;
 }

@@ -30,8 +30,10 @@ struct ResultRow
     int maximum = 0;
     std::u16string reviewedBy;
     std::optional<std::int64_t> reviewedAt;
+    std::vector<QuestionPoints> questions; // in the order of the test's list, once handed in
 };
 
+// The fixed columns; the question columns follow them.
 inline constexpr std::array<std::u16string_view, 11> kResultColumns = {
     u"Prihlasovacie meno", u"Meno",    u"Test",   u"Stav", u"Stiahnutý", u"Odovzdaný", u"Po čase", u"Body",
     u"Čaká na opravu",     u"Maximum", u"Opravil"};
@@ -54,8 +56,16 @@ std::vector<HandInRecord> ReadGradebook(const ServedFolder& folder);
 // Reads "userdb", "testdb" and the gradebook of the folder; a missing gradebook has no records.
 ResultsReading ReadResults(const ServedFolder& folder);
 
-// The texts of a row's cells in the order of kResultColumns.
-std::array<std::u16string, 11> ResultCells(const ResultRow& row);
+// How many question columns the rows need: the most questions of any row.
+std::size_t QuestionColumns(const std::vector<ResultRow>& rows);
+
+// The captions of kResultColumns followed by one per question position, "Otázka N" with the
+// question's title when every row that has the question agrees on it.
+std::vector<std::u16string> ResultHeaders(const std::vector<ResultRow>& rows);
+
+// The texts of a row's cells in the order of kResultColumns, then the points of each of the
+// questionColumns questions: "?" when left to the teacher, empty when the row has no such question.
+std::vector<std::u16string> ResultCells(const ResultRow& row, std::size_t questionColumns);
 
 // A header line and one line per row, UTF-8, lines ending in CR LF.
 std::string ResultsCsv(const std::vector<ResultRow>& rows);

@@ -25,10 +25,10 @@ QString Text(std::u16string_view text)
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Columns that hold numbers sort as numbers.
+// Columns that hold numbers sort as numbers; so do the question columns after the fixed ones.
 bool IsNumberColumn(std::size_t column)
 {
-    return column == 2 || column == 7 || column == 8 || column == 9;
+    return column == 2 || column == 7 || column == 8 || column == 9 || column >= kResultColumns.size();
 }
 
 constexpr int kTestColumn = 2;
@@ -46,11 +46,6 @@ CResultsDlg::CResultsDlg(BrellisSession& session, Prompt& prompt, QWidget* paren
 {
     setWindowTitle(QStringLiteral("Výsledky"));
     m_table->setObjectName(QStringLiteral("results"));
-    m_table->setColumnCount(static_cast<int>(kResultColumns.size()));
-    QStringList headers;
-    for (const std::u16string_view caption : kResultColumns)
-        headers << Text(caption);
-    m_table->setHorizontalHeaderLabels(headers);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->verticalHeader()->hide();
@@ -97,9 +92,16 @@ void CResultsDlg::Refresh()
 {
     const ResultsReading reading = ReadResults(m_session.Served());
     m_table->setSortingEnabled(false);
+    // The question columns come and go with the tests the gradebook holds.
+    QStringList headers;
+    for (const std::u16string& caption : ResultHeaders(reading.rows))
+        headers << Text(caption);
+    m_table->setColumnCount(static_cast<int>(headers.size()));
+    m_table->setHorizontalHeaderLabels(headers);
+    const std::size_t questionColumns = QuestionColumns(reading.rows);
     m_table->setRowCount(static_cast<int>(reading.rows.size()));
     for (std::size_t row = 0; row < reading.rows.size(); ++row) {
-        const auto cells = ResultCells(reading.rows[row]);
+        const auto cells = ResultCells(reading.rows[row], questionColumns);
         for (std::size_t column = 0; column < cells.size(); ++column) {
             auto* item = new QTableWidgetItem;
             bool number = false;

@@ -1,5 +1,7 @@
 #include "server/admin/resultstable.h"
 
+#include "model/textcodec.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,7 +50,8 @@ TEST(ResultsTableTest, EveryTestHasARowAndNoHandInIsLost)
 
     const std::vector<ResultRow> rows = BuildResults(users, tests, {handedIn, orphan, downloadedOnly});
     ASSERT_EQ(rows.size(), 4u);
-    const auto cells = [&rows](std::size_t i) { return ResultCells(rows[i]); };
+    ASSERT_EQ(QuestionColumns(rows), 0u) << "no record of these holds question points";
+    const auto cells = [&rows](std::size_t i) { return ResultCells(rows[i], 0); };
     EXPECT_EQ(cells(0)[0], u"eva");
     EXPECT_EQ(cells(0)[1], u"");
     EXPECT_EQ(cells(0)[3], u"NA VYPRACOVANIE");
@@ -72,6 +75,60 @@ TEST(ResultsTableTest, EveryTestHasARowAndNoHandInIsLost)
     ResultRow semicolon = rows[1];
     semicolon.name = u"Malá; Eva";
     EXPECT_NE(ResultsCsv({semicolon}).find(",\"Malá; Eva\","), std::string::npos);
+}
+
+TEST(ResultsTableTest, QuestionColumnsFollowTheFixedOnesInTheTestsOrder)
+{
+    CPNUserDB users;
+    CPNTestDB tests;
+    tests.AddTest(TestFor(u"ada", 4, true, 6)); // not handed in: no question cells
+
+    HandInRecord three;
+    three.login = u"bob";
+    three.testId = 1;
+    three.handedInAt = 100;
+    three.questions = {{7, u"Siete", 4, 5}, {3, u"Dosiahnuteľnosť", -1, 10}, {9, u"Invarianty", 0, 2}};
+    HandInRecord two = three;
+    two.login = u"cyril";
+    // A generated test may draw another question for the second position.
+    two.questions = {{7, u"Siete", 5, 5}, {8, u"Živosť", 2, 10}};
+
+    const std::vector<ResultRow> rows = BuildResults(users, tests, {two, three});
+    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_EQ(QuestionColumns(rows), 3u);
+    const std::vector<std::u16string> headers = ResultHeaders(rows);
+    ASSERT_EQ(headers.size(), kResultColumns.size() + 3);
+    EXPECT_EQ(headers[0], u"Prihlasovacie meno");
+    EXPECT_EQ(headers[11], u"Otázka 1: Siete");
+    EXPECT_EQ(headers[12], u"Otázka 2") << "the rows disagree on the title";
+    EXPECT_EQ(headers[13], u"Otázka 3: Invarianty");
+
+    struct Cell
+    {
+        std::size_t row;
+        std::size_t column;
+        std::u16string_view text;
+    };
+    const Cell expected[] = {
+        {0, 11, u""},  {0, 12, u""},  {0, 13, u""},  // ada's test is not handed in
+        {1, 11, u"4"}, {1, 12, u"?"}, {1, 13, u"0"}, // bob: the second is left to the teacher
+        {2, 11, u"5"}, {2, 12, u"2"}, {2, 13, u""},  // cyril's test has no third question
+    };
+    for (const Cell& cell : expected) {
+        const std::vector<std::u16string> cells = ResultCells(rows[cell.row], 3);
+        ASSERT_EQ(cells.size(), headers.size());
+        EXPECT_EQ(cells[cell.column], cell.text) << "row " << cell.row << ", column " << cell.column;
+    }
+    EXPECT_EQ(ResultCells(rows[1], 3)[0], u"bob") << "the fixed columns keep their place";
+
+    const std::string csv = ResultsCsv(rows);
+    EXPECT_EQ(csv.substr(0, csv.find("\r\n")),
+              "Prihlasovacie meno,Meno,Test,Stav,Stiahnutý,Odovzdaný,Po čase,Body,Čaká na opravu,Maximum,"
+              "Opravil,Otázka 1: Siete,Otázka 2,Otázka 3: Invarianty");
+    EXPECT_NE(csv.find("\r\nbob,,1,VYPRACOVANÝ,," + ToUtf8(FormatDateTime(100)) + ",,0,0,0,,4,?,0\r\n"),
+              std::string::npos)
+        << csv;
+    EXPECT_NE(csv.find("\r\nada,,4,NA VYPRACOVANIE,,,,,,6,,,,\r\n"), std::string::npos) << csv;
 }
 
 } // namespace

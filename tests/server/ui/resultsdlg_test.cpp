@@ -46,6 +46,7 @@ TEST(CResultsDlgTest, ShowsARowPerTestSortsAndExports)
     record.handedInAt = 1'700'000'000;
     record.earned = 7;
     record.maximum = 10;
+    record.questions = {{1, u"Vyber", 7, 10}};
     {
         const auto gradebook = ServedFolder(folder.Path()).OpenGradebook();
         Gradebook::Transaction transaction(*gradebook);
@@ -63,6 +64,10 @@ TEST(CResultsDlgTest, ShowsARowPerTestSortsAndExports)
     EXPECT_EQ(table->item(1, 3)->text(), QStringLiteral("VYPRACOVANÝ"));
     EXPECT_EQ(table->item(1, 7)->text(), QStringLiteral("7"));
     EXPECT_EQ(table->item(0, 3)->text(), QStringLiteral("NA VYPRACOVANIE"));
+    ASSERT_EQ(table->columnCount(), static_cast<int>(kResultColumns.size()) + 1);
+    EXPECT_EQ(table->horizontalHeaderItem(11)->text(), QStringLiteral("Otázka 1: Vyber"));
+    EXPECT_EQ(table->item(1, 11)->text(), QStringLiteral("7"));
+    EXPECT_EQ(table->item(0, 11)->text(), QString()) << "eva has not handed in";
 
     // Test ids sort as numbers: 3 before 12.
     table->sortByColumn(2, Qt::AscendingOrder);
