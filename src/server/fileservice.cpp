@@ -175,9 +175,6 @@ bool FileService::StartServer(std::string* error)
 {
     if (m_state->running)
         return true;
-    // What a crash left behind is put right before the first student is let in.
-    for (const std::string& line : m_state->folder.Recover().lines)
-        m_state->Notify(line);
     try {
         const tcp::endpoint endpoint(asio::ip::make_address(m_state->options.address), m_state->options.port);
         auto acceptor = std::make_unique<tcp::acceptor>(m_state->io);
@@ -187,6 +184,10 @@ bool FileService::StartServer(std::string* error)
         acceptor->listen(tcp::socket::max_listen_connections);
         // Accepting without blocking lets the listener notice a stop within 100 ms.
         acceptor->non_blocking(true);
+        // What a crash left behind is put right before the first student is let in; a service
+        // that cannot listen leaves the folder alone.
+        for (const std::string& line : m_state->folder.Recover().lines)
+            m_state->Notify(line);
         m_state->port = acceptor->local_endpoint().port();
         m_state->running = true;
         m_listener = std::thread(ListenerThread, m_state, std::move(acceptor));
