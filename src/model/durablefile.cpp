@@ -41,6 +41,19 @@ std::error_code WriteAll(int descriptor, std::span<const std::uint8_t> bytes)
 }
 #endif
 
+#ifndef _WIN32
+// A file or folder opened only to be synced: fsync works on a descriptor opened for reading.
+std::error_code SyncOpened(const char* path, int flags)
+{
+    const int descriptor = ::open(path, flags);
+    if (descriptor < 0)
+        return LastError();
+    const std::error_code error = ::fsync(descriptor) == 0 ? std::error_code{} : LastError();
+    ::close(descriptor);
+    return error;
+}
+#endif
+
 bool IsOldTemporaryName(std::string_view name)
 {
     // "NAME.<digits>.part", which the whole-file writer used before.
@@ -105,12 +118,7 @@ std::error_code SyncFile(const std::filesystem::path& file)
     CloseHandle(handle);
     return error;
 #else
-    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return LastError();
-    const std::error_code error = ::fsync(descriptor) == 0 ? std::error_code{} : LastError();
-    ::close(descriptor);
-    return error;
+    return SyncOpened(file.c_str(), O_RDONLY | O_CLOEXEC);
 #endif
 }
 
@@ -121,12 +129,7 @@ std::error_code SyncFolder(const std::filesystem::path& folder)
     (void)folder;
     return {};
 #else
-    const int descriptor = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0)
-        return LastError();
-    const std::error_code error = ::fsync(descriptor) == 0 ? std::error_code{} : LastError();
-    ::close(descriptor);
-    return error;
+    return SyncOpened(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 #endif
 }
 

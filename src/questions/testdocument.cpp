@@ -1,5 +1,7 @@
 #include "testdocument.h"
 
+#include <exception>
+
 const ClassRegistry& QuestionClasses()
 {
     static const ClassRegistry registry = [] {
@@ -27,4 +29,15 @@ std::vector<std::uint8_t> WriteTestDocument(bool connectionCheck, const CPNTest*
     ar << connectionCheck;
     ar.WriteObject(test);
     return ar.Bytes();
+}
+
+std::unique_ptr<CPNTest> ReadTestOrNull(std::span<const std::uint8_t> bytes)
+{
+    if (bytes.empty())
+        return nullptr;
+    try {
+        return ReadTestDocument(bytes).test;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
 }

@@ -25,24 +25,11 @@ UploadOutcome Refused(Reply reply, std::u16string detail = {})
     return {reply, std::move(detail), false};
 }
 
-// The test of a document, its questions in the order of the file; null for bytes that are no
-// test document.
-std::unique_ptr<CPNTest> ReadTest(std::span<const std::uint8_t> bytes)
-{
-    if (bytes.empty())
-        return nullptr;
-    try {
-        return ReadTestDocument(bytes).test;
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-}
-
 // A copy of the server's test that shares nothing with it (the tests of "testdb" share their
 // questions). Its list has the order of the file the student was handed.
 std::unique_ptr<CPNTest> CopyTest(const CPNTest& test)
 {
-    return ReadTest(WriteTestDocument(false, &test));
+    return ReadTestOrNull(WriteTestDocument(false, &test));
 }
 
 const CPNTest* FindTest(const CPNTestDB& tests, std::u16string_view login, int id)
@@ -230,7 +217,7 @@ UploadOutcome HandInTest(const ServedFolder& folder, std::u16string_view login,
                          std::span<const std::uint8_t> upload, std::int64_t now, const HandInOptions& options,
                          const HandInNotify& notify)
 {
-    const std::unique_ptr<CPNTest> answers = ReadTest(upload);
+    const std::unique_ptr<CPNTest> answers = ReadTestOrNull(upload);
     if (!answers)
         return Refused(Reply::NotATest);
     if (answers->GetOwner() != login)
@@ -338,7 +325,7 @@ UploadOutcome StoreTeacherUpload(const ServedFolder& folder, std::u16string_view
                                  std::u16string_view teacher, std::span<const std::uint8_t> upload,
                                  std::int64_t now, const HandInNotify& notify)
 {
-    const std::unique_ptr<CPNTest> reviewed = ReadTest(upload);
+    const std::unique_ptr<CPNTest> reviewed = ReadTestOrNull(upload);
     if (!reviewed)
         return Refused(Reply::NotATest);
     if (reviewed->GetOwner() != student)
@@ -360,7 +347,8 @@ UploadOutcome StoreTeacherUpload(const ServedFolder& folder, std::u16string_view
             record = std::move(*found);
 
             // The review goes on the graded test the server keeps; only the points are the teacher's.
-            const std::unique_ptr<CPNTest> result = ReadTest(gradebook->Document(student, reviewed->GetID()));
+            const std::unique_ptr<CPNTest> result =
+                ReadTestOrNull(gradebook->Document(student, reviewed->GetID()));
             if (!result)
                 return Refused(Reply::HandInMissing);
             const AnswerPairing pairing = PairQuestions(*result, *reviewed);
@@ -385,7 +373,7 @@ UploadOutcome StoreTeacherUpload(const ServedFolder& folder, std::u16string_view
 
         // The student's file takes the review unless a newer test has been handed out meanwhile.
         UploadOutcome outcome{Reply::ReviewStored, {}, false};
-        const std::unique_ptr<CPNTest> current = ReadTest(folder.ReadFile(student, kMaxTestUpload));
+        const std::unique_ptr<CPNTest> current = ReadTestOrNull(folder.ReadFile(student, kMaxTestUpload));
         if (!current || current->GetID() == reviewed->GetID()) {
             if (const std::error_code error = folder.WriteFile(
                     student, folder.StudentCopy(document, student, record.testId, *gradebook))) {
@@ -405,7 +393,7 @@ UploadOutcome StoreTeacherUpload(const ServedFolder& folder, std::u16string_view
 std::optional<std::vector<std::uint8_t>> TestAsServed(const ServedFolder& folder, std::u16string_view login,
                                                       std::int64_t now)
 {
-    const std::unique_ptr<CPNTest> test = ReadTest(folder.ReadFile(login, kMaxTestUpload));
+    const std::unique_ptr<CPNTest> test = ReadTestOrNull(folder.ReadFile(login, kMaxTestUpload));
     if (!test || test->GetOwner() != login || !test->IsOpen() || test->GetTimeLimit() <= 0)
         return std::nullopt;
     try {
@@ -431,7 +419,7 @@ std::optional<std::vector<std::uint8_t>> TestAsServed(const ServedFolder& folder
 void RecordDownload(const ServedFolder& folder, std::u16string_view login, std::int64_t now,
                     const HandInNotify& notify)
 {
-    const std::unique_ptr<CPNTest> test = ReadTest(folder.ReadFile(login, kMaxTestUpload));
+    const std::unique_ptr<CPNTest> test = ReadTestOrNull(folder.ReadFile(login, kMaxTestUpload));
     if (!test || test->GetOwner() != login || !test->IsOpen())
         return;
     try {

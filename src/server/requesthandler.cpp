@@ -41,10 +41,24 @@ bool IsNeverServedFile(const ServedFolder& folder, std::u16string_view name)
     return IsNeverServedName(name) || ReachesOneOf(folder, name, kNeverServedNames);
 }
 
-// Whether the login of the connection still stands: its user is there with that password.
-bool StillValid(CPNUserDB& users, const ConnectionLogin& login)
+enum class Standing
 {
-    return login.loggedIn && users.FindUser(login.login) && users.CheckPassword(login.password);
+    NoDatabase,
+    Ended, // the user was removed or his password changed since the login
+    Stands,
+};
+
+// Reads "userdb" afresh and checks that the connection's login still stands; a login that no
+// longer does is ended.
+Standing CheckStanding(const ServedFolder& folder, ConnectionLogin& login, std::unique_ptr<CPNUserDB>& users)
+{
+    users = folder.Users();
+    if (!users)
+        return Standing::NoDatabase;
+    if (login.loggedIn && users->FindUser(login.login) && users->CheckPassword(login.password))
+        return Standing::Stands;
+    login = {};
+    return Standing::Ended;
 }
 
 } // namespace
@@ -74,15 +88,16 @@ FileDecision RequestHandler::File(const CommandSlots& slots, ConnectionLogin& lo
         decision.refusal = Reply::NoSuchFile;
         return decision;
     }
-    const std::unique_ptr<CPNUserDB> users = m_folder.Users();
-    if (!users) {
+    std::unique_ptr<CPNUserDB> users;
+    switch (CheckStanding(m_folder, login, users)) {
+    case Standing::NoDatabase:
         decision.refusal = Reply::NoDatabase;
         return decision;
-    }
-    if (!StillValid(*users, login)) {
-        login = {};
+    case Standing::Ended:
         decision.refusal = Reply::NotLoggedIn;
         return decision;
+    case Standing::Stands:
+        break;
     }
     if (IsNeverServedFile(m_folder, name)) {
         decision.refusal = Reply::CannotDownload;
@@ -117,15 +132,16 @@ SaveDecision RequestHandler::Save(const CommandSlots& slots, ConnectionLogin& lo
         decision.refusal = Reply::NoRights;
         return decision;
     }
-    const std::unique_ptr<CPNUserDB> users = m_folder.Users();
-    if (!users) {
+    std::unique_ptr<CPNUserDB> users;
+    switch (CheckStanding(m_folder, login, users)) {
+    case Standing::NoDatabase:
         decision.refusal = Reply::NoDatabase;
         return decision;
-    }
-    if (!StillValid(*users, login)) {
-        login = {};
+    case Standing::Ended:
         decision.kind = SaveDecision::Kind::Close;
         return decision;
+    case Standing::Stands:
+        break;
     }
     const bool teacher = users->CheckTeacher(slots.user, slots.password);
     const bool database = IsProtectedFile(m_folder, name);

@@ -19,18 +19,6 @@ std::u16string Name(std::u16string_view name)
     return std::u16string(name);
 }
 
-// The test a document holds; null for bytes that are no test document.
-std::unique_ptr<CPNTest> ReadTest(std::span<const std::uint8_t> bytes)
-{
-    if (bytes.empty())
-        return nullptr;
-    try {
-        return ReadTestDocument(bytes).test;
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-}
-
 std::u16string UnreadableReason(std::u16string_view name)
 {
     return u"Súbor " + Name(name) +
@@ -209,7 +197,7 @@ std::vector<std::uint8_t> ServedFolder::StudentCopy(std::span<const std::uint8_t
     const std::optional<HandOut> handOut = gradebook.FindHandOut(login, testId);
     if (!handOut || !handOut->exam)
         return {document.begin(), document.end()};
-    const std::unique_ptr<CPNTest> test = ReadTest(document);
+    const std::unique_ptr<CPNTest> test = ReadTestOrNull(document);
     // An exam test still open never goes out with its key, released or not.
     if (!test || (handOut->released && !test->IsOpen()))
         return {document.begin(), document.end()};
@@ -290,7 +278,7 @@ RepairReport ServedFolder::Repair(std::chrono::milliseconds lockWait) const
         if (!IsUsableLogin(entry.login) || entry.document.empty())
             continue;
         const std::vector<std::uint8_t> current = ReadFile(entry.login, kMaxTestUpload);
-        const std::unique_ptr<CPNTest> test = ReadTest(current);
+        const std::unique_ptr<CPNTest> test = ReadTestOrNull(current);
         if (!test || test->GetOwner() != entry.login || test->GetID() != entry.testId ||
             current == entry.document)
             continue;

@@ -73,6 +73,20 @@ inline std::size_t GiveOutTests(const TempFolder& folder, std::vector<std::uniqu
     return GiveOutTests(ServedFolder(folder.Path()), std::move(given));
 }
 
+// Records in the gradebook that the test was handed in (no graded document), for tests of what
+// comes after a hand-in: only handed-in tests have solutions to release.
+inline void MarkHandedIn(const ServedFolder& served, std::u16string_view login, int id)
+{
+    const std::unique_ptr<Gradebook> gradebook = served.OpenGradebook();
+    HandInRecord record;
+    record.login = std::u16string(login);
+    record.testId = id;
+    record.handedInAt = 1;
+    Gradebook::Transaction transaction(*gradebook);
+    gradebook->Store(record, std::vector<std::uint8_t>());
+    transaction.Commit();
+}
+
 // Serves the folder on 127.0.0.1 on a free port; the service's notifications are dropped.
 inline std::unique_ptr<FileService> ServeOnLoopback(const TempFolder& folder,
                                                     FileServiceOptions options = FileServiceOptions())

@@ -4,6 +4,8 @@
 #include "server/admin/usercsv.h"
 #include "server/databaselock.h"
 
+#include "support/servedfolder.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,19 +13,6 @@
 #include <system_error>
 
 namespace {
-
-// The gradebook's record of a hand-in of the test: only handed-in tests have solutions to release.
-void MarkHandedIn(const ServedFolder& served, std::u16string_view login, int id)
-{
-    const std::unique_ptr<Gradebook> gradebook = served.OpenGradebook();
-    HandInRecord record;
-    record.login = std::u16string(login);
-    record.testId = id;
-    record.handedInAt = 1;
-    Gradebook::Transaction transaction(*gradebook);
-    gradebook->Store(record, std::vector<std::uint8_t>());
-    transaction.Commit();
-}
 
 std::unique_ptr<BrellisSession> Reopen(const std::filesystem::path& folder)
 {

@@ -2,6 +2,7 @@
 
 #include "model/prompt.h"
 #include "server/admin/resultstable.h"
+#include "support/servedfolder.h"
 #include "uitest.h"
 
 #include <QHeaderView>
@@ -12,19 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The gradebook's record of a hand-in of the test: only handed-in tests have solutions to release.
-void MarkHandedIn(const ServedFolder& served, std::u16string_view login, int id)
-{
-    const std::unique_ptr<Gradebook> gradebook = served.OpenGradebook();
-    HandInRecord record;
-    record.login = std::u16string(login);
-    record.testId = id;
-    record.handedInAt = 1;
-    Gradebook::Transaction transaction(*gradebook);
-    gradebook->Store(record, std::vector<std::uint8_t>());
-    transaction.Commit();
-}
 
 TEST(CResultsDlgTest, ShowsARowPerTestSortsAndExports)
 {
