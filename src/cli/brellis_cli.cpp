@@ -23,6 +23,13 @@ constexpr CliCommand kCommands[] = {
     {"extend", RunExtend,
      "extend LOGIN --minutes M --reason TEXT [--test ID] --as LOGIN [--dir D]\n"
      "      give a student's test extra minutes: his clock and the late mark count them"},
+    {"regrade", RunRegrade,
+     "regrade [--test ID] [--login L] [--reason TEXT] [--override-review] [--handin-budget S] --as LOGIN\n"
+     "        [--dir D]\n"
+     "      grade handed-in tests again with the keys testdb holds now; the gradebook keeps each grading"},
+    {"log", RunLog,
+     "log [--login L] [--dir D]\n"
+     "      print the log of hand-ins, reviews, extensions, regrades and releases"},
     {"release", RunRelease,
      "release --test ID | --all --as LOGIN [--dir D]\n"
      "      release the solutions of an exam test or of all: handed-in tests show their key"},

@@ -18,6 +18,11 @@ int RunGenerate(const std::vector<std::string>& args);
 int RunResults(const std::vector<std::string>& args);
 // extend LOGIN --minutes M --reason TEXT [--test ID] --as LOGIN [--dir D]: extra time for a test
 int RunExtend(const std::vector<std::string>& args);
+// regrade [--test ID] [--login L] [--reason TEXT] [--override-review] [--handin-budget S] --as LOGIN
+//         [--dir D]: handed-in tests graded again with the keys testdb holds now
+int RunRegrade(const std::vector<std::string>& args);
+// log [--login L] [--dir D]: the log of hand-ins, reviews, extensions, regrades and releases
+int RunLog(const std::vector<std::string>& args);
 // release --test ID | --all --as LOGIN [--dir D]: the solutions of exam tests to their students
 int RunRelease(const std::vector<std::string>& args);
 // bootstrap-password: stores a new bootstrap password read from BRELLIS_NEW_PASSWORD or a prompt

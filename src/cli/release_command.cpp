@@ -58,7 +58,7 @@ int RunRelease(const std::vector<std::string>& args)
     if (!users->CheckTeacher(FromUtf8(parsed->Value("--as")), FromUtf8(*password)))
         return Fail(3, "refused: " + parsed->Value("--as") + " is not a teacher or the password is wrong");
 
-    const std::optional<int> released = served.ReleaseSolutions(testId);
+    const std::optional<int> released = served.ReleaseSolutions(testId, FromUtf8(parsed->Value("--as")));
     if (!released)
         return Fail(2, "the gradebook in " + PathToUtf8(folder) + " cannot be opened; nothing was released");
     std::printf("%d tests released\n", *released);

@@ -263,15 +263,26 @@ private:
                 outcome = UploadOutcome{Reply::HandInRunning, {}, false};
             else
                 outcome = CheckHandIn(m_state->folder, login);
-            if (!outcome) {
+            if (outcome) {
+                Log(login, OutcomeText(*outcome));
+            } else {
                 if (!Send(Reply::MayModify))
                     return;
                 if (const auto upload = ReceiveTest(login, outcome))
-                    outcome = Grade(login, *upload);
+                    outcome = Grade(login, *upload); // logged with its grading
+                else
+                    Log(login, outcome ? OutcomeText(*outcome) : u"prenos sa nedokončil");
             }
         }
         if (outcome)
             Answer(*outcome);
+    }
+
+    // A hand-in refused before grading goes into the log all the same.
+    void Log(const std::u16string& login, const std::u16string& outcome)
+    {
+        LogHandInAttempt(m_state->folder, login, outcome, {}, m_state->Now(),
+                         [this](const std::string& line) { Notify(line); });
     }
 
     UploadOutcome Grade(const std::u16string& login, const std::vector<std::uint8_t>& upload)

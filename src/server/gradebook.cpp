@@ -2,6 +2,7 @@
 
 #include "model/archive.h"
 #include "model/textcodec.h"
+#include "sqlitestatement.h"
 
 #include <sqlite3.h>
 
@@ -9,94 +10,14 @@
 #include <system_error>
 #include <thread>
 
+using gradebook_sql::Failure;
+using gradebook_sql::Statement;
+
 namespace {
 
 // Only writers wait for each other (readers never block a writer in a write-ahead log), and a
 // write is a few milliseconds: a long wait means another program holds a write transaction.
 constexpr int kBusyMilliseconds = 10000;
-
-GradebookError Failure(sqlite3* db)
-{
-    const int code = sqlite3_errcode(db);
-    return GradebookError(sqlite3_errmsg(db), code == SQLITE_FULL);
-}
-
-// One prepared statement, finalized when it goes.
-class Statement
-{
-public:
-    Statement(sqlite3* db, const char* sql) : m_db(db)
-    {
-        if (sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr) != SQLITE_OK)
-            throw Failure(db);
-    }
-    ~Statement() { sqlite3_finalize(m_statement); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    Statement& Bind(int index, std::u16string_view text)
-    {
-        const std::string utf8 = ToUtf8(text);
-        return Check(sqlite3_bind_text(m_statement, index, utf8.data(), static_cast<int>(utf8.size()),
-                                       SQLITE_TRANSIENT));
-    }
-    Statement& Bind(int index, std::int64_t value)
-    {
-        return Check(sqlite3_bind_int64(m_statement, index, value));
-    }
-    Statement& Bind(int index, std::optional<std::int64_t> value)
-    {
-        return value ? Bind(index, *value) : BindNull(index);
-    }
-    Statement& BindNull(int index) { return Check(sqlite3_bind_null(m_statement, index)); }
-    Statement& Bind(int index, std::span<const std::uint8_t> bytes)
-    {
-        return Check(sqlite3_bind_blob64(m_statement, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT));
-    }
-
-    // True while a row is there to read.
-    bool Step()
-    {
-        const int result = sqlite3_step(m_statement);
-        if (result == SQLITE_ROW)
-            return true;
-        if (result != SQLITE_DONE)
-            throw Failure(m_db);
-        return false;
-    }
-
-    std::int64_t Integer(int column) const { return sqlite3_column_int64(m_statement, column); }
-    std::optional<std::int64_t> OptionalInteger(int column) const
-    {
-        if (sqlite3_column_type(m_statement, column) == SQLITE_NULL)
-            return std::nullopt;
-        return Integer(column);
-    }
-    std::u16string Text(int column) const
-    {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
-        return text ? FromUtf8(std::string_view(
-                          text, static_cast<std::size_t>(sqlite3_column_bytes(m_statement, column))))
-                    : std::u16string();
-    }
-    std::vector<std::uint8_t> Blob(int column) const
-    {
-        const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(m_statement, column));
-        return bytes ? std::vector<std::uint8_t>(bytes, bytes + sqlite3_column_bytes(m_statement, column))
-                     : std::vector<std::uint8_t>();
-    }
-
-private:
-    Statement& Check(int result)
-    {
-        if (result != SQLITE_OK)
-            throw Failure(m_db);
-        return *this;
-    }
-
-    sqlite3* m_db;
-    sqlite3_stmt* m_statement = nullptr;
-};
 
 constexpr const char* kSchema = R"(
 CREATE TABLE handin (
@@ -151,6 +72,42 @@ CREATE TABLE extension (
     granted_at INTEGER NOT NULL
 );
 PRAGMA user_version = 3;
+)";
+
+// Version 4 marks the teacher's points per question and keeps every grading and an append-only
+// log of hand-ins, reviews, extensions, regrades and releases. Neither history may change once
+// written: the database itself refuses, whoever asks.
+constexpr const char* kHistorySchema = R"(
+ALTER TABLE question_points ADD COLUMN reviewed INTEGER NOT NULL DEFAULT 0;
+CREATE TABLE grading (
+    login TEXT NOT NULL,
+    test_id INTEGER NOT NULL,
+    graded_at INTEGER NOT NULL,
+    reason TEXT NOT NULL,
+    graded_by TEXT NOT NULL,
+    earned_before INTEGER,
+    earned_after INTEGER NOT NULL,
+    pending_before INTEGER,
+    pending_after INTEGER NOT NULL,
+    maximum INTEGER NOT NULL,
+    points_before TEXT NOT NULL,
+    points_after TEXT NOT NULL
+);
+CREATE TABLE log (
+    sequence INTEGER PRIMARY KEY AUTOINCREMENT,
+    at INTEGER NOT NULL,
+    login TEXT NOT NULL,
+    test_id INTEGER,
+    event TEXT NOT NULL,
+    outcome TEXT NOT NULL,
+    digest TEXT NOT NULL,
+    actor TEXT NOT NULL
+);
+CREATE TRIGGER log_kept BEFORE UPDATE ON log BEGIN SELECT RAISE(ABORT, 'the log is append-only'); END;
+CREATE TRIGGER log_not_removed BEFORE DELETE ON log BEGIN SELECT RAISE(ABORT, 'the log is append-only'); END;
+CREATE TRIGGER grading_kept BEFORE UPDATE ON grading BEGIN SELECT RAISE(ABORT, 'gradings are kept'); END;
+CREATE TRIGGER grading_not_removed BEFORE DELETE ON grading BEGIN SELECT RAISE(ABORT, 'gradings are kept'); END;
+PRAGMA user_version = 4;
 )";
 
 constexpr const char* kRecordColumns =
@@ -219,6 +176,8 @@ std::unique_ptr<Gradebook> Gradebook::OpenOnce(const std::filesystem::path& file
     else if (found != kSchemaVersion && !(mode == Mode::ReadOnly && found >= 1 && found < kSchemaVersion))
         throw GradebookError("the gradebook has schema version " + std::to_string(found) + ", not " +
                              std::to_string(kSchemaVersion));
+    else
+        gradebook->m_version = found;
     return gradebook;
 }
 
@@ -255,6 +214,8 @@ void Gradebook::CreateSchema()
         Execute(kHandOutSchema);
     if (found < 3)
         Execute(kExtensionSchema);
+    if (found < 4)
+        Execute(kHistorySchema);
     transaction.Commit();
 }
 
@@ -307,13 +268,17 @@ std::vector<HandInRecord> Gradebook::Select(const char* where, std::u16string_vi
         records.push_back(std::move(record));
     }
     for (HandInRecord& record : records) {
-        Statement points(m_db, "SELECT question_id, title, points, max_points FROM question_points "
-                               "WHERE login = ?1 AND test_id = ?2 ORDER BY position");
+        // A reader of an older gradebook finds no reviewed marks.
+        Statement points(m_db, m_version >= 4
+                                   ? "SELECT question_id, title, points, max_points, reviewed FROM question_points "
+                                     "WHERE login = ?1 AND test_id = ?2 ORDER BY position"
+                                   : "SELECT question_id, title, points, max_points, 0 FROM question_points "
+                                     "WHERE login = ?1 AND test_id = ?2 ORDER BY position");
         points.Bind(1, record.login).Bind(2, std::int64_t{record.testId});
         while (points.Step())
             record.questions.push_back({static_cast<int>(points.Integer(0)), points.Text(1),
-                                        static_cast<int>(points.Integer(2)),
-                                        static_cast<int>(points.Integer(3))});
+                                        static_cast<int>(points.Integer(2)), static_cast<int>(points.Integer(3)),
+                                        points.Integer(4) != 0});
     }
     return records;
 }
@@ -360,7 +325,7 @@ void Gradebook::Store(const HandInRecord& record, std::span<const std::uint8_t> 
     std::int64_t position = 0;
     for (const QuestionPoints& question : record.questions) {
         Statement insert(m_db, "INSERT INTO question_points (login, test_id, position, question_id, title, "
-                               "points, max_points) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+                               "points, max_points, reviewed) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
         insert.Bind(1, record.login)
             .Bind(2, std::int64_t{record.testId})
             .Bind(3, position++)
@@ -368,6 +333,7 @@ void Gradebook::Store(const HandInRecord& record, std::span<const std::uint8_t> 
             .Bind(5, question.title)
             .Bind(6, std::int64_t{question.points})
             .Bind(7, std::int64_t{question.maxPoints})
+            .Bind(8, std::int64_t{question.reviewed ? 1 : 0})
             .Step();
     }
 }
@@ -397,7 +363,8 @@ std::optional<HandOut> Gradebook::FindHandOut(std::u16string_view login, int tes
     return HandOut{select.Integer(0) != 0, select.Integer(1) != 0};
 }
 
-std::vector<std::pair<std::u16string, int>> Gradebook::ReleaseSolutions(std::optional<int> testId)
+std::vector<std::pair<std::u16string, int>> Gradebook::ReleaseSolutions(std::optional<int> testId,
+                                                                     std::u16string_view actor, std::int64_t when)
 {
     Transaction transaction(*this);
     std::vector<std::pair<std::u16string, int>> released;
@@ -418,6 +385,8 @@ std::vector<std::pair<std::u16string, int>> Gradebook::ReleaseSolutions(std::opt
     for (const auto& [login, id] : released) {
         Statement update(m_db, "UPDATE hand_out SET released = 1 WHERE login = ?1 AND test_id = ?2");
         update.Bind(1, login).Bind(2, std::int64_t{id}).Step();
+        AppendLog({0, when, login, id, std::u16string(LogEventName(LogEvent::Release)), u"riešenie zverejnené", {},
+                   std::u16string(actor)});
     }
     transaction.Commit();
     return released;
@@ -436,6 +405,9 @@ void Gradebook::GrantExtension(std::u16string_view login, int testId, std::int64
         .Bind(5, grantedBy)
         .Bind(6, when)
         .Step();
+    AppendLog({0, when, std::u16string(login), testId, std::u16string(LogEventName(LogEvent::Extension)),
+               u"+" + FromUtf8(std::to_string(seconds / 60)) + u" min: " + std::u16string(reason), {},
+               std::u16string(grantedBy)});
     transaction.Commit();
 }
 

@@ -45,6 +45,7 @@ struct QuestionPoints
     std::u16string title;
     int points = 0; // -1: left to the teacher
     int maxPoints = 0;
+    bool reviewed = false; // the points are the teacher's: a regrade keeps them unless told not to
 };
 
 // Times are seconds since 1970-01-01 UTC.
@@ -62,6 +63,53 @@ struct HandInRecord
     std::u16string reviewedBy; // empty until a teacher stored his review
     std::optional<std::int64_t> reviewedAt;
     std::vector<QuestionPoints> questions; // in the order of the test's list
+};
+
+// One grading of a handed-in test: the hand-in's own, a teacher's review or a regrade. The
+// gradebook keeps them all; the record holds the latest.
+struct GradingEntry
+{
+    std::u16string login;
+    int testId = 0;
+    std::int64_t at = 0;
+    std::u16string reason;
+    std::u16string by; // the teacher, or the student for the hand-in itself
+    std::optional<int> earnedBefore; // nothing for the hand-in itself
+    int earnedAfter = 0;
+    std::optional<int> pendingBefore;
+    int pendingAfter = 0;
+    int maximum = 0;
+    std::u16string pointsBefore; // the questions' points in the order of the test, "3 0 ? 2"
+    std::u16string pointsAfter;
+};
+
+// The questions' points as a grading entry keeps them: "?" for points left to the teacher.
+std::u16string PointsList(const std::vector<QuestionPoints>& questions);
+
+// What the log of hand-ins records.
+enum class LogEvent
+{
+    HandIn,    // a student's hand-in, accepted or refused
+    Review,    // a teacher's upload of a student's test
+    Extension, // extra time given
+    Regrade,   // a handed-in test graded again
+    Release,   // the solutions released to the student
+};
+
+// The word the log shows and keeps for an event.
+std::u16string_view LogEventName(LogEvent event);
+
+// One entry of the log: appended, never changed or removed (the database refuses both).
+struct LogEntry
+{
+    std::int64_t sequence = 0; // given by the gradebook, in the order of appending
+    std::int64_t at = 0;       // the server's time
+    std::u16string login;      // the student concerned
+    std::optional<int> testId;
+    std::u16string event;   // LogEventName
+    std::u16string outcome; // the reply, or what was done, in the operator's words
+    std::string digest;     // SHA-256 of the uploaded bytes in hex; empty when nothing arrived
+    std::u16string actor;   // who did it: the student, or the teacher
 };
 
 // A hand-in is late when it comes later than the time limit after the first download, with two
@@ -124,16 +172,29 @@ public:
     // Nothing for a test handed out before the gradebook kept this: such a test is a practice test.
     std::optional<HandOut> FindHandOut(std::u16string_view login, int testId) const;
     // Releases the solutions of the handed-in exam test with that id, or of every handed-in exam
-    // test; the records released, as login and test id.
-    std::vector<std::pair<std::u16string, int>> ReleaseSolutions(std::optional<int> testId);
+    // test; the records released, as login and test id. Each release is logged as the actor's.
+    std::vector<std::pair<std::u16string, int>> ReleaseSolutions(std::optional<int> testId,
+                                                                 std::u16string_view actor, std::int64_t when);
 
-    // Gives the student's test extra time (added to what he has already); in its own transaction.
+    // Gives the student's test extra time (added to what he has already) and logs it; in its own
+    // transaction.
     void GrantExtension(std::u16string_view login, int testId, std::int64_t seconds,
                         std::u16string_view reason, std::u16string_view grantedBy, std::int64_t when);
     // The extra time the test has been given, in seconds; 0 when none.
     std::int64_t ExtraSeconds(std::u16string_view login, int testId) const;
 
-    static constexpr int kSchemaVersion = 3;
+    // Keeps a grading of a handed-in test; within the caller's transaction.
+    void AddGrading(const GradingEntry& entry);
+    // Every grading of the test, oldest first.
+    std::vector<GradingEntry> Gradings(std::u16string_view login, int testId) const;
+
+    // Appends an entry to the log (its sequence and nothing else is the gradebook's); within the
+    // caller's transaction when there is one, so that what is logged and what is done go together.
+    void AppendLog(const LogEntry& entry);
+    // The log, oldest first; only the entries about that student when a login is given.
+    std::vector<LogEntry> Log(std::optional<std::u16string_view> login = std::nullopt) const;
+
+    static constexpr int kSchemaVersion = 4;
 
 private:
     explicit Gradebook(sqlite3* db);
@@ -143,4 +204,6 @@ private:
     std::vector<HandInRecord> Select(const char* where, std::u16string_view login, int testId) const;
 
     sqlite3* m_db;
+    // The schema found: a reader may open an older gradebook, which lacks the newer tables.
+    std::int64_t m_version = kSchemaVersion;
 };

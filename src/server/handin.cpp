@@ -7,6 +7,8 @@
 #include "questions/testdocument.h"
 #include "servedfolder.h"
 #include "testdb.h"
+#include "gradingsteps.h"
+#include "uploaddigest.h"
 
 #include <algorithm>
 #include <exception>
@@ -25,48 +27,10 @@ UploadOutcome Refused(Reply reply, std::u16string detail = {})
     return {reply, std::move(detail), false};
 }
 
-// A copy of the server's test that shares nothing with it (the tests of "testdb" share their
-// questions). Its list has the order of the file the student was handed.
-std::unique_ptr<CPNTest> CopyTest(const CPNTest& test)
-{
-    return ReadTestOrNull(WriteTestDocument(false, &test));
-}
-
-const CPNTest* FindTest(const CPNTestDB& tests, std::u16string_view login, int id)
-{
-    for (const auto& test : tests.Tests()) {
-        if (test->GetOwner() == login && test->GetID() == id)
-            return test.get();
-    }
-    return nullptr;
-}
-
 bool IsHandedIn(const Gradebook& gradebook, std::u16string_view login, int id)
 {
     const std::optional<HandInRecord> record = gradebook.Find(login, id);
     return record && record->handedInAt;
-}
-
-// The server grades with nobody to ask: a long comparison goes on until the hand-in's budget ends.
-class ServerPrompt : public Prompt
-{
-public:
-    bool AskYesNo(const std::u16string&) override { return true; }
-    void Tell(const std::u16string& message) override { told.push_back(message); }
-    std::vector<std::u16string> told;
-};
-
-// The points of the questions as the workbench lists them once it has loaded the test's file.
-void FillPoints(HandInRecord& record, const CPNTest& test)
-{
-    record.questions.clear();
-    for (const auto& question : test.Questions())
-        record.questions.push_back(
-            {question->GetID(), question->GetTitle(), question->GetPoints(), question->GetMaxPoints()});
-    const TestTotals totals = test.Totals();
-    record.earned = totals.earned;
-    record.pending = totals.pending;
-    record.maximum = totals.maximum;
 }
 
 std::unique_ptr<CPNPetriNet> CopyNet(const CPNPetriNet& net)
@@ -101,17 +65,6 @@ bool UniqueIds(const CPNTest& test)
     return true;
 }
 
-std::u16string Who(std::u16string_view login, int testId)
-{
-    return std::u16string(login) + u", test " + Number(testId);
-}
-
-std::string Points(const HandInRecord& record)
-{
-    return std::to_string(record.earned) + " z " + std::to_string(record.maximum) +
-           (record.pending ? " *" : "");
-}
-
 // A failure the probe makes up for a step, or none.
 std::error_code Probe(const HandInOptions& options, HandInStep step)
 {
@@ -119,6 +72,24 @@ std::error_code Probe(const HandInOptions& options, HandInStep step)
 }
 
 } // namespace
+
+std::u16string OutcomeText(const UploadOutcome& outcome)
+{
+    std::u16string text(ReplyText(outcome.reply));
+    if (!outcome.detail.empty())
+        text += u" " + outcome.detail;
+    return text;
+}
+
+void LogHandInAttempt(const ServedFolder& folder, std::u16string_view login, std::u16string_view outcome,
+                      std::span<const std::uint8_t> upload, std::int64_t now, const HandInNotify& notify)
+{
+    AppendToLog(folder,
+                {0, now, std::u16string(login), std::nullopt, std::u16string(LogEventName(LogEvent::HandIn)),
+                 std::u16string(outcome), upload.empty() ? std::string() : UploadDigest(upload),
+                 std::u16string(login)},
+                notify);
+}
 
 AnswerPairing PairQuestions(const CPNTest& server, const CPNTest& upload)
 {
@@ -213,19 +184,23 @@ std::optional<UploadOutcome> CheckHandIn(const ServedFolder& folder, std::u16str
     return Refused(hasTest ? Reply::AlreadyHandedIn : Reply::NothingToHandIn);
 }
 
-UploadOutcome HandInTest(const ServedFolder& folder, std::u16string_view login,
-                         std::span<const std::uint8_t> upload, std::int64_t now, const HandInOptions& options,
-                         const HandInNotify& notify)
+namespace {
+
+// The hand-in without the log of its refusals; an accepted one is logged with its commit.
+UploadOutcome GradeHandIn(const ServedFolder& folder, std::u16string_view login,
+                          std::span<const std::uint8_t> upload, std::int64_t now, const HandInOptions& options,
+                          const HandInNotify& notify, std::optional<int>& testId)
 {
     const std::unique_ptr<CPNTest> answers = ReadTestOrNull(upload);
     if (!answers)
         return Refused(Reply::NotATest);
+    testId = answers->GetID();
     if (answers->GetOwner() != login)
         return Refused(Reply::NotYours);
     CPNTestDB tests;
     if (folder.ReadTests(tests) != DatabaseLoad::Loaded)
         return Refused(Reply::NoTestDatabase);
-    const CPNTest* assigned = FindTest(tests, login, answers->GetID());
+    const CPNTest* assigned = FindAssignedTest(tests, login, answers->GetID());
     if (!assigned)
         return Refused(Reply::NotAssigned);
     const std::u16string who = Who(login, assigned->GetID());
@@ -254,6 +229,7 @@ UploadOutcome HandInTest(const ServedFolder& folder, std::u16string_view login,
         const std::vector<std::uint8_t> document = WriteTestDocument(false, graded.get());
 
         HandInRecord record;
+        UploadOutcome outcome;
         {
             if (const std::error_code error = Probe(options, HandInStep::Commit))
                 throw GradebookError(error.message(), IsDiskFull(error));
@@ -277,15 +253,19 @@ UploadOutcome HandInTest(const ServedFolder& folder, std::u16string_view login,
             record.late = IsLateHandIn(record.timeLimit + extra, record.downloadedAt, now);
             FillPoints(record, *graded);
             gradebook->Store(record, document);
+            outcome = {record.late ? Reply::HandedInLate : Reply::HandedIn,
+                       u"Prijaté odpovede na " + Number(taken) + u" z " +
+                           Number(static_cast<long long>(graded->Questions().size())) + u" otázok.",
+                       false, record.testId};
+            gradebook->AddGrading(GradingOf(std::nullopt, record, now, u"odovzdanie", login));
+            gradebook->AppendLog({0, now, std::u16string(login), record.testId,
+                                  std::u16string(LogEventName(LogEvent::HandIn)), OutcomeText(outcome),
+                                  UploadDigest(upload), std::u16string(login)});
             transaction.Commit();
         }
 
         // From here the hand-in is kept whatever happens: what is derived from it and cannot be
         // written now is repaired from the gradebook later.
-        UploadOutcome outcome{record.late ? Reply::HandedInLate : Reply::HandedIn,
-                              u"Prijaté odpovede na " + Number(taken) + u" z " +
-                                  Number(static_cast<long long>(graded->Questions().size())) + u" otázok.",
-                              false};
         std::error_code fileError = Probe(options, HandInStep::StudentFile);
         if (!fileError)
             fileError =
@@ -313,7 +293,7 @@ UploadOutcome HandInTest(const ServedFolder& folder, std::u16string_view login,
             notify("Súbor testdb sa nepodarilo zapísať: " + ToUtf8(who) +
                    " v ňom zostáva zatiaľ otvorený, opraví sa z databázy výsledkov.");
         }
-        notify("Odovzdaný test: " + ToUtf8(who) + ", " + Points(record) + (record.late ? ", po čase" : ""));
+        notify("Odovzdaný test: " + ToUtf8(who) + ", " + PointsText(record) + (record.late ? ", po čase" : ""));
         return outcome;
     } catch (const GradebookError& error) {
         notify("Odovzdanie " + ToUtf8(who) + " sa nepodarilo zapísať do databázy výsledkov: " + error.what());
@@ -321,9 +301,8 @@ UploadOutcome HandInTest(const ServedFolder& folder, std::u16string_view login,
     }
 }
 
-UploadOutcome StoreTeacherUpload(const ServedFolder& folder, std::u16string_view student,
-                                 std::u16string_view teacher, std::span<const std::uint8_t> upload,
-                                 std::int64_t now, const HandInNotify& notify)
+UploadOutcome ReviewHandIn(const ServedFolder& folder, std::u16string_view student, std::u16string_view teacher,
+                           std::span<const std::uint8_t> upload, std::int64_t now, const HandInNotify& notify)
 {
     const std::unique_ptr<CPNTest> reviewed = ReadTestOrNull(upload);
     if (!reviewed)
@@ -342,9 +321,10 @@ UploadOutcome StoreTeacherUpload(const ServedFolder& folder, std::u16string_view
                 // Not handed in: the teacher hands the test out as it is.
                 if (const std::error_code error = folder.WriteFile(student, upload))
                     return Refused(IsDiskFull(error) ? Reply::DiskFull : Reply::NotStored);
-                return {Reply::TestStored, {}, false};
+                return {Reply::TestStored, {}, false, reviewed->GetID()};
             }
             record = std::move(*found);
+            const HandInRecord before = record;
 
             // The review goes on the graded test the server keeps; only the points are the teacher's.
             const std::unique_ptr<CPNTest> result =
@@ -361,18 +341,30 @@ UploadOutcome StoreTeacherUpload(const ServedFolder& folder, std::u16string_view
                                                                 u" musia byť od -1 do " +
                                                                 Number(question->GetMaxPoints()) + u".");
             }
-            for (const auto& [question, review] : pairing.pairs)
+            // Points the teacher changed are his from now on: a regrade keeps them.
+            std::set<int> changed;
+            for (const auto& [question, review] : pairing.pairs) {
+                if (review->GetPoints() != question->GetPoints())
+                    changed.insert(question->GetID());
                 question->SetPoints(static_cast<std::int16_t>(review->GetPoints()));
+            }
             document = WriteTestDocument(false, result.get());
             FillPoints(record, *result);
+            for (QuestionPoints& question : record.questions)
+                question.reviewed = question.reviewed || changed.contains(question.questionId);
             record.reviewedBy = std::u16string(teacher);
             record.reviewedAt = now;
             gradebook->Store(record, document);
+            gradebook->AddGrading(GradingOf(before, record, now, u"hodnotenie učiteľa", teacher));
+            gradebook->AppendLog({0, now, std::u16string(student), record.testId,
+                                  std::u16string(LogEventName(LogEvent::Review)),
+                                  std::u16string(ReplyText(Reply::ReviewStored)), UploadDigest(upload),
+                                  std::u16string(teacher)});
             transaction.Commit();
         }
 
         // The student's file takes the review unless a newer test has been handed out meanwhile.
-        UploadOutcome outcome{Reply::ReviewStored, {}, false};
+        UploadOutcome outcome{Reply::ReviewStored, {}, false, record.testId};
         const std::unique_ptr<CPNTest> current = ReadTestOrNull(folder.ReadFile(student, kMaxTestUpload));
         if (!current || current->GetID() == reviewed->GetID()) {
             if (const std::error_code error = folder.WriteFile(
@@ -382,12 +374,44 @@ UploadOutcome StoreTeacherUpload(const ServedFolder& folder, std::u16string_view
                        "); obnoví sa z databázy výsledkov.");
             }
         }
-        notify("Hodnotenie: " + ToUtf8(who) + ", " + Points(record) + ", " + ToUtf8(teacher));
+        notify("Hodnotenie: " + ToUtf8(who) + ", " + PointsText(record) + ", " + ToUtf8(teacher));
         return outcome;
     } catch (const GradebookError& error) {
         notify("Hodnotenie " + ToUtf8(who) + " sa nepodarilo zapísať do databázy výsledkov: " + error.what());
         return Refused(error.DiskFull() || folder.DiskFull() ? Reply::DiskFull : Reply::NoGradebook);
     }
+}
+
+} // namespace
+
+UploadOutcome HandInTest(const ServedFolder& folder, std::u16string_view login,
+                         std::span<const std::uint8_t> upload, std::int64_t now, const HandInOptions& options,
+                         const HandInNotify& notify)
+{
+    std::optional<int> testId;
+    UploadOutcome outcome = GradeHandIn(folder, login, upload, now, options, notify, testId);
+    if (!outcome.Accepted()) {
+        outcome.testId = testId;
+        AppendToLog(folder,
+                    {0, now, std::u16string(login), testId, std::u16string(LogEventName(LogEvent::HandIn)),
+                     OutcomeText(outcome), UploadDigest(upload), std::u16string(login)},
+                    notify);
+    }
+    return outcome;
+}
+
+UploadOutcome StoreTeacherUpload(const ServedFolder& folder, std::u16string_view student,
+                                 std::u16string_view teacher, std::span<const std::uint8_t> upload,
+                                 std::int64_t now, const HandInNotify& notify)
+{
+    UploadOutcome outcome = ReviewHandIn(folder, student, teacher, upload, now, notify);
+    // A stored review is logged with its commit.
+    if (outcome.reply != Reply::ReviewStored)
+        AppendToLog(folder,
+                    {0, now, std::u16string(student), outcome.testId, std::u16string(LogEventName(LogEvent::Review)),
+                     OutcomeText(outcome), UploadDigest(upload), std::u16string(teacher)},
+                    notify);
+    return outcome;
 }
 
 std::optional<std::vector<std::uint8_t>> TestAsServed(const ServedFolder& folder, std::u16string_view login,

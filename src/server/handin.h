@@ -9,6 +9,7 @@
 // points of its questions are taken. Every function answers with an outcome that the service
 // turns into its reply; none touches a socket.
 
+#include "gradingsteps.h"
 #include "protocol/protocol.h"
 #include "questions/grading.h"
 #include "questions/test.h"
@@ -26,14 +27,12 @@
 
 class ServedFolder;
 
-// Where the outcome of a hand-in is told to the operator, one line at a time.
-using HandInNotify = std::function<void(const std::string& line)>;
-
 struct UploadOutcome
 {
     Reply reply = Reply::NotStored;
     std::u16string detail;     // said after the reply's text
     bool repairNeeded = false; // recorded, but a file derived from the gradebook is not written yet
+    std::optional<int> testId; // the test the upload was for, once known
 
     bool Accepted() const { return ReplyText(reply).front() == u'#'; }
 };
@@ -79,12 +78,21 @@ int ApplyAnswers(const AnswerPairing& pairing);
 std::optional<UploadOutcome> CheckHandIn(const ServedFolder& folder, std::u16string_view login);
 
 // The whole upload of a student has arrived: grades and records it, or refuses it and changes
-// nothing. now is in seconds since 1970 (UTC).
+// nothing but the log, which keeps every attempt with the digest of the upload. now is in
+// seconds since 1970 (UTC).
 UploadOutcome HandInTest(const ServedFolder& folder, std::u16string_view login,
                          std::span<const std::uint8_t> upload, std::int64_t now, const HandInOptions& options,
                          const HandInNotify& notify);
 
-// A teacher's upload of the file of the student's login. A test of the student that was handed
+// A hand-in the service refused before grading it (before its data came, or because it did not
+// come whole) goes into the log with the reason; upload is what arrived, if anything.
+void LogHandInAttempt(const ServedFolder& folder, std::u16string_view login, std::u16string_view outcome,
+                      std::span<const std::uint8_t> upload, std::int64_t now, const HandInNotify& notify);
+
+// The text the log keeps for an outcome: the reply and its detail.
+std::u16string OutcomeText(const UploadOutcome& outcome);
+
+// A teacher's upload of the file of the student's login; logged, whatever comes of it. A test of the student that was handed
 // in becomes the reviewed result (the teacher's points, checked against each question's maximum,
 // nothing graded again); any other test of that student is stored as it is, as a test handed
 // out to him. Anything that is not a test of that student is refused.

@@ -219,11 +219,14 @@ std::error_code ServedFolder::HandOutTest(const CPNTest& test, bool exam) const
     }
 }
 
-std::optional<int> ServedFolder::ReleaseSolutions(std::optional<int> testId) const
+std::optional<int> ServedFolder::ReleaseSolutions(std::optional<int> testId, std::u16string_view actor) const
 {
     std::size_t released = 0;
+    const std::int64_t now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     try {
-        released = OpenGradebook()->ReleaseSolutions(testId).size();
+        released = OpenGradebook()->ReleaseSolutions(testId, actor, now).size();
     } catch (const GradebookError&) {
         return std::nullopt;
     }

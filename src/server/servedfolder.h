@@ -144,8 +144,8 @@ public:
     std::error_code HandOutTest(const CPNTest& test, bool exam) const;
     // Releases the solutions of the handed-in exam test with that id, or of every handed-in exam
     // test: the students' files take the graded test with its key. The number of tests released,
-    // or nothing when the gradebook cannot be opened.
-    std::optional<int> ReleaseSolutions(std::optional<int> testId) const;
+    // or nothing when the gradebook cannot be opened. Each release is logged as the actor's.
+    std::optional<int> ReleaseSolutions(std::optional<int> testId, std::u16string_view actor) const;
 
     // When a service starts on the folder: removes the temporary files of writes that were cut
     // off, creates or recovers the gradebook, and repairs what is derived from it.

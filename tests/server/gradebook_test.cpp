@@ -79,6 +79,40 @@ TEST(GradebookTest, AFileThatIsNoGradebookIsRefused)
     EXPECT_THROW(Gradebook::Open(newer), GradebookError);
 }
 
+TEST(GradebookTest, AGradebookOfTheFirstVersionIsTakenOverWithItsRecords)
+{
+    TempFolder folder;
+    const auto file = folder.Path() / "gradebook";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE handin (login TEXT NOT NULL, test_id INTEGER NOT NULL, downloaded_at "
+                           "INTEGER, handed_in_at INTEGER, time_limit INTEGER NOT NULL DEFAULT 0, late INTEGER NOT "
+                           "NULL DEFAULT 0, earned INTEGER NOT NULL DEFAULT 0, pending INTEGER NOT NULL DEFAULT 0, "
+                           "maximum INTEGER NOT NULL DEFAULT 0, reviewed_by TEXT, reviewed_at INTEGER, document "
+                           "BLOB, PRIMARY KEY (login, test_id));"
+                           "CREATE TABLE question_points (login TEXT NOT NULL, test_id INTEGER NOT NULL, position "
+                           "INTEGER NOT NULL, question_id INTEGER NOT NULL, title TEXT NOT NULL, points INTEGER NOT "
+                           "NULL, max_points INTEGER NOT NULL, PRIMARY KEY (login, test_id, position));"
+                           "INSERT INTO handin (login, test_id, handed_in_at, earned, maximum) VALUES ('jan', 3, 9, 4, 6);"
+                           "INSERT INTO question_points VALUES ('jan', 3, 0, 1, 'Vyber', 4, 6);"
+                           "PRAGMA user_version = 1;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    const std::unique_ptr<Gradebook> gradebook = Gradebook::Open(file);
+    const std::optional<HandInRecord> record = gradebook->Find(u"jan", 3);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->earned, 4);
+    ASSERT_EQ(record->questions.size(), 1u);
+    EXPECT_FALSE(record->questions[0].reviewed);
+    gradebook->GrantExtension(u"jan", 3, 120, u"výpadok", u"boss", 10);
+    EXPECT_EQ(gradebook->ExtraSeconds(u"jan", 3), 120);
+    ASSERT_EQ(gradebook->Log().size(), 1u);
+    EXPECT_EQ(gradebook->Log()[0].outcome, u"+2 min: výpadok");
+}
+
 TEST(GradebookTest, LateMeansAfterTheLimitAndTheGrace)
 {
     const struct

@@ -13,9 +13,11 @@
 #include "server/databaselock.h"
 #include "server/fileservice.h"
 #include "server/gradebook.h"
+#include "server/regrade.h"
 #include "server/servedfolder.h"
 #include "server/testdb.h"
 #include "server/testgenerator.h"
+#include "server/uploaddigest.h"
 #include "support/rawclient.h"
 #include "support/servedfolder.h"
 
@@ -785,7 +787,7 @@ TEST_F(HandInTest, AnExamTestTravelsWithoutItsKeyUntilTheSolutionsAreReleased)
     EXPECT_FALSE(HasKey(*graded)) << "points, not the key, until the solutions are released";
     EXPECT_EQ(graded->Totals().earned, 5 + 4 + 10);
 
-    EXPECT_EQ(store.ReleaseSolutions(3), 1);
+    EXPECT_EQ(store.ReleaseSolutions(3, u"boss"), 1);
     graded = Fetch(u"jan", u"pw", u"jan");
     ASSERT_TRUE(graded);
     EXPECT_TRUE(HasKey(*graded));
@@ -825,6 +827,186 @@ TEST_F(HandInTest, ExtraTimeCountsForTheClockAndTheLateMark)
     now = first + 721;
     EXPECT_EQ(HandIn("jan", "pw", *test).second, kHandedIn);
     EXPECT_FALSE(Record(u"jan", 3)->late);
+}
+
+// The teacher corrects the key of jan's choose question in "testdb": b is right too.
+void CorrectChooseKey(const ServedFolder& store)
+{
+    ASSERT_TRUE(store.Change(FolderPart::Tests, [](FolderDatabases& databases) {
+                         for (const auto& test : databases.tests.Tests()) {
+                             if (test->GetOwner() == u"jan" && test->SelectByID(1))
+                                 test->GetCurrent()->SetKeyTick(1, true);
+                         }
+                         return true;
+                     }).Done());
+}
+
+RegradeRequest Regrading(std::int64_t now, bool overrideReview = false)
+{
+    RegradeRequest request;
+    request.login = u"jan";
+    request.reason = u"oprava kľúča";
+    request.teacher = u"boss";
+    request.now = now;
+    request.overrideReview = overrideReview;
+    return request;
+}
+
+TEST_F(HandInTest, ARegradeAfterACorrectedKeyChangesThePointsAndKeepsTheHistory)
+{
+    const ServedFolder store(folder.Path());
+    std::unique_ptr<CPNTest> test = Fetch(u"jan", u"pw", u"jan");
+    ASSERT_TRUE(test);
+    Answer(*test);
+    ASSERT_EQ(HandIn("jan", "pw", *test).second, kHandedIn);
+    EXPECT_EQ(Record(u"jan", 3)->earned, 5 + 4 + 10);
+    // The teacher grades the drawing: 4 points that are his.
+    std::unique_ptr<CPNTest> review = Fetch(u"boss", u"secret", u"jan");
+    ASSERT_TRUE(review);
+    Question(*review, 4).SetPoints(4);
+    ASSERT_EQ(Store("boss", "secret", "jan", WriteTestDocument(false, review.get())).second,
+              Line(u"#Hodnotenie testu bolo uložené."));
+
+    CorrectChooseKey(store);
+    now += 60;
+    const RegradeReport report = RegradeHandIns(store, Regrading(now), [](const std::string&) {});
+    ASSERT_TRUE(report.failure.empty());
+    ASSERT_EQ(report.tests.size(), 1u);
+    EXPECT_TRUE(report.tests[0].regraded) << ToUtf8(report.tests[0].problem);
+    EXPECT_EQ(report.tests[0].earnedBefore, 5 + 4 + 10 + 4);
+    EXPECT_EQ(report.tests[0].earnedAfter, 10 + 4 + 10 + 4) << "the choose question right now, the review kept";
+
+    const HandInRecord record = *Record(u"jan", 3);
+    EXPECT_EQ(record.earned, 28);
+    EXPECT_EQ(record.reviewedBy, u"boss") << "the review stays the review";
+    const std::vector<GradingEntry> gradings = store.OpenGradebook()->Gradings(u"jan", 3);
+    ASSERT_EQ(gradings.size(), 3u);
+    EXPECT_EQ(gradings[0].reason, u"odovzdanie");
+    EXPECT_FALSE(gradings[0].earnedBefore);
+    EXPECT_EQ(gradings[1].reason, u"hodnotenie učiteľa");
+    EXPECT_EQ(gradings[1].pointsBefore, u"? 10 4 5");
+    EXPECT_EQ(gradings[1].pointsAfter, u"4 10 4 5");
+    EXPECT_EQ(gradings[2].reason, u"oprava kľúča");
+    EXPECT_EQ(gradings[2].by, u"boss");
+    EXPECT_EQ(gradings[2].at, now.load());
+    EXPECT_EQ(gradings[2].earnedBefore, 23);
+    EXPECT_EQ(gradings[2].earnedAfter, 28);
+    EXPECT_EQ(gradings[2].pointsAfter, u"4 10 4 10");
+
+    // The student's file shows the new points, still without the key of an exam.
+    const std::unique_ptr<CPNTest> graded = Fetch(u"jan", u"pw", u"jan");
+    ASSERT_TRUE(graded);
+    EXPECT_EQ(Question(*graded, 1).GetPoints(), 10);
+    EXPECT_EQ(graded->Totals().earned, 28);
+
+    // Asked to, the regrade takes the drawing back from the teacher.
+    const RegradeReport again = RegradeHandIns(store, Regrading(now, true), [](const std::string&) {});
+    ASSERT_EQ(again.tests.size(), 1u);
+    EXPECT_EQ(again.tests[0].pendingAfter, 5) << "the drawing's 5 points wait for the teacher again";
+    EXPECT_EQ(Record(u"jan", 3)->earned, 24);
+    EXPECT_EQ(store.OpenGradebook()->Gradings(u"jan", 3).size(), 4u);
+    EXPECT_TRUE(RegradeHandIns(store, Regrading(now), [](const std::string&) {}).tests.front().regraded)
+        << "nothing reviewed is left to keep";
+}
+
+TEST_F(HandInTest, ARegradeLeavesTestsNotHandedInAndSaysWhatItCouldNotDo)
+{
+    const ServedFolder store(folder.Path());
+    ASSERT_TRUE(Fetch(u"eva", u"pe", u"eva"));
+    RegradeRequest request = Regrading(now);
+    request.login.reset();
+    EXPECT_TRUE(RegradeHandIns(store, request, [](const std::string&) {}).tests.empty())
+        << "only handed-in tests are regraded";
+
+    std::unique_ptr<CPNTest> test = Fetch(u"jan", u"pw", u"jan");
+    ASSERT_TRUE(test);
+    Answer(*test);
+    ASSERT_EQ(HandIn("jan", "pw", *test).second, kHandedIn);
+    // The teacher removed jan's test from "testdb": nothing to grade against.
+    ASSERT_TRUE(store.Change(FolderPart::Tests, [](FolderDatabases& databases) {
+                         std::vector<const CPNTest*> jans;
+                         for (const auto& given : databases.tests.Tests()) {
+                             if (given->GetOwner() == u"jan")
+                                 jans.push_back(given.get());
+                         }
+                         for (const CPNTest* given : jans)
+                             databases.tests.RemoveTest(given);
+                         return true;
+                     }).Done());
+    const RegradeReport report = RegradeHandIns(store, request, [](const std::string&) {});
+    ASSERT_EQ(report.tests.size(), 1u);
+    EXPECT_FALSE(report.tests[0].regraded);
+    EXPECT_EQ(report.tests[0].problem, u"test už nie je v databáze testov");
+    EXPECT_EQ(store.OpenGradebook()->Gradings(u"jan", 3).size(), 1u);
+}
+
+TEST_F(HandInTest, TheLogKeepsEveryAttemptReviewExtensionRegradeAndRelease)
+{
+    const ServedFolder store(folder.Path());
+    std::unique_ptr<CPNTest> test = Fetch(u"jan", u"pw", u"jan");
+    ASSERT_TRUE(test);
+    const std::vector<std::uint8_t> notes = Bytes("notes");
+    ASSERT_EQ(Store("jan", "pw", "jan", notes).second, Line(u"!Súbor nie je čitateľný test."));
+    Answer(*test);
+    const std::vector<std::uint8_t> answers = WriteTestDocument(false, test.get());
+    now += 10;
+    ASSERT_EQ(Store("jan", "pw", "jan", answers).second, kHandedIn);
+    ASSERT_EQ(Store("jan", "pw", "jan", answers).first, kAlreadyHandedIn) << "refused before its data";
+    std::unique_ptr<CPNTest> review = Fetch(u"boss", u"secret", u"jan");
+    ASSERT_TRUE(review);
+    Question(*review, 4).SetPoints(3);
+    const std::vector<std::uint8_t> reviewed = WriteTestDocument(false, review.get());
+    ASSERT_EQ(Store("boss", "secret", "jan", reviewed).second, Line(u"#Hodnotenie testu bolo uložené."));
+    store.OpenGradebook()->GrantExtension(u"eva", 4, 300, u"výpadok", u"boss", now);
+    CorrectChooseKey(store);
+    ASSERT_EQ(RegradeHandIns(store, Regrading(now), [](const std::string&) {}).tests.size(), 1u);
+    ASSERT_TRUE(store.Change(FolderPart::Tests, [&store](FolderDatabases& databases) {
+                         for (const auto& given : databases.tests.Tests()) {
+                             if (given->GetOwner() == u"jan")
+                                 EXPECT_FALSE(store.HandOutTest(*given, true));
+                         }
+                         return false;
+                     }).status == StoreResult::Status::Declined);
+    ASSERT_EQ(store.ReleaseSolutions(3, u"boss"), 1);
+
+    const std::vector<LogEntry> log = store.OpenGradebook()->Log();
+    struct Expected
+    {
+        std::u16string_view event;
+        std::u16string_view login;
+        std::u16string_view actor;
+        std::u16string_view outcomeStart;
+        std::string digest;
+    };
+    const Expected expected[] = {
+        {u"odovzdanie", u"jan", u"jan", u"!Súbor nie je čitateľný test.", UploadDigest(notes)},
+        {u"odovzdanie", u"jan", u"jan", u"#Test bol odovzdaný. Prijaté odpovede na 4 z 4", UploadDigest(answers)},
+        {u"odovzdanie", u"jan", u"jan", u"!Test už bol odovzdaný.", {}},
+        {u"hodnotenie", u"jan", u"boss", u"#Hodnotenie testu bolo uložené.", UploadDigest(reviewed)},
+        {u"predĺženie", u"eva", u"boss", u"+5 min: výpadok", {}},
+        {u"prehodnotenie", u"jan", u"boss", u"22 → 27 z 33: oprava kľúča", {}},
+        {u"zverejnenie", u"jan", u"boss", u"riešenie zverejnené", {}},
+    };
+    ASSERT_EQ(log.size(), std::size(expected));
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        EXPECT_EQ(log[i].event, expected[i].event) << i;
+        EXPECT_EQ(log[i].login, expected[i].login) << i;
+        EXPECT_EQ(log[i].actor, expected[i].actor) << i;
+        EXPECT_TRUE(log[i].outcome.starts_with(expected[i].outcomeStart)) << i << ": " << ToUtf8(log[i].outcome);
+        EXPECT_EQ(log[i].digest, expected[i].digest) << i;
+        EXPECT_EQ(log[i].testId, i == 4 ? std::optional(4) : i == 0 || i == 2 ? std::nullopt : std::optional(3))
+            << i;
+    }
+    EXPECT_EQ(log[1].at, now.load() - 0) << "the server's time";
+    EXPECT_EQ(store.OpenGradebook()->Log(u"eva").size(), 1u);
+
+    // Nobody changes or removes an entry, not even with the database in his hands.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(PathToUtf8(folder.Path() / "gradebook").c_str(), &db), SQLITE_OK);
+    for (const char* sql : {"UPDATE log SET outcome = 'x'", "DELETE FROM log", "DELETE FROM grading"})
+        EXPECT_NE(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(db);
+    EXPECT_EQ(store.OpenGradebook()->Log().size(), log.size());
 }
 
 } // namespace

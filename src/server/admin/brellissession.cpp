@@ -284,7 +284,7 @@ ChangeOutcome BrellisSession::Release(const std::vector<std::optional<int>>& whi
         return ChangeOutcome::Refused(u"Riešenia môže zverejniť iba učiteľ.");
     int released = 0;
     for (const std::optional<int>& testId : which) {
-        const std::optional<int> count = m_served.ReleaseSolutions(testId);
+        const std::optional<int> count = m_served.ReleaseSolutions(testId, m_actingLogin);
         if (!count)
             return ChangeOutcome::Refused(
                 u"Databáza výsledkov sa nedá otvoriť; zverejnené riešenia testov: " + Number(released) +

@@ -123,7 +123,7 @@ TEST_F(GenerationWorkflowTest, AHandedInTestIsKeptWithItsFileAndItsGradebookRow)
 
     // Once the exam's solutions are released her work is finished, and she gets her next test;
     // the graded test stays in the gradebook.
-    ASSERT_EQ(served.ReleaseSolutions(janasTests.front()), 1);
+    ASSERT_EQ(served.ReleaseSolutions(janasTests.front(), u"boss"), 1);
     const GenerationReport next = Generate({});
     EXPECT_TRUE(next.keptHandedIn.empty());
     EXPECT_EQ(TestsOf(u"jana").size(), janasTests.size() + 1);
