@@ -2,9 +2,8 @@
 
 #include "cliargs.h"
 #include "model/textcodec.h"
-#include "server/gradebook.h"
+#include "server/extension.h"
 #include "server/servedfolder.h"
-#include "server/testdb.h"
 #include "server/userdb.h"
 
 #include <chrono>
@@ -40,7 +39,7 @@ int RunExtend(const std::vector<std::string>& args)
     if (parsed->positional.size() != 1 || !parsed->Has("--minutes") || !parsed->Has("--reason") ||
         !parsed->Has("--as") || parsed->Value("--reason").empty())
         return Fail(1, std::string("bad arguments\n") + kUsage);
-    const std::optional<long> minutes = ParseNumber(parsed->Value("--minutes"), 1, 24 * 60);
+    const std::optional<long> minutes = ParseNumber(parsed->Value("--minutes"), 1, kMaxExtensionMinutes);
     if (!minutes)
         return Fail(1, "--minutes takes a whole number from 1 to 1440");
     std::optional<int> testId;
@@ -63,37 +62,33 @@ int RunExtend(const std::vector<std::string>& args)
     if (!users->CheckTeacher(acting, FromUtf8(*password)))
         return Fail(3, "refused: " + parsed->Value("--as") + " is not a teacher or the password is wrong");
 
-    const std::u16string login = FromUtf8(parsed->positional.front());
-    CPNTestDB tests;
-    const DatabaseLoad load = served.ReadTests(tests);
-    if (load == DatabaseLoad::Damaged || load == DatabaseLoad::Unreadable)
-        return Fail(2,
-                    PathToUtf8(served.FilePath(kTestsFile)) + " cannot be read whole; nothing was changed");
-    // The list keeps the newest test in front.
-    const CPNTest* test = nullptr;
-    for (const auto& candidate : tests.Tests()) {
-        if (candidate->GetOwner() == login && (!testId || candidate->GetID() == *testId)) {
-            test = candidate.get();
-            break;
-        }
-    }
-    if (!test)
-        return Fail(1, "no test of " + parsed->positional.front() +
-                           (testId ? " with the id " + std::to_string(*testId) : std::string()) +
-                           " in testdb");
-    if (test->GetTimeLimit() <= 0)
-        return Fail(1, "test " + std::to_string(test->GetID()) + " has no time limit to extend");
-
-    const std::int64_t now =
+    ExtensionRequest request;
+    request.login = FromUtf8(parsed->positional.front());
+    request.testId = testId;
+    request.minutes = static_cast<int>(*minutes);
+    request.reason = FromUtf8(parsed->Value("--reason"));
+    request.teacher = acting;
+    request.now =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
             .count();
-    try {
-        served.OpenGradebook()->GrantExtension(login, test->GetID(), *minutes * 60,
-                                               FromUtf8(parsed->Value("--reason")), acting, now);
-    } catch (const GradebookError& failure) {
-        return Fail(2, std::string("the gradebook cannot take the extension: ") + failure.what());
+    const ExtensionOutcome outcome = GrantExtraTime(served, request);
+    using Status = ExtensionOutcome::Status;
+    switch (outcome.status) {
+    case Status::Granted:
+        break;
+    case Status::BadRequest:
+        return Fail(1, std::string("bad arguments\n") + kUsage);
+    case Status::TestsUnreadable:
+        return Fail(2, PathToUtf8(served.FilePath(kTestsFile)) + " cannot be read whole; nothing was changed");
+    case Status::NoSuchTest:
+        return Fail(1, "no test of " + parsed->positional.front() +
+                           (testId ? " with the id " + std::to_string(*testId) : std::string()) + " in testdb");
+    case Status::NoTimeLimit:
+        return Fail(1, "test " + std::to_string(outcome.testId) + " has no time limit to extend");
+    case Status::GradebookFailed:
+        return Fail(2, "the gradebook cannot take the extension: " + outcome.detail);
     }
-    std::printf("test %d of %s: %ld more minutes\n", test->GetID(), parsed->positional.front().c_str(),
+    std::printf("test %d of %s: %ld more minutes\n", outcome.testId, parsed->positional.front().c_str(),
                 *minutes);
     return 0;
 }

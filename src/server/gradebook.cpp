@@ -112,7 +112,12 @@ PRAGMA user_version = 4;
 
 constexpr const char* kRecordColumns =
     "SELECT login, test_id, downloaded_at, handed_in_at, time_limit, late, earned, pending, maximum, "
-    "reviewed_by, reviewed_at FROM handin ";
+    "reviewed_by, reviewed_at, (SELECT COALESCE(SUM(e.seconds), 0) FROM extension e "
+    "WHERE e.login = handin.login AND e.test_id = handin.test_id) FROM handin ";
+// A reader of a gradebook older than the extensions.
+constexpr const char* kRecordColumnsWithoutExtensions =
+    "SELECT login, test_id, downloaded_at, handed_in_at, time_limit, late, earned, pending, maximum, "
+    "reviewed_by, reviewed_at, 0 FROM handin ";
 
 } // namespace
 
@@ -249,7 +254,8 @@ void Gradebook::RecordFirstDownload(std::u16string_view login, int testId, std::
 std::vector<HandInRecord> Gradebook::Select(const char* where, std::u16string_view login, int testId) const
 {
     std::vector<HandInRecord> records;
-    Statement select(m_db, (std::string(kRecordColumns) + where).c_str());
+    Statement select(m_db,
+                     (std::string(m_version >= 3 ? kRecordColumns : kRecordColumnsWithoutExtensions) + where).c_str());
     if (std::string_view(where).find("?1") != std::string_view::npos)
         select.Bind(1, login).Bind(2, std::int64_t{testId});
     while (select.Step()) {
@@ -265,6 +271,7 @@ std::vector<HandInRecord> Gradebook::Select(const char* where, std::u16string_vi
         record.maximum = static_cast<int>(select.Integer(8));
         record.reviewedBy = select.Text(9);
         record.reviewedAt = select.OptionalInteger(10);
+        record.extraSeconds = select.Integer(11);
         records.push_back(std::move(record));
     }
     for (HandInRecord& record : records) {
@@ -396,6 +403,9 @@ void Gradebook::GrantExtension(std::u16string_view login, int testId, std::int64
                                std::u16string_view reason, std::u16string_view grantedBy, std::int64_t when)
 {
     Transaction transaction(*this);
+    // The test gets its record now, so that the results show the extension before a download.
+    Statement record(m_db, "INSERT OR IGNORE INTO handin (login, test_id) VALUES (?1, ?2)");
+    record.Bind(1, login).Bind(2, std::int64_t{testId}).Step();
     Statement insert(m_db, "INSERT INTO extension (login, test_id, seconds, reason, granted_by, granted_at) "
                            "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     insert.Bind(1, login)

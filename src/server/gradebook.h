@@ -63,6 +63,7 @@ struct HandInRecord
     std::u16string reviewedBy; // empty until a teacher stored his review
     std::optional<std::int64_t> reviewedAt;
     std::vector<QuestionPoints> questions; // in the order of the test's list
+    std::int64_t extraSeconds = 0;         // the extra time given, read with the record; Store leaves it
 };
 
 // One grading of a handed-in test: the hand-in's own, a teacher's review or a regrade. The

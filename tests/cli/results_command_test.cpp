@@ -78,10 +78,10 @@ TEST_F(ResultsCommandTest, PrintsTheRowsOfAHandInMadeThroughTheService)
     const std::string time = ToUtf8(FormatDateTime(*record.handedInAt));
     EXPECT_EQ(out,
               "Prihlasovacie meno,Meno,Test,Stav,Stiahnutý,Odovzdaný,Po čase,Body,Čaká na opravu,Maximum,"
-              "Opravil,Otázka 1: Bez opravy,Otázka 2: Vyber\r\n"
-              "eva,eva,1,NA VYPRACOVANIE,,,,,,15,,,\r\n"
+              "Opravil,Predĺženie,Otázka 1: Bez opravy,Otázka 2: Vyber\r\n"
+              "eva,eva,1,NA VYPRACOVANIE,,,,,,15,,,,\r\n"
               "jan,jan,0,VYPRACOVANÝ," +
-                  time + "," + time + ",,10,5,15,,?,10\r\n");
+                  time + "," + time + ",,10,5,15,,,?,10\r\n");
 
     ASSERT_EQ(Results({}), 0) << err;
     EXPECT_NE(out.find("Prihlasovacie meno  Meno  Test  Stav"), std::string::npos) << out;

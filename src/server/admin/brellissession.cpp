@@ -4,6 +4,7 @@
 #include "model/archive.h"
 #include "model/textcodec.h"
 #include "resultstable.h"
+#include "server/extension.h"
 #include "server/servedfiles.h"
 #include "server/testgenerator.h"
 
@@ -272,6 +273,59 @@ ChangeOutcome BrellisSession::ReleaseSolutions(std::span<const int> testIds)
 ChangeOutcome BrellisSession::ReleaseAllSolutions()
 {
     return Release({std::nullopt});
+}
+
+namespace {
+
+std::int64_t Now()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+ChangeOutcome BrellisSession::ExtendTime(std::u16string_view login, int testId, int minutes,
+                                         std::u16string_view reason)
+{
+    m_databases.userLoad = m_served.ReadUsers(m_databases.users);
+    if (!ActingIsTeacher())
+        return ChangeOutcome::Refused(u"Čas môže predĺžiť iba učiteľ.");
+    ExtensionRequest request{std::u16string(login), testId, minutes, std::u16string(reason), m_actingLogin, Now()};
+    const ExtensionOutcome outcome = GrantExtraTime(m_served, request);
+    using Status = ExtensionOutcome::Status;
+    switch (outcome.status) {
+    case Status::Granted:
+        return {true, u"Test " + Number(outcome.testId) + u" študenta " + std::u16string(login) + u" má o " +
+                          Number(minutes) + u" min viac."};
+    case Status::BadRequest:
+        return ChangeOutcome::Refused(u"Zadajte 1 až " + Number(kMaxExtensionMinutes) +
+                                      u" minút a dôvod predĺženia.");
+    case Status::TestsUnreadable:
+        return ChangeOutcome::Refused(u"Súbor testdb sa nepodarilo načítať; čas sa nepredĺžil.");
+    case Status::NoSuchTest:
+        return ChangeOutcome::Refused(u"Študent " + std::u16string(login) + u" nemá test " + Number(testId) +
+                                      u"; obnovte výsledky.");
+    case Status::NoTimeLimit:
+        return ChangeOutcome::Refused(u"Test " + Number(outcome.testId) + u" nemá časový limit.");
+    case Status::GradebookFailed:
+        return ChangeOutcome::Refused(u"Databáza výsledkov sa nedá zapísať (" + FromUtf8(outcome.detail) +
+                                      u"); čas sa nepredĺžil.");
+    }
+    return ChangeOutcome::Refused({});
+}
+
+RegradeReport BrellisSession::Regrade(RegradeRequest request)
+{
+    m_databases.userLoad = m_served.ReadUsers(m_databases.users);
+    if (!ActingIsTeacher()) {
+        RegradeReport refused;
+        refused.failure = u"Prehodnotiť testy môže iba učiteľ.";
+        return refused;
+    }
+    request.teacher = m_actingLogin;
+    request.now = Now();
+    return RegradeHandIns(m_served, request, [](const std::string&) {});
 }
 
 ChangeOutcome BrellisSession::Release(const std::vector<std::optional<int>>& which)

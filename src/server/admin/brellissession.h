@@ -9,6 +9,7 @@
 
 #include "server/bootstrap.h"
 #include "server/gradebook.h"
+#include "server/regrade.h"
 #include "server/servedfolder.h"
 #include "server/testdb.h"
 #include "server/userdb.h"
@@ -130,6 +131,14 @@ public:
     // "userdb" holds him now; done, the reason says how many tests were released.
     ChangeOutcome ReleaseSolutions(std::span<const int> testIds);
     ChangeOutcome ReleaseAllSolutions();
+
+    // Gives the student's test this many extra minutes with the reason, as the acting teacher;
+    // the reason of the outcome says what was done or why not.
+    ChangeOutcome ExtendTime(std::u16string_view login, int testId, int minutes, std::u16string_view reason);
+
+    // Grades the handed-in tests the request names again, as the acting teacher at this moment;
+    // refused (nothing regraded, the failure said) for anyone else.
+    RegradeReport Regrade(RegradeRequest request);
 
     // The records of the gradebook; none when it is missing or cannot be read.
     std::vector<HandInRecord> HandIns() const;

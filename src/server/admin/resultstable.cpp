@@ -56,6 +56,7 @@ ResultRow RowOf(const HandInRecord& record)
     }
     row.reviewedBy = record.reviewedBy;
     row.reviewedAt = record.reviewedAt;
+    row.extraSeconds = record.extraSeconds;
     return row;
 }
 
@@ -197,7 +198,9 @@ std::vector<std::u16string> ResultCells(const ResultRow& row, std::size_t questi
                                          Optional(row.earned),
                                          Optional(row.pending),
                                          Number(row.maximum),
-                                         reviewed};
+                                         reviewed,
+                                         row.extraSeconds > 0 ? u"+" + Number(row.extraSeconds / 60) + u" min"
+                                                              : std::u16string()};
     for (std::size_t position = 0; position < questionColumns; ++position) {
         if (position >= row.questions.size())
             cells.emplace_back();

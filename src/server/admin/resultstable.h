@@ -31,12 +31,13 @@ struct ResultRow
     std::u16string reviewedBy;
     std::optional<std::int64_t> reviewedAt;
     std::vector<QuestionPoints> questions; // in the order of the test's list, once handed in
+    std::int64_t extraSeconds = 0;         // the extra time the teacher gave
 };
 
 // The fixed columns; the question columns follow them.
-inline constexpr std::array<std::u16string_view, 11> kResultColumns = {
-    u"Prihlasovacie meno", u"Meno",    u"Test",   u"Stav", u"Stiahnutý", u"Odovzdaný", u"Po čase", u"Body",
-    u"Čaká na opravu",     u"Maximum", u"Opravil"};
+inline constexpr std::array<std::u16string_view, 12> kResultColumns = {
+    u"Prihlasovacie meno", u"Meno",    u"Test",    u"Stav",      u"Stiahnutý", u"Odovzdaný", u"Po čase",
+    u"Body",               u"Čaká na opravu", u"Maximum", u"Opravil", u"Predĺženie"};
 
 // The rows of every test of the database, then of gradebook records whose test the database no
 // longer holds, sorted by login and test id.

@@ -5,12 +5,20 @@
 #include "model/prompt.h"
 #include "server/admin/brellissession.h"
 #include "server/admin/resultstable.h"
+#include "server/extension.h"
 
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QFormLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableWidget>
@@ -42,7 +50,8 @@ constexpr std::u16string_view kReleaseWarning =
 
 CResultsDlg::CResultsDlg(BrellisSession& session, Prompt& prompt, QWidget* parent)
     : QDialog(parent), m_session(session), m_prompt(prompt), m_table(new QTableWidget(this)),
-      m_note(new QLabel(this)), m_releaseChosen(new QPushButton(QStringLiteral("Zverejniť riešenia"), this))
+      m_note(new QLabel(this)), m_releaseChosen(new QPushButton(QStringLiteral("Zverejniť riešenia"), this)),
+      m_extend(new QPushButton(QStringLiteral("Predĺžiť čas..."), this))
 {
     setWindowTitle(QStringLiteral("Výsledky"));
     m_table->setObjectName(QStringLiteral("results"));
@@ -60,13 +69,22 @@ CResultsDlg::CResultsDlg(BrellisSession& session, Prompt& prompt, QWidget* paren
     m_releaseChosen->setEnabled(false);
     auto* releaseAll = new QPushButton(QStringLiteral("Zverejniť všetky riešenia"), this);
     releaseAll->setObjectName(QStringLiteral("releaseAll"));
+    m_extend->setObjectName(QStringLiteral("extend"));
+    m_extend->setEnabled(false);
+    m_extend->setToolTip(QStringLiteral("Pridá študentovi vybraného riadku minúty k časovému limitu testu."));
+    auto* regrade = new QPushButton(QStringLiteral("Prehodnotiť..."), this);
+    regrade->setObjectName(QStringLiteral("regrade"));
+    regrade->setToolTip(QStringLiteral("Opraví odovzdané testy vybraných riadkov (alebo všetky) znova podľa "
+                                       "kľúčov, ktoré sú teraz v databáze testov."));
     auto* close = new QPushButton(QStringLiteral("Zavrieť"), this);
     close->setObjectName(QStringLiteral("close"));
-    for (QPushButton* button : {refresh, exportButton, m_releaseChosen, releaseAll, close})
+    for (QPushButton* button : {refresh, exportButton, m_extend, regrade, m_releaseChosen, releaseAll, close})
         button->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(refresh);
     buttons->addWidget(exportButton);
+    buttons->addWidget(m_extend);
+    buttons->addWidget(regrade);
     buttons->addWidget(m_releaseChosen);
     buttons->addWidget(releaseAll);
     buttons->addStretch();
@@ -82,8 +100,12 @@ CResultsDlg::CResultsDlg(BrellisSession& session, Prompt& prompt, QWidget* paren
     connect(exportButton, &QPushButton::clicked, this, [this] { ChooseExportFile(); });
     connect(m_releaseChosen, &QPushButton::clicked, this, [this] { ReleaseChosen(); });
     connect(releaseAll, &QPushButton::clicked, this, [this] { ReleaseAll(); });
-    connect(m_table, &QTableWidget::itemSelectionChanged, this,
-            [this] { m_releaseChosen->setEnabled(!ChosenTests().empty()); });
+    connect(m_extend, &QPushButton::clicked, this, [this] { AskExtension(); });
+    connect(regrade, &QPushButton::clicked, this, [this] { AskRegrade(); });
+    connect(m_table, &QTableWidget::itemSelectionChanged, this, [this] {
+        m_releaseChosen->setEnabled(!ChosenTests().empty());
+        m_extend->setEnabled(ChosenRows().size() == 1);
+    });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     Refresh();
 }
@@ -181,4 +203,138 @@ void CResultsDlg::ReleaseAll()
                            std::u16string(kReleaseWarning)))
         return;
     m_note->setText(Text(m_session.ReleaseAllSolutions().reason));
+}
+
+std::vector<CResultsDlg::ChosenRow> CResultsDlg::ChosenRows() const
+{
+    std::vector<ChosenRow> rows;
+    for (const QTableWidgetItem* item : m_table->selectedItems()) {
+        if (item->column() != kTestColumn)
+            continue;
+        const QTableWidgetItem* login = m_table->item(item->row(), 0);
+        if (login)
+            rows.push_back({login->text().toStdU16String(), item->data(Qt::UserRole).toInt()});
+    }
+    return rows;
+}
+
+void CResultsDlg::AskExtension()
+{
+    const std::vector<ChosenRow> rows = ChosenRows();
+    if (rows.size() != 1)
+        return;
+    const QString who = QStringLiteral("%1, test %2").arg(Text(rows.front().login)).arg(rows.front().testId);
+    bool ok = false;
+    const int minutes = QInputDialog::getInt(this, QStringLiteral("Predĺžiť čas"),
+                                             QStringLiteral("Koľko minút pridať (%1):").arg(who), 10, 1,
+                                             kMaxExtensionMinutes, 1, &ok);
+    if (!ok)
+        return;
+    const QString reason = QInputDialog::getText(this, QStringLiteral("Predĺžiť čas"),
+                                                 QStringLiteral("Dôvod predĺženia (zostane v zázname):"),
+                                                 QLineEdit::Normal, QString(), &ok)
+                               .trimmed();
+    if (!ok)
+        return;
+    if (reason.isEmpty()) {
+        m_note->setText(QStringLiteral("Bez dôvodu sa čas nepredlžuje; zadajte dôvod."));
+        return;
+    }
+    ExtendChosen(minutes, reason);
+}
+
+void CResultsDlg::ExtendChosen(int minutes, const QString& reason)
+{
+    const std::vector<ChosenRow> rows = ChosenRows();
+    if (rows.size() != 1)
+        return;
+    const ChangeOutcome outcome =
+        m_session.ExtendTime(rows.front().login, rows.front().testId, minutes, reason.toStdU16String());
+    Refresh();
+    m_note->setText(Text(outcome.reason));
+}
+
+void CResultsDlg::AskRegrade()
+{
+    const std::size_t chosen = ChosenRows().size();
+    QDialog ask(this);
+    ask.setWindowTitle(QStringLiteral("Prehodnotiť"));
+    auto* what = new QLabel(chosen ? QStringLiteral("Odovzdané testy vybraných riadkov (%1) sa opravia znova "
+                                                    "podľa kľúčov, ktoré sú teraz v databáze testov.")
+                                         .arg(chosen)
+                                   : QStringLiteral("Všetky odovzdané testy sa opravia znova podľa kľúčov, ktoré "
+                                                    "sú teraz v databáze testov."),
+                                &ask);
+    what->setWordWrap(true);
+    auto* reason = new QLineEdit(QStringLiteral("oprava kľúča"), &ask);
+    auto* overrideReview =
+        new QCheckBox(QStringLiteral("Prehodnotiť aj otázky, ktorých body nastavil učiteľ"), &ask);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &ask);
+    connect(buttons, &QDialogButtonBox::accepted, &ask, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &ask, &QDialog::reject);
+    auto* form = new QFormLayout(&ask);
+    form->addRow(what);
+    form->addRow(QStringLiteral("Dôvod:"), reason);
+    form->addRow(overrideReview);
+    form->addRow(buttons);
+    if (ask.exec() != QDialog::Accepted)
+        return;
+    if (reason->text().trimmed().isEmpty()) {
+        m_note->setText(QStringLiteral("Bez dôvodu sa neprehodnocuje; zadajte dôvod."));
+        return;
+    }
+    RegradeChosen(reason->text().trimmed(), overrideReview->isChecked());
+}
+
+void CResultsDlg::RegradeChosen(const QString& reason, bool overrideReview)
+{
+    std::vector<RegradeRequest> requests;
+    RegradeRequest request;
+    request.reason = reason.toStdU16String();
+    request.overrideReview = overrideReview;
+    const std::vector<ChosenRow> rows = ChosenRows();
+    for (const ChosenRow& row : rows) {
+        request.login = row.login;
+        request.testId = row.testId;
+        requests.push_back(request);
+    }
+    if (rows.empty())
+        requests.push_back(request);
+
+    QProgressDialog progress(QStringLiteral("Prehodnocujú sa odovzdané testy..."), QStringLiteral("Zrušiť"), 0, 0,
+                             this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    int regraded = 0;
+    QStringList problems;
+    bool cancelled = false;
+    for (std::size_t i = 0; i < requests.size() && !cancelled; ++i) {
+        requests[i].progress = [&](std::size_t done, std::size_t total) {
+            // One chosen row is one request: count rows then, tests otherwise.
+            progress.setMaximum(static_cast<int>(rows.empty() ? total : requests.size()));
+            progress.setValue(static_cast<int>(rows.empty() ? done : i));
+            QCoreApplication::processEvents();
+            return !progress.wasCanceled();
+        };
+        const RegradeReport report = m_session.Regrade(requests[i]);
+        if (!report.failure.empty()) {
+            problems << Text(report.failure);
+            break;
+        }
+        cancelled = report.cancelled;
+        for (const RegradedTest& test : report.tests) {
+            if (test.regraded)
+                ++regraded;
+            else
+                problems << QStringLiteral("%1, test %2: %3").arg(Text(test.login)).arg(test.testId).arg(Text(test.problem));
+        }
+    }
+    progress.reset();
+    Refresh();
+    QString note = QStringLiteral("Prehodnotené testy: %1.").arg(regraded);
+    if (cancelled)
+        note += QStringLiteral(" Prehodnocovanie bolo zastavené.");
+    if (!problems.isEmpty())
+        note += QStringLiteral("\nNeprehodnotené: ") + problems.join(QStringLiteral("; "));
+    m_note->setText(note);
 }

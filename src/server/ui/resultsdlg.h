@@ -28,14 +28,29 @@ public:
     void ReleaseChosen();
     // "Zverejniť všetky riešenia": after a Yes, releases the solutions of every exam test.
     void ReleaseAll();
+    // "Predĺžiť čas...": the test of the one chosen row gets the minutes with the reason.
+    void ExtendChosen(int minutes, const QString& reason);
+    // "Prehodnotiť...": grades the chosen rows' handed-in tests again, or every handed-in test
+    // when no row is chosen, with a progress dialog that may stop it between tests.
+    void RegradeChosen(const QString& reason, bool overrideReview);
 
 private:
+    struct ChosenRow
+    {
+        std::u16string login;
+        int testId = 0;
+    };
+
     void ChooseExportFile();
+    void AskExtension();
+    void AskRegrade();
     std::vector<int> ChosenTests() const;
+    std::vector<ChosenRow> ChosenRows() const;
 
     BrellisSession& m_session;
     Prompt& m_prompt;
     QTableWidget* m_table;
     QLabel* m_note;
     QPushButton* m_releaseChosen;
+    QPushButton* m_extend;
 };

@@ -89,6 +89,7 @@ TEST(ResultsTableTest, QuestionColumnsFollowTheFixedOnesInTheTestsOrder)
     three.handedInAt = 100;
     three.questions = {{7, u"Siete", 4, 5}, {3, u"Dosiahnuteľnosť", -1, 10}, {9, u"Invarianty", 0, 2}};
     HandInRecord two = three;
+    three.extraSeconds = 300;
     two.login = u"cyril";
     // A generated test may draw another question for the second position.
     two.questions = {{7, u"Siete", 5, 5}, {8, u"Živosť", 2, 10}};
@@ -99,9 +100,9 @@ TEST(ResultsTableTest, QuestionColumnsFollowTheFixedOnesInTheTestsOrder)
     const std::vector<std::u16string> headers = ResultHeaders(rows);
     ASSERT_EQ(headers.size(), kResultColumns.size() + 3);
     EXPECT_EQ(headers[0], u"Prihlasovacie meno");
-    EXPECT_EQ(headers[11], u"Otázka 1: Siete");
-    EXPECT_EQ(headers[12], u"Otázka 2") << "the rows disagree on the title";
-    EXPECT_EQ(headers[13], u"Otázka 3: Invarianty");
+    EXPECT_EQ(headers[12], u"Otázka 1: Siete");
+    EXPECT_EQ(headers[13], u"Otázka 2") << "the rows disagree on the title";
+    EXPECT_EQ(headers[14], u"Otázka 3: Invarianty");
 
     struct Cell
     {
@@ -110,9 +111,10 @@ TEST(ResultsTableTest, QuestionColumnsFollowTheFixedOnesInTheTestsOrder)
         std::u16string_view text;
     };
     const Cell expected[] = {
-        {0, 11, u""},  {0, 12, u""},  {0, 13, u""},  // ada's test is not handed in
-        {1, 11, u"4"}, {1, 12, u"?"}, {1, 13, u"0"}, // bob: the second is left to the teacher
-        {2, 11, u"5"}, {2, 12, u"2"}, {2, 13, u""},  // cyril's test has no third question
+        {0, 12, u""},  {0, 13, u""},  {0, 14, u""},  // ada's test is not handed in
+        {1, 12, u"4"}, {1, 13, u"?"}, {1, 14, u"0"}, // bob: the second is left to the teacher
+        {2, 12, u"5"}, {2, 13, u"2"}, {2, 14, u""},  // cyril's test has no third question
+        {1, 11, u"+5 min"}, {2, 11, u""},            // only bob was given extra time
     };
     for (const Cell& cell : expected) {
         const std::vector<std::u16string> cells = ResultCells(rows[cell.row], 3);
@@ -124,11 +126,11 @@ TEST(ResultsTableTest, QuestionColumnsFollowTheFixedOnesInTheTestsOrder)
     const std::string csv = ResultsCsv(rows);
     EXPECT_EQ(csv.substr(0, csv.find("\r\n")),
               "Prihlasovacie meno,Meno,Test,Stav,Stiahnutý,Odovzdaný,Po čase,Body,Čaká na opravu,Maximum,"
-              "Opravil,Otázka 1: Siete,Otázka 2,Otázka 3: Invarianty");
-    EXPECT_NE(csv.find("\r\nbob,,1,VYPRACOVANÝ,," + ToUtf8(FormatDateTime(100)) + ",,0,0,0,,4,?,0\r\n"),
+              "Opravil,Predĺženie,Otázka 1: Siete,Otázka 2,Otázka 3: Invarianty");
+    EXPECT_NE(csv.find("\r\nbob,,1,VYPRACOVANÝ,," + ToUtf8(FormatDateTime(100)) + ",,0,0,0,,+5 min,4,?,0\r\n"),
               std::string::npos)
         << csv;
-    EXPECT_NE(csv.find("\r\nada,,4,NA VYPRACOVANIE,,,,,,6,,,,\r\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\r\nada,,4,NA VYPRACOVANIE,,,,,,6,,,,,\r\n"), std::string::npos) << csv;
 }
 
 } // namespace

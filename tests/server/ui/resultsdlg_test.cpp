@@ -1,7 +1,9 @@
 #include "server/ui/resultsdlg.h"
 
 #include "model/prompt.h"
+#include "questions/testdocument.h"
 #include "server/admin/resultstable.h"
+#include "server/handin.h"
 #include "support/servedfolder.h"
 #include "uitest.h"
 
@@ -53,9 +55,9 @@ TEST(CResultsDlgTest, ShowsARowPerTestSortsAndExports)
     EXPECT_EQ(table->item(1, 7)->text(), QStringLiteral("7"));
     EXPECT_EQ(table->item(0, 3)->text(), QStringLiteral("NA VYPRACOVANIE"));
     ASSERT_EQ(table->columnCount(), static_cast<int>(kResultColumns.size()) + 1);
-    EXPECT_EQ(table->horizontalHeaderItem(11)->text(), QStringLiteral("Otázka 1: Vyber"));
-    EXPECT_EQ(table->item(1, 11)->text(), QStringLiteral("7"));
-    EXPECT_EQ(table->item(0, 11)->text(), QString()) << "eva has not handed in";
+    EXPECT_EQ(table->horizontalHeaderItem(12)->text(), QStringLiteral("Otázka 1: Vyber"));
+    EXPECT_EQ(table->item(1, 12)->text(), QStringLiteral("7"));
+    EXPECT_EQ(table->item(0, 12)->text(), QString()) << "eva has not handed in";
 
     // Test ids sort as numbers: 3 before 12.
     table->sortByColumn(2, Qt::AscendingOrder);
@@ -128,6 +130,64 @@ TEST(CResultsDlgTest, ReleasesTheChosenRowsTestsOrAllOnlyAfterAYes)
     all->click();
     EXPECT_EQ(prompt.asked.size(), 3u);
     EXPECT_TRUE(released(u"eva", 12));
+}
+
+TEST(CResultsDlgTest, ExtendsTheChosenStudentsTimeAndRegradesAfterAKeyIsCorrected)
+{
+    TempFolder folder;
+    auto session = TeacherSession(folder.Path());
+    AddStudent(*session, u"jana", u"h1");
+    // One choose question whose key says only a; jana ticks a and b.
+    const auto timed = [] {
+        auto test = std::make_unique<CPNTest>();
+        test->SetOwner(u"jana");
+        test->SetID(3);
+        test->SetTimeLimit(600);
+        std::shared_ptr<CPNQuestion> choose = CPNQuestion::MakeChoose(
+            1, u"Vyber", u"", {u"a", u"b"}, {true, false}, std::make_unique<CPNPetriNet>());
+        choose->SetMaxPoints(4);
+        test->AddQuestion(choose);
+        return test;
+    };
+    std::vector<std::unique_ptr<CPNTest>> given;
+    given.push_back(timed());
+    ASSERT_EQ(GiveOutTests(session->Served(), std::move(given)), 1u);
+
+    ScriptedPrompt prompt;
+    CResultsDlg dialog(*session, prompt);
+    auto* table = dialog.findChild<QTableWidget*>(QStringLiteral("results"));
+    auto* extend = dialog.findChild<QPushButton*>(QStringLiteral("extend"));
+    auto* note = dialog.findChild<QLabel*>(QStringLiteral("note"));
+    ASSERT_TRUE(table && extend && note);
+    EXPECT_FALSE(extend->isEnabled()) << "no row chosen";
+    table->selectRow(0);
+    EXPECT_TRUE(extend->isEnabled());
+    dialog.ExtendChosen(15, QStringLiteral("výpadok počítača"));
+    EXPECT_EQ(note->text(), QStringLiteral("Test 3 študenta jana má o 15 min viac."));
+    EXPECT_EQ(session->Served().OpenGradebook()->ExtraSeconds(u"jana", 3), 15 * 60);
+    EXPECT_EQ(table->item(0, 11)->text(), QStringLiteral("+15 min")) << "the results show it";
+
+    std::unique_ptr<CPNTest> answers = timed();
+    ASSERT_TRUE(answers->SelectByID(1));
+    answers->GetCurrent()->SetAnswerTick(0, true);
+    answers->GetCurrent()->SetAnswerTick(1, true);
+    ASSERT_EQ(HandInTest(session->Served(), u"jana", WriteTestDocument(false, answers.get()), 1000,
+                         HandInOptions(), [](const std::string&) {})
+                  .reply,
+              Reply::HandedIn);
+    ASSERT_TRUE(session->Change(FolderPart::Tests, [](FolderDatabases& databases) {
+                           for (const auto& test : databases.tests.Tests()) {
+                               if (test->SelectByID(1))
+                                   test->GetCurrent()->SetKeyTick(1, true);
+                           }
+                           return true;
+                       }).Done());
+    dialog.Refresh();
+    table->clearSelection();
+    dialog.RegradeChosen(QStringLiteral("oprava kľúča"), false);
+    EXPECT_EQ(note->text(), QStringLiteral("Prehodnotené testy: 1."));
+    EXPECT_EQ(table->item(0, 7)->data(Qt::DisplayRole).toInt(), 4);
+    EXPECT_EQ(session->Served().OpenGradebook()->Gradings(u"jana", 3).back().by, session->ActingLogin());
 }
 
 } // namespace
