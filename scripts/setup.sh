@@ -12,7 +12,10 @@ packages=(
     libsqlite3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core
-    librsvg2-bin desktop-file-utils shared-mime-info libxml2-utils dpkg-dev
+    librsvg2-bin dpkg-dev
+    # The validators the install_tree test runs on the installed desktop files; without them it
+    # is skipped.
+    desktop-file-utils shared-mime-info libxml2-utils
 )
 
 missing=()

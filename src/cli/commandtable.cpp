@@ -1,5 +1,6 @@
 #include "commandtable.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -26,8 +27,17 @@ int RunCommandTable(std::string_view program, std::span<const CliCommand> comman
         return 0;
     }
     for (const CliCommand& command : commands) {
-        if (command.name == name)
-            return command.run(std::vector<std::string>(argv + 2, argv + argc));
+        if (command.name != name)
+            continue;
+        std::vector<std::string> args(argv + 2, argv + argc);
+        // "--help" anywhere after the command, even where a value belongs, shows the command's
+        // entry and runs nothing: asking for help never changes a file.
+        if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+            std::printf("usage: %.*s %.*s\n", static_cast<int>(program.size()), program.data(),
+                        static_cast<int>(command.usage.size()), command.usage.data());
+            return 0;
+        }
+        return command.run(args);
     }
     std::fprintf(stderr, "%.*s: unknown command '%s'\n", static_cast<int>(program.size()), program.data(),
                  argv[1]);

@@ -15,6 +15,6 @@ struct CliCommand
     std::string_view usage;
 };
 
-// Runs the command named by argv[1]; prints the usage for --help, and on standard error with
-// status 1 for a missing or unknown command.
+// Runs the command named by argv[1]; prints the usage for --help (a command's own entry for
+// "COMMAND ... --help"), and on standard error with status 1 for a missing or unknown command.
 int RunCommandTable(std::string_view program, std::span<const CliCommand> commands, int argc, char** argv);

@@ -13,7 +13,8 @@ constexpr CliCommand kCommands[] = {
      "dump FILE [--as document|userdb|testdb] [--show-passwords]\n"
      "      print an archive file of the system as JSON"},
     {"grade", RunGrade,
-     "grade IN [--out OUT] [--json] [--long-search yes|no] [--max-states N]\n"
+     "grade IN [--out OUT] [--json] [--long-search yes|no] [--max-states N] [--time-limit S]\n"
+     "        [--test-budget S]\n"
      "      grade a test document as submitting it does and print the results"},
     {"fetch", RunFetch,
      "fetch NAME --server HOST [--port N] --login L [--dir D]\n"

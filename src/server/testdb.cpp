@@ -90,7 +90,8 @@ DatabaseLoad CPNTestDB::Load(const std::string& fileName)
     try {
         bytes = ReadFileBytes(fileName);
     } catch (const std::exception&) {
-        std::cout << "Cannot open file: " << fileName << std::endl;
+        // A missing file is the normal first run and an unreadable one the callers report in
+        // their own words, so nothing is printed here.
         std::error_code error;
         return std::filesystem::exists(std::filesystem::u8path(fileName), error) ? DatabaseLoad::Unreadable
                                                                                  : DatabaseLoad::Missing;

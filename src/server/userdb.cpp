@@ -221,17 +221,15 @@ DatabaseLoad CPNUserDB::Load(const std::string& fileName)
     namespace fs = std::filesystem;
     std::error_code error;
     const bool exists = fs::exists(fs::u8path(fileName), error);
-    if (!exists && !error) {
-        std::cout << "Cannot open file: " << fileName << std::endl;
+    // No file is the normal first run; the callers decide whether that is worth saying.
+    if (!exists && !error)
         return DatabaseLoad::Missing;
-    }
     // From here on a file is there: whatever it holds, the bootstrap login no longer applies.
     m_bootstrapOpen = false;
     std::vector<std::uint8_t> bytes;
     try {
         bytes = ReadFileBytes(fileName);
     } catch (const std::exception&) {
-        std::cout << "Cannot open file: " << fileName << std::endl;
         return DatabaseLoad::Unreadable;
     }
     CPNUserDB loaded;

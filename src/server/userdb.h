@@ -76,7 +76,8 @@ public:
     bool ChangePassword(std::u16string password, std::u16string_view confirmation,
                         std::u16string_view actingLogin, std::u16string_view actingPassword);
 
-    // Problems are written as lines on the standard output. A file that exists but does not
+    // A missing or unreadable file is only told by the result (a missing one is the first run);
+    // a damaged one also gets a line on the standard output. A file that exists but does not
     // load leaves the list as it was and closes the bootstrap login for good.
     DatabaseLoad Load(const std::string& fileName);
     // Makes the list what the file holds now, for a writer that changes it under the database

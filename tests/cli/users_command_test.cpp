@@ -52,7 +52,8 @@ protected:
 TEST_F(UsersCommandTest, FirstTeacherThroughTheBootstrapLogin)
 {
     EXPECT_EQ(Users("", {"add", "boss", "Boss", "--teacher", "--as", "Tolvu"}), 0) << err;
-    EXPECT_NE(out.find("added boss with password "), std::string::npos);
+    // No "userdb" yet is the normal first run: nothing about it comes before the answer.
+    EXPECT_TRUE(out.starts_with("added boss with password ")) << out;
     const std::u16string password = PasswordOf(u"boss");
     ASSERT_EQ(password.size(), 10u);
     EXPECT_EQ(Users("", {"add", "other", "O", "--teacher", "--as", "Tolvu"}), 3) << "Tolvu is ordinary now";

@@ -142,7 +142,7 @@ TEST(TestDBTest, DamagedFileKeepsTheWholeTestsBeforeTheDamage)
     CPNTestDB missing;
     testing::internal::CaptureStdout();
     EXPECT_EQ(missing.Load(folder.File("nothing")), DatabaseLoad::Missing);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Cannot open file: " + folder.File("nothing") + "\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "a missing testdb is the normal first run";
     EXPECT_TRUE(missing.IsEmpty());
 }
 

@@ -193,7 +193,8 @@ TEST(UserDBTest, MissingUnreadableAndDamagedFiles)
     testing::internal::CaptureStdout();
     CPNUserDB missing;
     EXPECT_EQ(missing.Load(folder.File("userdb")), DatabaseLoad::Missing);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Cannot open file: " + folder.File("userdb") + "\n");
+    // The first run has no "userdb": that is no problem to print.
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_TRUE(missing.IsBootstrapOpen());
     EXPECT_TRUE(missing.CheckTeacher(kBootstrapLogin, u""));
 
@@ -221,7 +222,7 @@ TEST(UserDBTest, MissingUnreadableAndDamagedFiles)
     CPNUserDB unreadable;
     testing::internal::CaptureStdout();
     EXPECT_EQ(unreadable.Load(folder.File("folder")), DatabaseLoad::Unreadable);
-    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "the caller reports it in its own words";
     EXPECT_FALSE(unreadable.CheckTeacher(kBootstrapLogin, u""));
 }
 

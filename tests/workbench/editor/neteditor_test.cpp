@@ -1,7 +1,9 @@
 #include "workbench/editor/neteditor.h"
 
 #include "netfixture.h"
+#include "questions/testdocument.h"
 #include "strokes.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -560,9 +562,19 @@ TEST_F(NetEditorTest, AQuestionWithoutTheShownNetTakesClicksButNoEdits)
     UseQuestion(CPNQuestion::MakeDefault(QUESTION_CHOOSE, 1));
     doc.SetEditMode(true);
     doc.SetShowSolution(true); // a choose question has no solution net
+    // Saved, the document starts clean with the question in place and no step to take back.
+    const TempFolder folder;
+    ASSERT_TRUE(doc.Save(folder.File("test.Ovnt")));
+    const std::vector<std::uint8_t> before = WriteTestDocument(true, &test());
+    ASSERT_FALSE(doc.IsModified());
+    ASSERT_FALSE(doc.CanUndo());
+
     Gesture(CircleStroke(300, 300, 30, 40));
     Click(35, 100);
     EXPECT_EQ(page.clicks.size(), 1u);
+    EXPECT_EQ(WriteTestDocument(true, &test()), before) << "the gesture changed the test";
+    EXPECT_FALSE(doc.CanUndo()) << "no step was recorded";
+    EXPECT_FALSE(doc.IsModified());
 }
 
 TEST_F(NetEditorTest, AGradedTestPassesEveryReleaseToTheQuestionPage)

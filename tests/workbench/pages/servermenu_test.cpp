@@ -5,8 +5,10 @@
 #include "questions/testkey.h"
 #include "server/fileservice.h"
 #include "server/userdb.h"
+#include "support/rawclient.h"
 #include "support/servedfolder.h"
 
+#include <asio.hpp>
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -40,6 +42,33 @@ public:
 
     std::deque<Answer> answers;
     int shown = 0;
+};
+
+// A listener on loopback that never accepts by itself: a client's connection waits in its
+// backlog, completed by the system, until Connections() takes and counts it.
+class CountingListener
+{
+public:
+    CountingListener() { m_acceptor.non_blocking(true); }
+
+    std::uint16_t Port() const { return m_acceptor.local_endpoint().port(); }
+
+    int Connections()
+    {
+        int count = 0;
+        for (;;) {
+            asio::ip::tcp::socket socket(m_io);
+            asio::error_code error;
+            m_acceptor.accept(socket, error);
+            if (error)
+                return count;
+            ++count;
+        }
+    }
+
+private:
+    asio::io_context m_io;
+    asio::ip::tcp::acceptor m_acceptor{m_io, {asio::ip::make_address("127.0.0.1"), 0}};
 };
 
 constexpr auto kOk = CredentialsDialog::Outcome::Confirmed;
@@ -92,6 +121,8 @@ TEST_F(ServerMenuTest, StudentFetchesHisTestUnderHisLoginAndIsNotAskedAgain)
 
 TEST_F(ServerMenuTest, CancelEndsTheCommandWithoutConnecting)
 {
+    CountingListener listener;
+    endpoint.port = listener.Port();
     dialog.answers = {{kCancel, u"", u""}};
     EXPECT_FALSE(Run(CommandId::FetchStudents));
     EXPECT_EQ(dialog.shown, 1);
@@ -100,6 +131,10 @@ TEST_F(ServerMenuTest, CancelEndsTheCommandWithoutConnecting)
     dialog.answers = {{CredentialsDialog::Outcome::NotShown, u"", u""}};
     EXPECT_FALSE(Run(CommandId::FetchStudents));
     EXPECT_EQ(prompt.told, Messages{kDialogNotCreated});
+    EXPECT_EQ(listener.Connections(), 0);
+    // The count is no empty promise: a client that does connect is counted.
+    RawClient probe(listener.Port());
+    EXPECT_EQ(listener.Connections(), 1);
 }
 
 TEST_F(ServerMenuTest, TeacherStoresAndFetchesTheDatabases)
