@@ -4,9 +4,11 @@
 
 #include "workbench/pages/workspace.h"
 
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStatusBar>
 
 #include <algorithm>
 #include <utility>
@@ -15,6 +17,8 @@ namespace {
 
 // The wheel moves the page by this many units per notch.
 constexpr int WheelStep = 60;
+// How long a notice about a stroke stays in the status bar.
+constexpr int NoticeMs = 6000;
 
 } // namespace
 
@@ -30,6 +34,7 @@ COrvaneView::COrvaneView(Workspace& workspace, QWidget* parent)
     connect(&m_gestureTimer, &QTimer::timeout, this, [this] {
         m_workspace.editor.OnGestureTimer();
         SyncGestureTimer();
+        ShowEditorNotice();
     });
     for (auto [bar, axis] : {std::pair{horizontalScrollBar(), PageScroller::Axis::Horizontal},
                              std::pair{verticalScrollBar(), PageScroller::Axis::Vertical}}) {
@@ -64,6 +69,15 @@ void COrvaneView::SyncGestureTimer()
         m_timedGesture = editor.GestureSerial();
         m_gestureTimer.start(GestureDelayMs);
     }
+}
+
+void COrvaneView::ShowEditorNotice()
+{
+    const std::u16string notice = m_workspace.editor.TakeNotice();
+    auto* frame = qobject_cast<QMainWindow*>(window());
+    if (notice.empty() || frame == nullptr)
+        return;
+    frame->statusBar()->showMessage(QString::fromStdU16String(notice), NoticeMs);
 }
 
 void COrvaneView::paintEvent(QPaintEvent*)
@@ -154,6 +168,7 @@ void COrvaneView::mouseReleaseEvent(QMouseEvent* event)
     const PagePoint p = ToPagePoint(event->position());
     m_workspace.editor.ButtonUp(p.x, p.y);
     SyncGestureTimer();
+    ShowEditorNotice();
 }
 
 void COrvaneView::mouseDoubleClickEvent(QMouseEvent* event)

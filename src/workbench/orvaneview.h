@@ -42,6 +42,8 @@ private:
     // Starts the single shot when the editor began waiting for another gesture, stops it when
     // nothing waits.
     void SyncGestureTimer();
+    // Puts why the editor left a stroke alone into the window's status bar.
+    void ShowEditorNotice();
     void SyncScrollBars();
     void OnScrollAction(PageScroller::Axis axis, int action);
 

@@ -1,4 +1,6 @@
 #include "testapplication.h"
+#include "workbench/document/commandids.h"
+#include "workbench/editor/neteditor.h"
 #include "workbench/mainfrm.h"
 #include "workbench/orvaneview.h"
 
@@ -9,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QStatusBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -173,6 +176,44 @@ TEST_F(DrawingTest, UndoAfterACrossBringsTheObjectsBackAndRedoDeletesThemAgain)
     redo->trigger();
     EXPECT_EQ(frame->Document().NetOnPage()->Objects().size(), 2u);
     frame->RedirectPrompt(nullptr);
+}
+
+// The teacher in "Upraviť otázky": the strokes reach the net each page shows, the solution left
+// shown on one question does not swallow those on the next, and where a net is not his to draw
+// the status bar says so.
+TEST_F(DrawingTest, InEditModeTheTeachersStrokesReachTheNetOnThePage)
+{
+    ASSERT_TRUE(frame->OnNewTest());
+    frame->Action(CommandId::AddDrawNet)->trigger();
+    frame->Action(CommandId::EditMode)->trigger();
+    ASSERT_TRUE(frame->Document().IsEditMode());
+    CPNQuestion* question = frame->Document().CurrentQuestion();
+    Stroke(Circle(150, 300, 40, 60), true);
+    EXPECT_TRUE(question->GetNet()->IsEmpty());
+    EXPECT_EQ(frame->statusBar()->currentMessage(), QString::fromStdU16String(kStudentCanvasNotice));
+
+    frame->Action(CommandId::ShowSolution)->trigger();
+    Stroke(Circle(150, 300, 40, 60), true);
+    EXPECT_EQ(Count(*question->GetSolutionNet(), PN_PLACE), 1);
+
+    frame->Action(CommandId::AddDrawNetUngraded)->trigger();
+    Stroke(Circle(150, 300, 40, 60), true);
+    const CPNPetriNet* reference = frame->Document().CurrentQuestion()->GetNet();
+    EXPECT_EQ(Count(*reference, PN_PLACE), 1);
+    EXPECT_EQ(frame->Action(CommandId::EditUndo)->text(), QStringLiteral("&Späť: Pridanie miesta"));
+    frame->Action(CommandId::EditUndo)->trigger();
+    EXPECT_TRUE(frame->Document().CurrentQuestion()->GetNet()->IsEmpty());
+
+    frame->Document().SelectQuestion(0);
+    frame->Action(CommandId::ShowSolution)->trigger();
+    ASSERT_TRUE(frame->Document().IsShowSolution());
+    ASSERT_TRUE(frame->OnFileNew());
+    ASSERT_TRUE(frame->Document().IsEditMode());
+    Stroke(Circle(150, 300, 40, 60), true);
+    Stroke(Line({400, 200}, {402, 400}, 30), true);
+    const CPNPetriNet* drawing = frame->Document().NetOnPage();
+    EXPECT_EQ(Count(*drawing, PN_PLACE), 1);
+    EXPECT_EQ(Count(*drawing, PN_TRANSITION), 1);
 }
 
 } // namespace

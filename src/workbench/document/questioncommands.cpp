@@ -86,6 +86,26 @@ int QuestionKindOfCommand(int command)
     }
 }
 
+bool PrepareSolutionNet(CPNQuestion& question)
+{
+    const int kind = question.GetKind();
+    if (kind != QUESTION_COMPLETE_NET && kind != QUESTION_DRAW_NET)
+        return false;
+    const CPNPetriNet* solution = question.GetSolutionNet();
+    if (solution != nullptr && !solution->IsEmpty())
+        return false;
+    const CPNPetriNet* completed = question.GetNet();
+    if (kind == QUESTION_COMPLETE_NET && completed != nullptr && !completed->IsEmpty()) {
+        // A copy through the archive: the template's selection stays on its own page.
+        question.SetSolutionNet(completed->Clone());
+        return true;
+    }
+    if (solution != nullptr)
+        return false;
+    question.SetSolutionNet(std::make_unique<CPNPetriNet>());
+    return true;
+}
+
 std::u16string AddNewQuestion(CPNTest* test, int kind, QuestionRows& rows)
 {
     if (test == nullptr)
@@ -96,6 +116,7 @@ std::u16string AddNewQuestion(CPNTest* test, int kind, QuestionRows& rows)
     rows.Add(row, caption);
     std::shared_ptr<CPNQuestion> question = CPNQuestion::MakeDefault(static_cast<QuestionKind>(kind), id);
     question->SetListIndex(row);
+    PrepareSolutionNet(*question);
     test->AddQuestion(std::move(question));
     test->SelectByID(id);
     return caption;

@@ -38,6 +38,12 @@ std::u16string NewQuestionCaption(int kind, int id);
 // The kind each of the seven add commands creates, by command id; 0 for any other id.
 int QuestionKindOfCommand(int command);
 
+// Gives a question the solution net the teacher draws when it has none, and starts the solution
+// of a "Dokonči PN" question that is still empty as a copy of the net the student completes, so
+// the teacher only adds what is missing. A solution with objects is never touched. True when the
+// question changed.
+bool PrepareSolutionNet(CPNQuestion& question);
+
 // Adds a question of the kind with its defaults in the next free row and makes it current.
 // Returns its caption; empty when there is no test.
 std::u16string AddNewQuestion(CPNTest* test, int kind, QuestionRows& rows);

@@ -89,6 +89,7 @@ void WorkbenchDocument::NewFreeDrawing(std::unique_ptr<CPNPetriNet> net)
     m_rows.Assign({FreeDrawingTitle});
     m_checkCommand = true;
     m_questionCommands = false;
+    m_showSolution = false;
     m_path.clear();
     m_submission.LeaveResults();
     ReplaceTest(std::move(test));
@@ -100,6 +101,7 @@ void WorkbenchDocument::NewTest()
     m_rows.Clear();
     m_questionCommands = true;
     m_checkCommand = true;
+    m_showSolution = false;
     m_path.clear();
     m_submission.LeaveResults();
     ReplaceTest(std::make_unique<CPNTest>());
@@ -114,8 +116,9 @@ void WorkbenchDocument::SetTest(std::unique_ptr<CPNTest> test)
         m_checkCommand = true;
         RenumberTest(*test, m_rows);
     }
-    // The results page belonged to the test that goes.
+    // The results page and a solution shown belonged to the test that goes.
     m_submission.LeaveResults();
+    m_showSolution = false;
     ReplaceTest(std::move(test));
 }
 
@@ -279,13 +282,25 @@ bool WorkbenchDocument::CanShowSolution() const
            IsSolutionAvailable();
 }
 
+bool WorkbenchDocument::IsShowSolution() const
+{
+    const CPNQuestion* question = CurrentQuestion();
+    return m_showSolution && question != nullptr && question->GetSolutionNet() != nullptr;
+}
+
 void WorkbenchDocument::SetShowSolution(bool on)
 {
     if (on && !IsSolutionAvailable())
         return;
+    CPNQuestion* question = CurrentQuestion();
+    const bool prepared =
+        on && question != nullptr && m_editMode && m_test->IsOpen() && PrepareSolutionNet(*question);
     m_showSolution = on;
     FollowNetOnPage();
     Notify(DocumentChange::Page | DocumentChange::Commands);
+    if (prepared)
+        CommitStep(question->GetKind() == QUESTION_COMPLETE_NET ? u"Riešenie podľa predlohy"
+                                                                : u"Nové riešenie");
 }
 
 bool WorkbenchDocument::ConnectionCheckEnabled() const
@@ -309,11 +324,7 @@ void WorkbenchDocument::ToggleConnectionCheck()
         // Arcs drawn without the check may join objects of one kind, which the check could not
         // account for later; so it starts only on a net whose arcs all keep its rule.
         m_checkActive = true;
-        // The net on the page; after grading it shows the solution without edit mode.
-        const CPNQuestion* question = CurrentQuestion();
-        const bool solution = m_showSolution && (m_editMode || !m_test->IsOpen());
-        const CPNPetriNet* net =
-            question ? (solution ? question->GetSolutionNet() : question->GetNet()) : nullptr;
+        const CPNPetriNet* net = NetOnPage();
         if (net && !ArcsJoinPlacesAndTransitions(*net)) {
             m_checkRequested = false;
             m_checkActive = false;
@@ -336,7 +347,7 @@ CPNPetriNet* WorkbenchDocument::NetOnPage() const
     const CPNQuestion* question = CurrentQuestion();
     if (!question)
         return nullptr;
-    return NetShown(*question, m_showSolution, m_editMode, m_test->IsOpen());
+    return NetShown(*question, IsShowSolution(), m_editMode, m_test->IsOpen());
 }
 
 // The token game ------------------------------------------------------------------------------------------
@@ -566,8 +577,8 @@ void WorkbenchDocument::RegisterCommands(CommandRegistry& registry)
             return CommandState{m_editMode || !IsExamTest(), m_editMode, {}};
         });
     registry.Register(
-        CommandId::ShowSolution, [this] { SetShowSolution(!m_showSolution); },
+        CommandId::ShowSolution, [this] { SetShowSolution(!IsShowSolution()); },
         [this] {
-            return CommandState{CanShowSolution() || m_showSolution, m_showSolution, {}};
+            return CommandState{CanShowSolution() || IsShowSolution(), IsShowSolution(), {}};
         });
 }

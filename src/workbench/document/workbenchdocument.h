@@ -121,8 +121,12 @@ public:
     bool IsSolutionAvailable() const;
     // The show-solution command: available where the question on the page has a solution net.
     bool CanShowSolution() const;
-    bool IsShowSolution() const { return m_showSolution; }
-    // Turning it on is refused while no solution is available.
+    // Whether the page shows the question's solution net: the toggle is on and the question has
+    // one. A question without one (a free drawing, a picture, "Nakresli PN (bez opravy)") shows
+    // and edits its own net whatever the toggle says.
+    bool IsShowSolution() const;
+    // Turning it on is refused while no solution is available. The teacher who opens the
+    // solution of an open test gets a net to draw it on (see PrepareSolutionNet), as one step.
     void SetShowSolution(bool on);
     bool IsResultPageShown() const
     {

@@ -88,11 +88,9 @@ CPNQuestion* CNetEditor::CurrentQuestion() const
 
 CPNPetriNet* CNetEditor::CurrentNet() const
 {
-    const CPNQuestion* question = CurrentQuestion();
-    if (!question)
-        return nullptr;
-    return m_document.IsEditMode() && m_document.IsShowSolution() ? question->GetSolutionNet()
-                                                                  : question->GetNet();
+    // The page and the editor must agree on the net: strokes on a net shown but not edited would
+    // vanish without a word.
+    return m_document.NetOnPage();
 }
 
 bool CNetEditor::IsNetLocked() const
@@ -105,6 +103,11 @@ bool CNetEditor::IsNetLocked() const
     if (picture && !m_document.IsEditMode())
         return true;
     return kind == QUESTION_DRAW_NET && m_document.IsEditMode() && !m_document.IsShowSolution();
+}
+
+std::u16string CNetEditor::LockedNetNotice() const
+{
+    return m_document.IsEditMode() ? kStudentCanvasNotice : kPictureNotice;
 }
 
 bool CNetEditor::PageBlocked() const
@@ -145,6 +148,7 @@ void CNetEditor::ButtonDown(int x, int y)
     m_captured = true;
     m_buttonDown = true;
     m_firing = false;
+    m_closedMoves = 0;
     // The flag is set before the gate so that the release after grading still reaches the
     // question page, whose buttons stay usable on a graded test.
     if (PageBlocked() || TestClosed())
@@ -182,6 +186,8 @@ void CNetEditor::ButtonDown(int x, int y)
 
 void CNetEditor::MouseMove(int x, int y)
 {
+    if (TestClosed() && m_captured)
+        ++m_closedMoves;
     if (PageBlocked() || TestClosed() || !m_pageLoaded || !m_captured)
         return;
     if (m_dragging && m_pressedOnObject) {
@@ -206,8 +212,11 @@ void CNetEditor::ButtonUpOnPage(int x, int y)
     if (!m_buttonDown || PageBlocked())
         return;
     if (TestClosed()) {
-        // Once graded, every release is a click on the question page.
+        // Once graded, every release is a click on the question page; a stroke is told why it
+        // draws nothing.
         m_buttonDown = false;
+        if (m_closedMoves >= kClickMoves)
+            m_notice = kGradedNetNotice;
         if (CPNQuestion* question = CurrentQuestion())
             m_page.QuestionClick(*question, x, y);
         return;
@@ -324,8 +333,10 @@ bool CNetEditor::ArcStroke(CPNPetriNet& net, CPNObject& released)
         m_document.GetPrompt().Tell(kRefusedArcMessage);
         return false;
     }
-    if (IsNetLocked())
+    if (IsNetLocked()) {
+        m_notice = LockedNetNotice();
         return true;
+    }
 
     RepeatedArc repeated = RepeatedArc::None;
     if (check && net.FindByID(m_pressedId)) {
@@ -418,8 +429,14 @@ void CNetEditor::EvaluatePendingGesture()
 
     const int gesture = RecognizeGesture(m_stroke.Points(), m_stroke.Last(), m_gestureRule);
     // The test may have been graded or replaced during the pause.
-    if (PageBlocked() || TestClosed() || !CurrentQuestion() || IsNetLocked())
+    if (PageBlocked() || TestClosed() || !CurrentQuestion())
         return;
+    if (IsNetLocked()) {
+        // A scribble that reads as nothing is no attempt to edit.
+        if (gesture != GESTURE_NONE)
+            m_notice = LockedNetNotice();
+        return;
+    }
     CPNPetriNet* net = CurrentNet();
     if (!net)
         return;

@@ -14,10 +14,19 @@
 
 #include "workbench/document/workbenchdocument.h"
 
+#include <string>
+#include <utility>
+
 // What the user is told when the connection check refuses an arc or cannot be switched on.
 inline constexpr char16_t kRefusedArcMessage[] = u"Nepovolená operácia!";
 inline constexpr char16_t kCheckNeedsNoArcsMessage[] =
     u"Kontrola sa môže zapnúť iba ak sieť neobsahuje hrany.";
+
+// What the status bar says when a stroke meets a net that is not to be edited on purpose.
+inline constexpr char16_t kGradedNetNotice[] = u"Test je už opravený, jeho siete sa nedajú meniť.";
+inline constexpr char16_t kPictureNotice[] = u"Obrázok otázky sa pri odpovedaní nedá meniť.";
+inline constexpr char16_t kStudentCanvasNotice[] =
+    u"Sem kreslí študent. Správne riešenie nakreslite po kliknutí na „Ukáž výslednú“.";
 
 // The delay after the last stroke of a gesture before it is evaluated.
 inline constexpr int GestureDelayMs = 450;
@@ -52,12 +61,15 @@ public:
     bool IsGesturePending() const { return m_timerPending; }
     unsigned GestureSerial() const { return m_gestureSerial; }
 
-    // The net the editor works on: the current question's solution net in edit mode with the
-    // solution shown, its net otherwise; null without a test, question or net.
+    // The net the editor works on is the one the page shows (WorkbenchDocument::NetOnPage); null
+    // without a test, question or net.
     CPNPetriNet* CurrentNet() const;
     // Strokes leave a question's picture alone outside edit mode, and the student's canvas of a
     // draw-net question alone in edit mode while the solution is hidden.
     bool IsNetLocked() const;
+    // Why the last stroke changed nothing, when the net was not to be edited on purpose and the
+    // user drew there all the same; empty otherwise. Taking it clears it.
+    std::u16string TakeNotice() { return std::exchange(m_notice, {}); }
 
     void SelectArcChain(CPNObject* bendPoint);
     void DeselectAll();
@@ -102,11 +114,16 @@ private:
     void EvaluateGesture(CPNPetriNet& net, int gesture);
     void DeleteUnderCross(CPNPetriNet& net);
     void StartDrag(CPNObject& object, int x, int y);
+    // Why strokes leave the locked net alone.
+    std::u16string LockedNetNotice() const;
 
     WorkbenchDocument& m_document;
     PageClicks& m_page;
     // The step the action under way makes, for the undo command's caption.
     std::u16string m_stepName;
+    std::u16string m_notice;
+    // Moves of the press under way on a graded test, where they draw nothing.
+    int m_closedMoves = 0;
     bool m_fired = false;
     unsigned m_gestureSerial = 0;
     GestureRule m_gestureRule = GestureRule::Assisted;

@@ -13,6 +13,7 @@ void PageSession::Apply(CPNQuestion& question, PageAction action)
 {
     switch (action) {
     case PageAction::None:
+    case PageAction::Refused:
         return;
     case PageAction::ToggleSolution:
         m_document.SetShowSolution(!m_document.IsShowSolution());
@@ -35,7 +36,11 @@ void PageSession::QuestionClick(CPNQuestion& question, int x, int y)
 
 void PageSession::QuestionDoubleClick(CPNQuestion& question, int x, int y)
 {
-    Apply(question, m_page.DoubleClick(question, {x, y}, Mode(), m_editText));
+    std::u16string refusal;
+    const PageAction action = m_page.DoubleClick(question, {x, y}, Mode(), m_editText, &refusal);
+    if (action == PageAction::Refused)
+        m_document.GetPrompt().Tell(refusal);
+    Apply(question, action);
 }
 
 void PageSession::PairPress(CPNQuestion& question, int x, int y)
@@ -57,8 +62,10 @@ void PageSession::AddQuestion(int kind)
     if (test == nullptr)
         return;
     AddNewQuestion(test, kind, m_document.Rows());
-    // The new question's page replaces a results page still up.
+    // The new question's page replaces a results page still up, and starts on the net the
+    // student sees, as a question picked in the list does.
     m_document.LeaveResults();
+    m_document.SetShowSolution(false);
     if (m_document.IsSimulationOn())
         m_document.RebuildSimulation();
     m_document.Notify(DocumentChange::Rows | DocumentChange::Page);

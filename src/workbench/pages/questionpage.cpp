@@ -441,22 +441,33 @@ PageAction QuestionPage::Click(CPNQuestion& question, PagePoint p, const PageMod
 }
 
 PageAction QuestionPage::DoubleClick(CPNQuestion& question, PagePoint p, const PageMode& mode,
-                                     const TextEditor& editText) const
+                                     const TextEditor& editText, std::u16string* refusal) const
 {
     const int kind = question.GetKind();
     if (kind == QUESTION_FREE_DRAWING || !mode.editMode || !editText)
         return PageAction::None;
+    // Both points boxes: what the dialog offers, the range it takes and where the value goes.
+    const auto editPoints = [&](std::int16_t current, int low, int high,
+                                void (CPNQuestion::*set)(std::int16_t)) {
+        const TypedPoints typed = ReadPoints(editText(NumberText(current)), low, high);
+        if (!typed.value) {
+            if (refusal)
+                *refusal = typed.refusal;
+            return PageAction::Refused;
+        }
+        if (*typed.value == current)
+            return PageAction::None;
+        (question.*set)(*typed.value);
+        return PageAction::Changed;
+    };
     // On a graded test the points box holds the earned points, which the teacher reviews: -1
-    // leaves the question to him; a value outside -1 to the maximum changes nothing.
+    // leaves the question to him, otherwise they go from 0 to the maximum.
     if (!mode.testOpen) {
         // The box grows to the left when "12 z 12" needs the room.
         if (p.y <= 19 || p.y > 48 || !InX(p.x, LayoutQuestion(question, mode).pointsLeft - 1, 610))
             return PageAction::None;
-        const int points = ParsePoints(editText(NumberText(question.GetPoints())));
-        if (points < -1 || points > question.GetMaxPoints() || points == question.GetPoints())
-            return PageAction::None;
-        question.SetPoints(static_cast<std::int16_t>(points));
-        return PageAction::Changed;
+        return editPoints(question.GetPoints(), -1, std::max<int>(question.GetMaxPoints(), 0),
+                          &CPNQuestion::SetPoints);
     }
     const QuestionLayout layout = LayoutQuestion(question, mode);
 
@@ -464,10 +475,8 @@ PageAction QuestionPage::DoubleClick(CPNQuestion& question, PagePoint p, const P
         question.SetTitle(editText(question.GetTitle()));
         return PageAction::TitleChanged;
     }
-    if (p.y > 19 && p.y <= 48 && InX(p.x, layout.pointsLeft - 1, 610)) {
-        question.SetMaxPoints(ParsePoints(editText(NumberText(question.GetMaxPoints()))));
-        return PageAction::Changed;
-    }
+    if (p.y > 19 && p.y <= 48 && InX(p.x, layout.pointsLeft - 1, 610))
+        return editPoints(question.GetMaxPoints(), 0, kMaxQuestionPoints, &CPNQuestion::SetMaxPoints);
     if (p.y > 47 && p.y <= 48 + kLine * layout.textLines && InX(p.x, 29, 610)) {
         question.SetText(editText(question.GetText()));
         return PageAction::Changed;
@@ -547,20 +556,32 @@ bool QuestionPage::PairRelease(CPNQuestion& question, PagePoint p, const PageMod
     return false;
 }
 
-std::int16_t ParsePoints(const std::u16string& text)
+TypedPoints ReadPoints(const std::u16string& text, int low, int high)
 {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\r' || text[i] == u'\n'))
-        ++i;
+    const auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && blank(text[begin]))
+        ++begin;
+    while (end > begin && blank(text[end - 1]))
+        --end;
     bool negative = false;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
-        negative = text[i++] == u'-';
-    long value = 0;
-    constexpr long limit = std::numeric_limits<std::int16_t>::max() + 1L;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
-        value = std::min(value * 10 + (text[i] - u'0'), limit);
+    if (begin < end && (text[begin] == u'-' || text[begin] == u'+'))
+        negative = text[begin++] == u'-';
+    bool whole = begin < end;
+    long long value = 0;
+    for (std::size_t i = begin; i < end; ++i) {
+        if (text[i] < u'0' || text[i] > u'9') {
+            whole = false;
+            break;
+        }
+        // Held just past the 16 bits: more digits cannot bring it back into range.
+        value = std::min(value * 10 + (text[i] - u'0'), 1LL << 20);
+    }
     if (negative)
         value = -value;
-    return static_cast<std::int16_t>(std::clamp<long>(value, std::numeric_limits<std::int16_t>::min(),
-                                                      std::numeric_limits<std::int16_t>::max()));
+    if (!whole || value < low || value > high)
+        return {std::nullopt,
+                u"Body musia byť celé číslo od " + NumberText(low) + u" do " + NumberText(high) + u"."};
+    return {static_cast<std::int16_t>(value), {}};
 }

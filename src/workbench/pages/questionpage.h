@@ -11,6 +11,8 @@
 #include "workbench/document/questioncommands.h"
 
 #include <functional>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,8 @@ enum class PageAction
     TitleChanged,
     // The show-solution toggle is to be flipped; the view owns it.
     ToggleSolution,
+    // What was typed was refused and nothing changed; the user is to be told why.
+    Refused,
 };
 
 class QuestionPage
@@ -95,9 +99,10 @@ public:
     // A press and release that neither landed on a net object nor dragged.
     PageAction Click(CPNQuestion& question, PagePoint p, const PageMode& mode) const;
     // A double click that hit no net object; only edit mode edits anything: the wording and keys
-    // of an open test, the earned points of a graded one.
+    // of an open test, the earned points of a graded one. Points typed outside their range are
+    // Refused, with the reason in refusal when it is given.
     PageAction DoubleClick(CPNQuestion& question, PagePoint p, const PageMode& mode,
-                           const TextEditor& editText) const;
+                           const TextEditor& editText, std::u16string* refusal = nullptr) const;
 
     // The press that may start a drag from a pair dot.
     void PairPress(const CPNQuestion& question, PagePoint p, const PageMode& mode);
@@ -110,6 +115,18 @@ private:
     int m_pairAnchor = 0;
 };
 
-// Reads the points typed into the dialog as the leading decimal integer of the text (0 when there
-// is none), held within the 16 bits the question keeps.
-std::int16_t ParsePoints(const std::u16string& text);
+// The most points a question can be worth: what its 16 bits hold.
+inline constexpr int kMaxQuestionPoints = std::numeric_limits<std::int16_t>::max();
+
+// Points typed by the teacher: the whole number, or why the text is refused.
+struct TypedPoints
+{
+    std::optional<std::int16_t> value;
+    // Set when there is no value, e.g. "Body musia byť celé číslo od -1 do 6."
+    std::u16string refusal;
+};
+
+// The one rule for points typed anywhere on a page: a whole number from low to high (blanks
+// around it and a sign allowed); anything else, "12abc" or "1.5" too, is refused with the range.
+// The range lies within the 16 bits a question keeps.
+TypedPoints ReadPoints(const std::u16string& text, int low, int high);

@@ -75,3 +75,39 @@ TEST(QuestionCommandsTest, RenumberingNumbersTheTestInItsOrder)
     EXPECT_EQ(test.GetCurrent()->GetID(), 1);
     EXPECT_EQ(test.GetCurrent()->GetTitle(), u"Otázka 4");
 }
+
+TEST(QuestionCommandsTest, ASolutionStartsAsACopyOfTheTemplateAndContentIsNeverOverwritten)
+{
+    const auto net = [](int places) {
+        auto made = std::make_unique<CPNPetriNet>();
+        for (int i = 0; i < places; ++i)
+            made->AddPlace(made->NextFreeID(), 100 + 100 * i, 100);
+        return made;
+    };
+    const struct
+    {
+        const char* what;
+        std::unique_ptr<CPNQuestion> question;
+        bool changed;
+        int solutionPlaces; // -1: none
+    } rows[] = {
+        {"template drawn, solution empty", CPNQuestion::MakeCompleteNet(0, u"", u"", net(2), net(0)), true,
+         2},
+        {"template drawn, no solution", CPNQuestion::MakeCompleteNet(0, u"", u"", net(2), nullptr), true, 2},
+        {"solution with content", CPNQuestion::MakeCompleteNet(0, u"", u"", net(2), net(1)), false, 1},
+        {"empty template", CPNQuestion::MakeCompleteNet(0, u"", u"", net(0), net(0)), false, 0},
+        {"draw net without solution", CPNQuestion::MakeDrawNet(0, u"", u"", nullptr), true, 0},
+        {"draw net with empty solution", CPNQuestion::MakeDrawNet(0, u"", u"", net(0)), false, 0},
+        {"no solution kind", CPNQuestion::MakeDrawNetUngraded(0, u"", u""), false, -1},
+    };
+    for (const auto& row : rows) {
+        CPNQuestion& question = *row.question;
+        const std::size_t templatePlaces = question.GetNet()->Objects().size();
+        EXPECT_EQ(PrepareSolutionNet(question), row.changed) << row.what;
+        const CPNPetriNet* solution = question.GetSolutionNet();
+        EXPECT_EQ(solution ? static_cast<int>(solution->Objects().size()) : -1, row.solutionPlaces)
+            << row.what;
+        EXPECT_NE(solution, question.GetNet()) << row.what;
+        EXPECT_EQ(question.GetNet()->Objects().size(), templatePlaces) << row.what;
+    }
+}

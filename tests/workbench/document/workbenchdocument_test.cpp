@@ -529,9 +529,14 @@ TEST_F(DocumentTest, EditModeAndTheSolutionFollowWhatTheTestMayShow)
         EXPECT_EQ(doc.IsEditMode(), row.editable) << row.what;
         doc.SetShowSolution(true);
         EXPECT_EQ(doc.IsShowSolution(), row.solutionEditing && row.editable) << row.what;
-        // Whatever the command said, the page never shows a solution net the test lacks.
-        if (!row.key)
-            EXPECT_EQ(doc.NetOnPage(), doc.CurrentQuestion()->GetNet()) << row.what;
+        // Whatever the command said, the page never shows a solution net the test lacks; the
+        // teacher writing a test gets one to draw the solution on.
+        if (!row.key) {
+            const CPNQuestion& question = *doc.CurrentQuestion();
+            const bool writing = row.open && row.editable;
+            ASSERT_EQ(question.GetSolutionNet() != nullptr, writing) << row.what;
+            EXPECT_EQ(doc.NetOnPage(), writing ? question.GetSolutionNet() : question.GetNet()) << row.what;
+        }
     }
 }
 

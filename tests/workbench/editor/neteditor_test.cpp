@@ -1,9 +1,7 @@
 #include "workbench/editor/neteditor.h"
 
 #include "netfixture.h"
-#include "questions/testdocument.h"
 #include "strokes.h"
-#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -550,31 +548,59 @@ TEST_F(NetEditorTest, TheStudentsCanvasIsLockedInEditModeWithTheSolutionHidden)
     doc.SetShowSolution(false);
     Gesture(CircleStroke(300, 300, 30, 40));
     EXPECT_TRUE(test().GetCurrent()->GetNet()->IsEmpty());
+    EXPECT_EQ(editor.TakeNotice(), kStudentCanvasNotice) << "the teacher is told where the solution goes";
+    EXPECT_EQ(editor.TakeNotice(), u"");
 
     doc.SetShowSolution(true);
     Gesture(CircleStroke(300, 300, 30, 40));
     EXPECT_TRUE(test().GetCurrent()->GetNet()->IsEmpty());
     EXPECT_EQ(test().GetCurrent()->GetSolutionNet()->Objects().size(), 1u);
+    EXPECT_EQ(editor.TakeNotice(), u"");
 }
 
-TEST_F(NetEditorTest, AQuestionWithoutTheShownNetTakesClicksButNoEdits)
+// The toggle may be left on from a question that had a solution; a question without one shows
+// its own net, and strokes go where the page shows them.
+TEST_F(NetEditorTest, UnderTheSolutionToggleAQuestionWithoutASolutionEditsItsOwnNet)
 {
-    UseQuestion(CPNQuestion::MakeDefault(QUESTION_CHOOSE, 1));
-    doc.SetEditMode(true);
-    doc.SetShowSolution(true); // a choose question has no solution net
-    // Saved, the document starts clean with the question in place and no step to take back.
-    const TempFolder folder;
-    ASSERT_TRUE(doc.Save(folder.File("test.Ovnt")));
-    const std::vector<std::uint8_t> before = WriteTestDocument(true, &test());
-    ASSERT_FALSE(doc.IsModified());
-    ASSERT_FALSE(doc.CanUndo());
+    for (const QuestionKind kind : {QUESTION_DRAW_NET_UNGRADED, QUESTION_CHOOSE, QUESTION_FREE_DRAWING}) {
+        SCOPED_TRACE(kind);
+        UseQuestion(CPNQuestion::MakeDefault(kind, 1 + static_cast<int>(test().Questions().size())));
+        doc.SetEditMode(true);
+        doc.SetShowSolution(true);
+        ASSERT_EQ(editor.CurrentNet(), test().GetCurrent()->GetNet());
+        Gesture(CircleStroke(300, 300, 30, 40));
+        EXPECT_EQ(Net().Objects().size(), 1u);
+        EXPECT_EQ(editor.TakeNotice(), u"");
+    }
+}
 
-    Gesture(CircleStroke(300, 300, 30, 40));
-    Click(35, 100);
-    EXPECT_EQ(page.clicks.size(), 1u);
-    EXPECT_EQ(WriteTestDocument(true, &test()), before) << "the gesture changed the test";
-    EXPECT_FALSE(doc.CanUndo()) << "no step was recorded";
-    EXPECT_FALSE(doc.IsModified());
+TEST_F(NetEditorTest, AStrokeOnANetLockedOnPurposeSaysWhyOnlyWhenItWouldHaveDrawn)
+{
+    auto picture = std::make_unique<CPNPetriNet>();
+    AddPlaceAt(*picture, 100, 100);
+    AddPlaceAt(*picture, 300, 100);
+    UseQuestion(CPNQuestion::MakeChoose(1, u"Q", u"T", {u"a"}, {true}, std::move(picture)));
+    doc.SetEditMode(false);
+
+    Click(500, 500);
+    Stroke saw; // a scribble reads as nothing
+    for (int i = 0; i <= 12; ++i)
+        saw.push_back({500 + 10 * i, i % 2 ? 130 : 100});
+    Gesture(saw);
+    EXPECT_EQ(editor.TakeNotice(), u"");
+    Gesture(CircleStroke(500, 300, 30, 40));
+    EXPECT_EQ(editor.TakeNotice(), kPictureNotice);
+    Draw(LineStroke(100, 100, 300, 100, 20)); // an arc between the pictured places
+    EXPECT_EQ(editor.TakeNotice(), kPictureNotice);
+    EXPECT_EQ(Net().Objects().size(), 2u);
+
+    // Once graded, a stroke is told; a click on the page's buttons is not.
+    test().SetOpen(false);
+    Click(500, 500);
+    EXPECT_EQ(editor.TakeNotice(), u"");
+    Draw(CircleStroke(500, 300, 30, 40));
+    EXPECT_EQ(editor.TakeNotice(), kGradedNetNotice);
+    EXPECT_EQ(Net().Objects().size(), 2u);
 }
 
 TEST_F(NetEditorTest, AGradedTestPassesEveryReleaseToTheQuestionPage)

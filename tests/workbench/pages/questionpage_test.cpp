@@ -519,32 +519,78 @@ TEST(QuestionPageDoubleClickTest, TextsAreEditedThroughTheDialog)
     }
 }
 
-TEST(QuestionPageDoubleClickTest, PointsTakeTheLeadingDigitsAndNothingChangesOutsideEditMode)
+TEST(QuestionPageDoubleClickTest, PointsAreTakenOnlyAsAWholeNumberInRangeAndOnlyInEditMode)
 {
+    const struct
+    {
+        std::u16string typed;
+        PageAction action;
+        int maxPoints; // after the double click; the question starts worth 10
+    } rows[] = {
+        {u"12", PageAction::Changed, 12},    {u" 7\n", PageAction::Changed, 7},
+        {u"0", PageAction::Changed, 0},      {u"32767", PageAction::Changed, 32767},
+        {u"10", PageAction::None, 10},       {u"12abc", PageAction::Refused, 10},
+        {u"abc", PageAction::Refused, 10},   {u"", PageAction::Refused, 10},
+        {u"1.5", PageAction::Refused, 10},   {u"-2", PageAction::Refused, 10},
+        {u"32768", PageAction::Refused, 10},
+    };
+    const QuestionPage page;
+    for (const auto& row : rows) {
+        auto question = Make(QUESTION_DRAW_NET);
+        std::u16string offered;
+        const TextEditor typed = [&](const std::u16string& text) {
+            offered = text;
+            return row.typed;
+        };
+        std::u16string refusal;
+        EXPECT_EQ(page.DoubleClick(*question, {500, 40}, kEdit, typed, &refusal), row.action);
+        EXPECT_EQ(offered, u"10");
+        EXPECT_EQ(question->GetMaxPoints(), row.maxPoints);
+        EXPECT_EQ(refusal,
+                  row.action == PageAction::Refused ? u"Body musia byť celé číslo od 0 do 32767." : u"");
+    }
+
     auto question = Make(QUESTION_DRAW_NET);
     std::u16string offered;
     const TextEditor typed = [&](const std::u16string& text) {
         offered = text;
-        return u"12abc";
+        return u"12";
     };
-    const QuestionPage page;
-    EXPECT_EQ(page.DoubleClick(*question, {500, 40}, kEdit, typed), PageAction::Changed);
-    EXPECT_EQ(offered, u"10");
-    EXPECT_EQ(question->GetMaxPoints(), 12);
-
-    offered.clear();
-    EXPECT_EQ(page.DoubleClick(*question, {100, 40}, kAnswer, typed), PageAction::None);
+    EXPECT_EQ(page.DoubleClick(*question, {500, 40}, kAnswer, typed), PageAction::None);
     EXPECT_EQ(page.DoubleClick(*question, {100, 40}, {true, false, false}, typed), PageAction::None);
     EXPECT_TRUE(offered.empty());
 }
 
-TEST(QuestionPageDoubleClickTest, ParsePoints)
+TEST(QuestionPageDoubleClickTest, ReadPoints)
 {
-    const std::pair<std::u16string, int> rows[] = {
-        {u"12abc", 12}, {u"abc", 0}, {u"", 0}, {u"  7", 7}, {u"-3", -3}, {u"99999999999", 32767}, {u"+5x", 5},
+    const struct
+    {
+        std::u16string text;
+        int low;
+        int high;
+        std::optional<int> points;
+    } rows[] = {
+        {u"6", -1, 6, 6},
+        {u"-1", -1, 6, -1},
+        {u"+3", -1, 6, 3},
+        {u"\t4 ", -1, 6, 4},
+        {u"0", -1, 6, 0},
+        {u"7", -1, 6, {}},
+        {u"-2", -1, 6, {}},
+        {u"", -1, 6, {}},
+        {u"  ", -1, 6, {}},
+        {u"-", -1, 6, {}},
+        {u"4 4", -1, 6, {}},
+        {u"٣", -1, 6, {}},
+        {u"99999999999999999999", 0, 32767, {}},
+        {u"-99999999999999999999", 0, 32767, {}},
     };
-    for (const auto& [text, points] : rows)
-        EXPECT_EQ(ParsePoints(text), points);
+    for (const auto& row : rows) {
+        const TypedPoints typed = ReadPoints(row.text, row.low, row.high);
+        EXPECT_EQ(typed.value ? std::optional<int>(*typed.value) : std::nullopt, row.points);
+        EXPECT_EQ(typed.refusal.empty(), row.points.has_value());
+    }
+    EXPECT_EQ(ReadPoints(u"x", -1, 6).refusal, u"Body musia byť celé číslo od -1 do 6.");
 }
 
 class PairDragTest : public testing::Test

@@ -164,4 +164,101 @@ TEST_F(WorkspaceTest, AStudentsAnswerIsAStepAndSubmittingClearsTheStack)
     EXPECT_TRUE(ws.document.IsModified());
 }
 
+// The teacher opens the solution of the "Dokonči PN" question the fixture drew the template of.
+TEST_F(WorkspaceTest, ASolutionOpenedEmptyStartsAsACopyOfTheTemplateAndKeepsWhatIsDrawnOnIt)
+{
+    CPNQuestion& question = *ws.document.CurrentQuestion();
+    const auto clickButton = [&] {
+        Click(560, LayoutQuestion(question, ws.pages.Mode()).captionBaseline - 5);
+    };
+    ASSERT_TRUE(question.GetSolutionNet()->IsEmpty());
+    clickButton(); // "Ukáž výslednú"
+    ASSERT_TRUE(ws.document.IsShowSolution());
+    EXPECT_EQ(&Net(), question.GetSolutionNet());
+    EXPECT_EQ(Net().Objects().size(), 2u);
+    EXPECT_EQ(question.GetNet()->Objects().size(), 2u);
+    EXPECT_EQ(ws.commands.StateOf(CommandId::EditUndo).text, u"&Späť: Riešenie podľa predlohy");
+
+    // The teacher adds the missing part; the template stays as the student gets it.
+    Gesture(CircleStroke(500, 300, 30, 40));
+    EXPECT_EQ(question.GetSolutionNet()->Objects().size(), 3u);
+    EXPECT_EQ(question.GetNet()->Objects().size(), 2u);
+
+    // Going back to the template and adding to it leaves the solution alone.
+    clickButton(); // "Ukáž predlohu"
+    ASSERT_FALSE(ws.document.IsShowSolution());
+    Gesture(CircleStroke(500, 500, 30, 40));
+    clickButton();
+    EXPECT_EQ(question.GetSolutionNet()->Objects().size(), 3u);
+    EXPECT_EQ(question.GetNet()->Objects().size(), 3u);
+
+    // Each is a step: the place, then the copy go back one by one.
+    ws.commands.Execute(CommandId::EditUndo);
+    ws.commands.Execute(CommandId::EditUndo);
+    EXPECT_EQ(ws.document.CurrentQuestion()->GetSolutionNet()->Objects().size(), 2u);
+    EXPECT_EQ(ws.commands.StateOf(CommandId::EditUndo).text, u"&Späť: Riešenie podľa predlohy");
+    ws.commands.Execute(CommandId::EditUndo);
+    EXPECT_TRUE(ws.document.CurrentQuestion()->GetSolutionNet()->IsEmpty());
+}
+
+// A solution left shown on one question must not swallow the strokes on the next page: a new
+// "Nakresli PN (bez opravy)" question, a free drawing, a question the deletion brings up.
+TEST_F(WorkspaceTest, AfterASolutionWasShownTheTeachersStrokesDrawOnTheNextPage)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(WorkspaceTest&)> next;
+    } rows[] = {
+        {"new ungraded drawing",
+         [](WorkspaceTest& t) { t.ws.commands.Execute(CommandId::AddDrawNetUngraded); }},
+        {"free drawing", [](WorkspaceTest& t) { t.ws.document.NewFreeDrawing(); }},
+        {"deleted question",
+         [](WorkspaceTest& t) {
+             t.ws.commands.Execute(CommandId::AddDrawNetUngraded);
+             t.ws.commands.Execute(CommandId::AddCompleteNet);
+             t.ws.document.SetShowSolution(true);
+             t.ws.commands.Execute(CommandId::DeleteQuestion);
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ws.document.NewTest();
+        ws.commands.Execute(CommandId::AddDrawNet);
+        ws.document.SetEditMode(true);
+        ws.document.SetShowSolution(true);
+        ASSERT_TRUE(ws.document.IsShowSolution());
+        row.next(*this);
+        CPNQuestion& question = *ws.document.CurrentQuestion();
+        ASSERT_EQ(question.GetSolutionNet(), nullptr);
+        EXPECT_NE(NetCaption(question, ws.pages.Mode()).caption,
+                  u"Sem nakresli správne riešenie Petriho siete:");
+
+        Gesture(CircleStroke(300, 400, 30, 40));
+        ASSERT_EQ(question.GetNet()->Objects().size(), 1u);
+        EXPECT_EQ(ws.commands.StateOf(CommandId::EditUndo).text, u"&Späť: Pridanie miesta");
+        ws.commands.Execute(CommandId::EditUndo);
+        EXPECT_TRUE(ws.document.CurrentQuestion()->GetNet()->IsEmpty());
+    }
+}
+
+TEST_F(WorkspaceTest, MaximumPointsThatAreNoWholeNumberInRangeAreRefusedWithTheRange)
+{
+    CPNQuestion& question = *ws.document.CurrentQuestion();
+    question.SetMaxPoints(4);
+    ws.document.CommitStep(u"Body");
+    for (const std::u16string typed : {u"abc", u"-1", u"40000", u"2,5"}) {
+        texts.typed = {typed};
+        ws.editor.DoubleClick(550, 40);
+        EXPECT_EQ(ws.document.CurrentQuestion()->GetMaxPoints(), 4);
+        ASSERT_FALSE(prompt.told.empty());
+        EXPECT_EQ(prompt.told.back(), u"Body musia byť celé číslo od 0 do 32767.");
+        EXPECT_EQ(ws.commands.StateOf(CommandId::EditUndo).text, u"&Späť: Body");
+    }
+    texts.typed = {u"6"};
+    ws.editor.DoubleClick(550, 40);
+    EXPECT_EQ(ws.document.CurrentQuestion()->GetMaxPoints(), 6);
+    EXPECT_EQ(ws.commands.StateOf(CommandId::EditUndo).text, u"&Späť: Úprava otázky");
+}
+
 } // namespace
