@@ -234,6 +234,7 @@ public:
     {
         const std::u16string words = ReplyWords(line);
         Fail(failure, "the server refused: " + ToUtf8(words));
+        m_result.refusal = ClassifyReply(line);
         switch (failure) {
         case LinkFailure::NotOnServer:
             Tell(u"Súbor " + Quoted(m_fileName) + u" na serveri nie je.");

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,9 @@ struct LinkResult
     LinkFailure failure = LinkFailure::None;
     std::vector<std::u16string> messages; // what the workbench shows, in order ("File has been saved", ...)
     std::string detail;                   // why it failed, for a log or a command line
+    // The server's line that refused the transfer, when it is one of the protocol's replies: the
+    // workbench's advice depends on it (a test handed in already is not to be handed in again).
+    std::optional<Reply> refusal;
 };
 
 // Lets the workbench follow a transfer that runs on another thread and stop it. Without one a

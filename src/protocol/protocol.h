@@ -12,6 +12,11 @@
 
 inline constexpr std::uint16_t kFileServicePort = 20248;
 
+// The databases of the served folder, by the names a client asks for them.
+inline constexpr std::u16string_view kUsersFile = u"userdb";
+inline constexpr std::u16string_view kTestsFile = u"testdb";
+inline constexpr std::u16string_view kQuestionsFile = u"quesdb";
+
 // A command line is one receive of at most this many bytes.
 inline constexpr std::size_t kCommandLineBytes = 512;
 

@@ -10,6 +10,7 @@
 
 #include "gradebook.h"
 #include "model/durablefile.h"
+#include "protocol/protocol.h"
 #include "testdb.h"
 #include "userdb.h"
 
@@ -26,10 +27,6 @@
 #include <vector>
 
 class CPNTest;
-
-inline constexpr std::u16string_view kUsersFile = u"userdb";
-inline constexpr std::u16string_view kTestsFile = u"testdb";
-inline constexpr std::u16string_view kQuestionsFile = u"quesdb";
 
 // The largest test file taken as a hand-in or a review, or read back; a test document is far
 // smaller.

@@ -54,7 +54,7 @@ std::vector<MenuItem> MakeMenuBar()
                 Cmd(FilePrintPreview, "Ukážka pred tlačou"),
                 Cmd(FilePageSetup, "Nastavenie strany..."),
                 Separator(),
-                Cmd(FileRecent, "Naposledy použité"),
+                Submenu("Posledné &súbory", {Cmd(FileRecent, "Naposledy použité")}),
                 Separator(),
                 Cmd(SubmitTest, "Odovzdaj Test"),
                 Separator(),

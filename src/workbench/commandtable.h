@@ -27,8 +27,9 @@ struct MenuItem
     std::vector<MenuItem> children; // submenus only
 };
 
-// The menu bar, menu by menu in order. The recent-file entry stands for the list of files; the
-// toolbar and pane submenu and the look submenu are filled by the main window.
+// The menu bar, menu by menu in order. The recent-file entry stands in "Posledné súbory" for the
+// list of files while it is empty; the toolbar and pane submenu and the look submenu are filled by
+// the main window.
 const std::vector<MenuItem>& MenuBarTable();
 
 // The commands of the "Standard" toolbar in order; 0 is a separator.

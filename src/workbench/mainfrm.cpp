@@ -44,7 +44,6 @@
 
 namespace {
 
-constexpr int RecentFileCount = 4;
 // Bumped when the panes or toolbars change, so an old saved layout is not forced onto new ones.
 constexpr int LayoutVersion = 1;
 
@@ -52,7 +51,8 @@ constexpr int QuestionListPane = 134;
 constexpr int OutputPane = 149;
 constexpr int PropertiesPane = 150;
 
-constexpr auto OpenFilter = "Orvane (*.Ovnt)";
+// A test fetched by an older workbench has no extension, so any file can be chosen too.
+constexpr auto OpenFilter = "Orvane (*.Ovnt);;Všetky súbory (*)";
 constexpr auto SaveFilter = "Orvane Files (*.Ovnt *.Ovns)";
 constexpr auto CannotOpen = "Subor sa neda otvorit!";
 constexpr auto BadFormat = "Neočakávaný formát súboru. Súbor nie je test programu Orvane alebo je poškodený.";
@@ -177,7 +177,7 @@ void CMainFrame::FillMenu(QMenu* menu, const std::vector<MenuItem>& items)
         case MenuItem::Kind::Command:
             menu->addAction(MakeCommand(item.id, item.caption, item.shortcuts));
             if (item.id == CommandId::FileRecent)
-                m_fileMenu = menu;
+                m_recentMenu = menu;
             break;
         case MenuItem::Kind::Submenu: {
             QMenu* submenu = menu->addMenu(item.caption);
@@ -458,7 +458,7 @@ bool CMainFrame::OnNewTest()
 bool CMainFrame::OnFileOpen()
 {
     const QString path =
-        QFileDialog::getOpenFileName(this, QString(), QString(), QString::fromLatin1(OpenFilter));
+        QFileDialog::getOpenFileName(this, QString(), QString(), QString::fromUtf8(OpenFilter));
     if (path.isEmpty())
         return false;
     return OpenDocumentFile(path);
@@ -518,37 +518,63 @@ bool CMainFrame::SaveDocumentAs(const QString& path)
     return true;
 }
 
+bool CMainFrame::OpenRecentFile(const QString& path)
+{
+    if (!QFileInfo::exists(path)) {
+        m_recentFiles.Remove(ToPath(path));
+        RefreshRecentFiles();
+        StoreRecentFiles();
+        m_prompt.Tell(u"Súbor " + path.toStdU16String() +
+                      u" už neexistuje (bol presunutý, premenovaný alebo zmazaný), preto sa odstránil zo "
+                      u"zoznamu Posledné súbory. Otvorte ho príkazom Otvoriť... z miesta, kde je teraz.");
+        return false;
+    }
+    return OpenDocumentFile(path);
+}
+
+QStringList CMainFrame::RecentFiles() const
+{
+    QStringList paths;
+    for (const std::string& path : m_recentFiles.Paths())
+        paths << ToQString(path);
+    return paths;
+}
+
 void CMainFrame::RefreshRecentFiles()
 {
     QAction* placeholder = Action(CommandId::FileRecent);
-    if (!m_fileMenu || !placeholder)
+    if (!m_recentMenu || !placeholder)
         return;
     for (QAction* action : m_recentActions) {
-        m_fileMenu->removeAction(action);
+        m_recentMenu->removeAction(action);
         action->deleteLater();
     }
     m_recentActions.clear();
     // The placeholder stands in the menu only while the list is empty.
-    placeholder->setVisible(m_recentFiles.isEmpty());
-    for (int i = 0; i < m_recentFiles.size(); ++i) {
-        const QString path = m_recentFiles[i];
+    const QStringList paths = RecentFiles();
+    placeholder->setVisible(paths.isEmpty());
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString path = paths[i];
         auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()), this);
         action->setToolTip(path);
+        action->setStatusTip(path);
         action->setData(path);
-        connect(action, &QAction::triggered, this, [this, path] { OpenDocumentFile(path); });
-        m_fileMenu->insertAction(placeholder, action);
+        connect(action, &QAction::triggered, this, [this, path] { OpenRecentFile(path); });
+        m_recentMenu->insertAction(placeholder, action);
         m_recentActions.push_back(action);
     }
 }
 
 void CMainFrame::AddRecentFile(const QString& path)
 {
-    m_recentFiles.removeAll(path);
-    m_recentFiles.prepend(path);
-    while (m_recentFiles.size() > RecentFileCount)
-        m_recentFiles.removeLast();
+    m_recentFiles.Add(ToPath(path));
     RefreshRecentFiles();
-    QSettings().setValue(SettingsKey::RecentFiles, m_recentFiles);
+    StoreRecentFiles();
+}
+
+void CMainFrame::StoreRecentFiles() const
+{
+    QSettings().setValue(SettingsKey::RecentFiles, RecentFiles());
 }
 
 void CMainFrame::SetApplicationLook(int id)
@@ -565,7 +591,10 @@ void CMainFrame::SetApplicationLook(int id)
 void CMainFrame::LoadSettings()
 {
     QSettings settings;
-    m_recentFiles = settings.value(SettingsKey::RecentFiles).toStringList().mid(0, RecentFileCount);
+    std::vector<std::string> recent;
+    for (const QString& path : settings.value(SettingsKey::RecentFiles).toStringList())
+        recent.push_back(ToPath(path));
+    m_recentFiles.Assign(recent);
     RefreshRecentFiles();
     m_look = LoadApplicationLook(settings);
     if (settings.value(SettingsKey::ClassicGestures, false).toBool())
@@ -587,7 +616,7 @@ void CMainFrame::SaveSettings() const
     QSettings settings;
     settings.setValue(SettingsKey::MainWindowGeometry, saveGeometry());
     settings.setValue(SettingsKey::MainWindowState, saveState(LayoutVersion));
-    settings.setValue(SettingsKey::RecentFiles, m_recentFiles);
+    settings.setValue(SettingsKey::RecentFiles, RecentFiles());
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

@@ -7,6 +7,7 @@
 #include "commandtable.h"
 #include "workbenchprompt.h"
 
+#include "workbench/document/recentfiles.h"
 #include "workbench/pages/workspace.h"
 
 #include <QMainWindow>
@@ -47,9 +48,13 @@ public:
     // cancelled or failed.
     bool OnFileNew();
     bool OnNewTest();
+    // Shows the Open dialog for tests, or any file, and opens the one chosen.
     bool OnFileOpen();
-    // Opens a file as the recent-file list, the command line and dropping a file do.
+    // Opens a file as the recent-file list, the command line and dropping a file do; the file
+    // goes in front of the recent files.
     bool OpenDocumentFile(const QString& path);
+    // An entry of "Posledné súbory": a file that is gone leaves the list, and the user is told.
+    bool OpenRecentFile(const QString& path);
     bool OnFileSave();
     bool OnFileSaveAs();
     bool SaveDocumentAs(const QString& path);
@@ -57,7 +62,7 @@ public:
     bool SaveModified();
 
     QAction* Action(int id) const;
-    QStringList RecentFiles() const { return m_recentFiles; }
+    QStringList RecentFiles() const;
     int CurrentLook() const { return m_look; }
     void SetApplicationLook(int id);
     COrvaneView* View() const { return m_view; }
@@ -98,6 +103,7 @@ private:
     void SaveSettings() const;
     void RefreshRecentFiles();
     void AddRecentFile(const QString& path);
+    void StoreRecentFiles() const;
     void UpdateTitle();
     void ShowError(const QString& text);
     void OnPrint();
@@ -114,10 +120,10 @@ private:
     CPropertiesWnd* m_properties = nullptr;
     std::map<int, QDockWidget*> m_panes;
     std::map<int, QAction*> m_actions;
-    QMenu* m_fileMenu = nullptr;
+    QMenu* m_recentMenu = nullptr;
     QActionGroup* m_lookGroup = nullptr;
     std::vector<QAction*> m_recentActions;
-    QStringList m_recentFiles;
+    ::RecentFiles m_recentFiles;
     int m_look = 0;
     std::unique_ptr<QPrinter> m_printer;
     SaveChangesQuestion m_askSaveChanges;

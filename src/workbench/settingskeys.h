@@ -10,6 +10,7 @@ inline constexpr char ApplicationLook[] = "ApplicationLook";
 inline constexpr char ServerAddress[] = "ServerAddress";
 // Whether gestures are read by the classic rule alone.
 inline constexpr char ClassicGestures[] = "Editor/ClassicGestures";
+// The files of "Súbor" -> "Posledné súbory", newest first.
 inline constexpr char RecentFiles[] = "RecentFiles";
 inline constexpr char MainWindowGeometry[] = "MainWindow/Geometry";
 inline constexpr char MainWindowState[] = "MainWindow/State";

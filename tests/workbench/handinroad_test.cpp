@@ -16,9 +16,13 @@
 #include "server/admin/resultstable.h"
 #include "support/servedfolder.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -166,6 +170,8 @@ TEST_P(HandInRoadByKindTest, FetchAnswerSubmitHandInAndReview)
     CPNTest* test = FetchAndAnswer();
     EXPECT_EQ(prompt.told, std::vector<std::u16string>{u"File has been saved"});
     ASSERT_NE(test, nullptr);
+    // The student's copy of his answers, handed in again below.
+    ASSERT_TRUE(WriteFileBytes(local.File("kopia.Ovnt"), frame->Document().Store(false)));
     EXPECT_EQ(test->GetOwner(), u"jan");
     EXPECT_EQ(frame->Document().IsExamTest(), exam);
     EXPECT_TRUE(frame->TimeIndicator().Label()->text().startsWith(QStringLiteral("Zostávajúci čas: ")))
@@ -185,8 +191,8 @@ TEST_P(HandInRoadByKindTest, FetchAnswerSubmitHandInAndReview)
     // The graded test is where the test came from: graded here and handed in, or for an exam
     // handed in and graded on the server.
     EXPECT_FALSE(frame->Document().IsModified());
-    EXPECT_TRUE(local.Exists("jan"));
-    EXPECT_EQ(frame->Document().GetPathName(), PathToUtf8(std::filesystem::current_path() / "jan"));
+    EXPECT_TRUE(local.Exists("jan.Ovnt"));
+    EXPECT_EQ(frame->Document().GetPathName(), PathToUtf8(std::filesystem::current_path() / "jan.Ovnt"));
     test = frame->Document().GetTest();
     ASSERT_NE(test, nullptr);
     EXPECT_FALSE(test->IsOpen());
@@ -207,14 +213,39 @@ TEST_P(HandInRoadByKindTest, FetchAnswerSubmitHandInAndReview)
     EXPECT_EQ(row.pending, 5);
     EXPECT_EQ(row.maximum, 9);
 
-    // A second hand-in is the server's to refuse, and the student reads why.
+    // The graded test is submitted neither here nor to the server again.
+    EXPECT_FALSE(frame->Action(CommandId::SubmitTest)->isEnabled());
+    EXPECT_FALSE(frame->Action(CommandId::HandInTest)->isEnabled());
+    EXPECT_FALSE(commands.Execute(CommandId::SubmitTest));
+    EXPECT_FALSE(commands.Execute(CommandId::HandInTest));
+
+    // A copy of the answers handed in again is the server's to refuse: the student reads that the
+    // test is handed in and where the graded one comes from, not to hand it in once more.
+    ASSERT_TRUE(frame->OpenDocumentFile(QString::fromStdString(local.File("kopia.Ovnt"))));
     prompt.told.clear();
-    EXPECT_TRUE(commands.StateOf(CommandId::HandInTest).enabled);
-    ASSERT_TRUE(commands.Execute(CommandId::HandInTest));
-    ASSERT_EQ(prompt.told.size(), 1u);
-    EXPECT_EQ(prompt.told.front().substr(0, 40),
+    ASSERT_TRUE(commands.Execute(exam ? CommandId::HandInTest : CommandId::SubmitTest));
+    Settle();
+    ASSERT_FALSE(prompt.told.empty());
+    const std::u16string& refusal = prompt.told.back();
+    EXPECT_EQ(refusal.substr(0, 40),
               std::u16string(u"An Error occured while sending the file.").substr(0, 40));
-    EXPECT_NE(prompt.told.front().find(u"Test už bol odovzdaný."), std::u16string::npos);
+    EXPECT_NE(refusal.find(u"Test už bol odovzdaný."), std::u16string::npos) << ToUtf8(refusal);
+    EXPECT_NE(refusal.find(u"Server > Získaj test"), std::u16string::npos) << ToUtf8(refusal);
+    EXPECT_EQ(refusal.find(u"Odovzdaj test na server"), std::u16string::npos) << ToUtf8(refusal);
+    EXPECT_FALSE(frame->Action(CommandId::HandInTest)->isEnabled()) << "the server has decided";
+    EXPECT_FALSE(frame->Action(CommandId::SubmitTest)->isEnabled());
+
+    // "Získaj test" brings the graded test back, on its results page, and it stays graded.
+    prompt.told.clear();
+    ASSERT_TRUE(commands.Execute(CommandId::FetchTest));
+    test = frame->Document().GetTest();
+    ASSERT_NE(test, nullptr);
+    EXPECT_FALSE(test->IsOpen());
+    EXPECT_EQ(frame->Document().GetPathName(), PathToUtf8(std::filesystem::current_path() / "jan.Ovnt"));
+    EXPECT_TRUE(frame->Document().IsResultPageShown());
+    EXPECT_EQ(ChooseQuestion(*test)->GetPoints(), 4);
+    EXPECT_FALSE(frame->Action(CommandId::SubmitTest)->isEnabled());
+    EXPECT_FALSE(frame->Action(CommandId::HandInTest)->isEnabled());
 
     // The teacher reviews the test in a folder of his own and awards the question left to him.
     std::filesystem::current_path(teacher.Path());
@@ -279,7 +310,7 @@ TEST_F(HandInRoadTest, AnExamHandedInWithoutTheServerIsHandedInLater)
     EXPECT_TRUE(frame->Document().IsExamTest());
     EXPECT_FALSE(frame->Document().IsResultPageShown());
     EXPECT_FALSE(frame->Document().IsModified());
-    const std::unique_ptr<CPNTest> saved = ReadTestDocument(ReadFileBytes(local.File("jan"))).test;
+    const std::unique_ptr<CPNTest> saved = ReadTestDocument(ReadFileBytes(local.File("jan.Ovnt"))).test;
     ASSERT_TRUE(saved);
     EXPECT_TRUE(saved->IsOpen());
     EXPECT_EQ(ChooseQuestion(*saved)->GetPoints(), 0);
@@ -319,7 +350,45 @@ TEST_F(HandInRoadTest, TheClockCountsFromTheFetchAfterTheWorkbenchStartsAgain)
     frame.reset();
     OpenWindow();
     frame->TimeIndicator().SetClock([] { return fetchedAt + 600; });
-    ASSERT_TRUE(frame->OpenDocumentFile(QString::fromStdString(local.File("jan"))));
+    ASSERT_TRUE(frame->OpenDocumentFile(QString::fromStdString(local.File("jan.Ovnt"))));
     EXPECT_EQ(frame->TimeIndicator().Label()->text(),
               QStringLiteral("Zostávajúci čas: ") + QString::fromStdU16String(ClockText(served - 600)));
+}
+
+// The fetched test is a test file in the current folder: the Open dialog shows it under the test
+// filter, and "Posledné súbory" lists it.
+TEST_F(HandInRoadTest, TheOpenDialogAndTheRecentFilesFindAFetchedTest)
+{
+    ASSERT_TRUE(frame->GetWorkspace().commands.Execute(CommandId::FetchTest));
+    const QString fetched = QFileInfo(QString::fromStdString(local.File("jan.Ovnt"))).absoluteFilePath();
+    ASSERT_TRUE(QFileInfo::exists(fetched));
+    EXPECT_EQ(frame->RecentFiles().value(0), fetched);
+    ASSERT_TRUE(frame->OnNewTest());
+
+    QStringList filters;
+    QString shownFilter;
+    QTimer chooser;
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        chooser.stop();
+        filters = dialog->nameFilters();
+        shownFilter = dialog->selectedNameFilter();
+        dialog->selectFile(fetched);
+        // The file dialog keeps its accept() to itself; a dialog's is public.
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    chooser.start(10);
+    EXPECT_TRUE(frame->OnFileOpen());
+    chooser.stop();
+    EXPECT_TRUE(filters.contains(QStringLiteral("Všetky súbory (*)"))) << filters.join(u';').toStdString();
+    // The filter the dialog starts with lists the fetched file.
+    const qsizetype open = shownFilter.indexOf(u'(');
+    const QStringList patterns =
+        shownFilter.mid(open + 1, shownFilter.lastIndexOf(u')') - open - 1).split(u' ', Qt::SkipEmptyParts);
+    EXPECT_TRUE(QDir::match(patterns, QStringLiteral("jan.Ovnt"))) << shownFilter.toStdString();
+    EXPECT_EQ(frame->Document().GetPathName(), fetched.toStdString());
+    ASSERT_NE(frame->Document().GetTest(), nullptr);
+    EXPECT_EQ(frame->Document().GetTest()->GetOwner(), u"jan");
 }

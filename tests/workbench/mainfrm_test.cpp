@@ -6,6 +6,7 @@
 #include "workbench/orvaneview.h"
 #include "workbench/propertiespane.h"
 #include "workbench/questionlistpane.h"
+#include "workbench/settingskeys.h"
 
 #include "model/archive.h"
 #include "model/petrinet.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QDropEvent>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -106,7 +108,7 @@ TEST_F(MainFrameTest, MenuBarHoldsTheCommandTable)
                                                        "Ukážka pred tlačou",
                                                        "Nastavenie strany...",
                                                        "-",
-                                                       "Naposledy použité",
+                                                       ">Posledné &súbory",
                                                        "-",
                                                        "Odovzdaj Test",
                                                        "-",
@@ -315,6 +317,45 @@ TEST_F(MainFrameTest, SolutionCopyIsEmptyAndDisablesTheCheck)
     EXPECT_EQ(questions.size(), 1);
 }
 
+// A solution copy is known by its name whatever it holds (it is empty, which other programs take
+// for text): opening one reads nothing, keeps the test that is open and says why.
+TEST_F(MainFrameTest, ASolutionCopyOpensByItsNameAndSaysItHoldsNoTest)
+{
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        bool testOpen;
+    } rows[] = {
+        {"an empty copy, nothing open", QByteArray(), false},
+        {"an empty copy over a test", QByteArray(), true},
+        {"a copy holding text", QByteArray("poznámky\n"), true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        frame = std::make_unique<CMainFrame>();
+        frame->SetSaveChangesQuestion([](const QString&) { return QMessageBox::No; });
+        if (row.testOpen) {
+            ASSERT_TRUE(frame->OnFileNew());
+        }
+        const CPNTest* shown = frame->Document().GetTest();
+        QFile copy(File("copy.Ovns"));
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        copy.write(row.bytes);
+        copy.close();
+        ScriptedPrompt told;
+        frame->RedirectPrompt(&told);
+        EXPECT_TRUE(frame->OpenDocumentFile(File("copy.Ovns")));
+        frame->RedirectPrompt(nullptr);
+        EXPECT_EQ(frame->Document().GetTest(), shown);
+        EXPECT_FALSE(frame->Action(CommandId::ConnectionCheck)->isEnabled());
+        ASSERT_EQ(told.told.size(), 1u);
+        EXPECT_NE(told.told.front().find(u"neobsahuje test"), std::u16string::npos);
+        EXPECT_NE(told.told.front().find(u"copy.Ovns"), std::u16string::npos);
+        EXPECT_NE(told.told.front().find(u".Ovnt"), std::u16string::npos) << "where a test is opened from";
+    }
+}
+
 TEST_F(MainFrameTest, ReplacingAModifiedDocumentAsksFirst)
 {
     ASSERT_TRUE(frame->OnFileNew());
@@ -394,19 +435,59 @@ TEST_F(MainFrameTest, DeletingAndSubmittingAskWithNoAsTheDefault)
     EXPECT_EQ(frame->QuestionList()->SelectedRow(), -1) << "no row is highlighted under the results";
 }
 
-TEST_F(MainFrameTest, RecentFilesKeepTheLastFour)
+TEST_F(MainFrameTest, RecentFilesKeepTheLastEightInASubmenu)
 {
+    QMenu* recent = nullptr;
+    for (QAction* action : TopMenu("&Súbor")->actions())
+        if (action->menu() && action->text() == QStringLiteral("Posledné &súbory"))
+            recent = action->menu();
+    ASSERT_NE(recent, nullptr);
+    // While the list is empty the placeholder stands there, grey.
+    EXPECT_EQ(Entries(recent), QStringList{QStringLiteral("Naposledy použité")});
+    EXPECT_TRUE(frame->Action(CommandId::FileRecent)->isVisible());
+    EXPECT_FALSE(frame->Action(CommandId::FileRecent)->isEnabled());
+
     ASSERT_TRUE(frame->OnFileNew());
-    for (const char* name : {"1.Ovnt", "2.Ovnt", "3.Ovnt", "4.Ovnt", "5.Ovnt"})
-        ASSERT_TRUE(frame->SaveDocumentAs(File(name)));
-    EXPECT_EQ(frame->RecentFiles(),
-              (QStringList{File("5.Ovnt"), File("4.Ovnt"), File("3.Ovnt"), File("2.Ovnt")}));
-    EXPECT_EQ(QSettings().value("RecentFiles").toStringList(), frame->RecentFiles());
-    QStringList entries = Entries(TopMenu("&Súbor"));
-    EXPECT_TRUE(entries.contains(QStringLiteral("&1 5.Ovnt")));
-    EXPECT_TRUE(entries.contains(QStringLiteral("&4 2.Ovnt")));
-    EXPECT_FALSE(TopMenu("&Súbor")->actions().contains(frame->Action(CommandId::FileRecent)) &&
-                 frame->Action(CommandId::FileRecent)->isVisible());
+    QStringList saved;
+    for (int i = 1; i <= 9; ++i) {
+        const QString name = File(QStringLiteral("%1.Ovnt").arg(i).toLatin1().constData());
+        ASSERT_TRUE(frame->SaveDocumentAs(name));
+        saved.prepend(name);
+    }
+    const QStringList newest = saved.mid(0, 8);
+    EXPECT_EQ(frame->RecentFiles(), newest);
+    EXPECT_EQ(QSettings().value(SettingsKey::RecentFiles).toStringList(), newest);
+    const QStringList entries = Entries(recent);
+    EXPECT_EQ(entries.size(), 9) << "eight files and the hidden placeholder";
+    EXPECT_EQ(entries.front(), QStringLiteral("&1 9.Ovnt"));
+    EXPECT_EQ(entries.at(7), QStringLiteral("&8 2.Ovnt"));
+    EXPECT_FALSE(frame->Action(CommandId::FileRecent)->isVisible());
+
+    // A file that is gone leaves the list when it is chosen, and the user is told which.
+    ASSERT_TRUE(QFile::remove(File("5.Ovnt")));
+    ScriptedPrompt told;
+    frame->RedirectPrompt(&told);
+    recent->actions().at(4)->trigger();
+    frame->RedirectPrompt(nullptr);
+    ASSERT_EQ(told.told.size(), 1u);
+    EXPECT_NE(told.told.front().find(File("5.Ovnt").toStdU16String()), std::u16string::npos);
+    EXPECT_FALSE(frame->RecentFiles().contains(File("5.Ovnt")));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("9.Ovnt - Orvane"));
+    // The next start lists what this one left.
+    const QStringList left = frame->RecentFiles();
+    EXPECT_EQ(left.size(), 7);
+    frame = std::make_unique<CMainFrame>();
+    EXPECT_EQ(frame->RecentFiles(), left);
+
+    // An entry that is there opens its file.
+    recent = nullptr;
+    for (QAction* action : TopMenu("&Súbor")->actions())
+        if (action->menu() && action->text() == QStringLiteral("Posledné &súbory"))
+            recent = action->menu();
+    ASSERT_NE(recent, nullptr);
+    recent->actions().at(2)->trigger();
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("7.Ovnt - Orvane"));
+    EXPECT_EQ(frame->RecentFiles().front(), File("7.Ovnt"));
 }
 
 TEST_F(MainFrameTest, DroppedFileIsOpened)

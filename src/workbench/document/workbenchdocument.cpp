@@ -18,6 +18,13 @@ namespace {
 constexpr std::string_view SolutionSuffix = "Ovns";
 constexpr auto FreeDrawingTitle = u"Voľné kreslenie";
 
+// The file name of a path, for a message.
+std::u16string FileNameText(const std::string& path)
+{
+    const std::u8string name = std::filesystem::u8path(path).filename().u8string();
+    return FromUtf8(std::string(name.begin(), name.end()));
+}
+
 bool Holds(const CPNPetriNet& net, const CPNObject* object)
 {
     return std::any_of(net.Objects().begin(), net.Objects().end(),
@@ -91,7 +98,7 @@ void WorkbenchDocument::NewFreeDrawing(std::unique_ptr<CPNPetriNet> net)
     m_questionCommands = false;
     m_showSolution = false;
     m_path.clear();
-    m_submission.LeaveResults();
+    m_submission.Reset();
     ReplaceTest(std::move(test));
     ResetHistory(true);
 }
@@ -103,7 +110,7 @@ void WorkbenchDocument::NewTest()
     m_checkCommand = true;
     m_showSolution = false;
     m_path.clear();
-    m_submission.LeaveResults();
+    m_submission.Reset();
     ReplaceTest(std::make_unique<CPNTest>());
     ResetHistory(true);
 }
@@ -116,8 +123,8 @@ void WorkbenchDocument::SetTest(std::unique_ptr<CPNTest> test)
         m_checkCommand = true;
         RenumberTest(*test, m_rows);
     }
-    // The results page and a solution shown belonged to the test that goes.
-    m_submission.LeaveResults();
+    // The results page, the hand-in and a solution shown belonged to the test that goes.
+    m_submission.Reset();
     m_showSolution = false;
     ReplaceTest(std::move(test));
 }
@@ -195,8 +202,9 @@ WorkbenchDocument::LoadResult WorkbenchDocument::Open(const std::string& path, s
     } catch (const std::exception&) {
         return LoadResult::CannotOpen;
     }
+    const bool solutionCopy = IsSolutionCopy(path);
     try {
-        Load(bytes, IsSolutionCopy(path));
+        Load(bytes, solutionCopy);
     } catch (const std::exception& error) {
         if (errorText)
             *errorText = error.what();
@@ -204,6 +212,15 @@ WorkbenchDocument::LoadResult WorkbenchDocument::Open(const std::string& path, s
     }
     m_path = path;
     ResetHistory(false);
+    // The name decides, not the bytes (a copy is empty, which other programs take for text): the
+    // user learns why no test came from the file.
+    if (solutionCopy)
+        m_prompt.Tell(u"Kópia riešenia (súbor .Ovns) neobsahuje test: zo súboru „" + FileNameText(path) +
+                      (m_test
+                           ? u"“ sa nič nenačítalo, zostáva otvorený doterajší test a kontrola spájania je "
+                             u"preň vypnutá."
+                           : u"“ sa nič nenačítalo a nie je otvorený žiadny test.") +
+                      u" Test otvoríte zo súboru .Ovnt.");
     return LoadResult::Loaded;
 }
 
@@ -216,9 +233,7 @@ bool WorkbenchDocument::Save(const std::string& path)
     if (solutionCopy) {
         // The test is not in the file: the document keeps its name and stays as modified as it
         // was, so closing still offers to save the test.
-        const std::u8string name = std::filesystem::u8path(path).filename().u8string();
-        m_prompt.Tell(u"Kópia riešenia (súbor .Ovns) neobsahuje test: súbor „" +
-                      FromUtf8(std::string(name.begin(), name.end())) +
+        m_prompt.Tell(u"Kópia riešenia (súbor .Ovns) neobsahuje test: súbor „" + FileNameText(path) +
                       u"“ zostal prázdny a test nie je uložený. Aby sa test nestratil, uložte ho "
                       u"príkazom „Uložiť ako...“ ako súbor .Ovnt.");
         Notify(DocumentChange::Commands);
@@ -455,6 +470,12 @@ void WorkbenchDocument::Submit(const GradingOptions& options)
     if (graded)
         m_undo.Reset(Snapshot());
     Notify(DocumentChange::Page | DocumentChange::Commands);
+}
+
+void WorkbenchDocument::MarkHandedIn()
+{
+    m_submission.MarkHandedIn();
+    Notify(DocumentChange::Commands);
 }
 
 void WorkbenchDocument::ShowResults()

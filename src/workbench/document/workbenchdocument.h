@@ -171,9 +171,14 @@ public:
     // Submission ---------------------------------------------------------------------------------
     const Submission& GetSubmission() const { return m_submission; }
     // Closes the test, grades it and shows the results page; no step of it can be undone after.
-    // An exam test stays open and ungraded: its submission is a request for the hand-in. Its
-    // graded copy without the key only shows its results (see Submission).
+    // An exam test stays open and ungraded: its submission is a request for the hand-in. A graded
+    // test is not graded again: the user is told so and sees its results (see Submission).
     void Submit(const GradingOptions& options = {});
+    // "Odovzdaj Test" applies: the test is open and the server has not decided on it.
+    bool CanSubmit() const { return m_submission.CanSubmit(m_test.get()); }
+    // The server has taken the test, or refused it for good: it is neither submitted nor handed in
+    // again, until another test is open.
+    void MarkHandedIn();
     // The results page of a test graded by the server; nothing for a test still open.
     void ShowResults();
     // A question picked in the list brings the question pages back.

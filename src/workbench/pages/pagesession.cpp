@@ -121,7 +121,11 @@ void PageSession::RegisterCommands(CommandRegistry& registry)
     // Written answers are not graded by the workbench, so the command stays off.
     registry.Register(CommandId::AddWriteAnswer, {}, [] { return CommandState{}; });
     registry.Register(CommandId::DeleteQuestion, [this] { DeleteQuestion(); });
-    registry.Register(CommandId::SubmitTest, [this] { Submit(); });
+    registry.Register(
+        CommandId::SubmitTest, [this] { Submit(); },
+        [this] {
+            return CommandState{m_document.CanSubmit(), false, {}};
+        });
     registry.Register(
         CommandId::Simulation, [this] { ToggleSimulation(); },
         [this] {

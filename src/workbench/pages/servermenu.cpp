@@ -90,7 +90,28 @@ bool NotReached(LinkFailure failure)
            failure == LinkFailure::TimedOut || failure == LinkFailure::Cancelled;
 }
 
+// What a student can still do after a refusal that handing the same test in again cannot change;
+// empty for any other outcome.
+std::u16string AdviceAfterFinalRefusal(const std::optional<Reply>& refusal)
+{
+    if (refusal == Reply::AlreadyHandedIn)
+        return u"Tento test ste už odovzdali a druhýkrát sa odovzdať nedá. Opravený test získate príkazom "
+               u"Server > Získaj test.";
+    if (refusal == Reply::NothingToHandIn)
+        return u"Na serveri nemáte žiadny test, ktorý by sa dal odovzdať. Ak ste ho už odovzdali, opravený "
+               u"test získate príkazom Server > Získaj test.";
+    if (refusal == Reply::HandInRunning)
+        return u"Server ešte spracúva test, ktorý ste práve odovzdali. Opravený test získate o chvíľu "
+               u"príkazom Server > Získaj test.";
+    return {};
+}
+
 } // namespace
+
+std::u16string FetchedTestName(std::u16string_view login)
+{
+    return LocalNameFor(login) + u".Ovnt";
+}
 
 std::int64_t ServerMenu::Now() const
 {
@@ -130,13 +151,13 @@ std::u16string ServerMenu::FileOfCommand(int command) const
         return m_login;
     case CommandId::FetchStudents:
     case CommandId::StoreStudents:
-        return u"userdb";
+        return std::u16string(kUsersFile);
     case CommandId::FetchQuestions:
     case CommandId::StoreQuestions:
-        return u"quesdb";
+        return std::u16string(kQuestionsFile);
     case CommandId::FetchTests:
     case CommandId::StoreTests:
-        return u"testdb_bla";
+        return std::u16string(kTestsFile);
     default:
         return {};
     }
@@ -184,13 +205,12 @@ void ServerMenu::Conclude(const LinkResult& result)
         m_prompt.Tell(text);
 }
 
-ServerMenu::Outcome ServerMenu::Fetch(std::u16string_view fileName, const ServerEndpoint& server,
-                                      const std::filesystem::path& folder)
+ServerMenu::Outcome ServerMenu::Fetch(std::u16string_view fileName, std::u16string_view localName,
+                                      const ServerEndpoint& server, const std::filesystem::path& folder)
 {
     Outcome outcome;
     outcome.fileName = fileName;
     outcome.direction = LinkDirection::Download;
-    const std::u16string localName = LocalNameFor(fileName);
     const std::filesystem::path target = folder / std::filesystem::u8path(ToUtf8(localName));
     const ScratchFolder scratch(folder);
     if (scratch.Path().empty()) {
@@ -208,7 +228,7 @@ ServerMenu::Outcome ServerMenu::Fetch(std::u16string_view fileName, const Server
     });
     if (!outcome.result.ok)
         return outcome;
-    const std::filesystem::path arrived = into / std::filesystem::u8path(ToUtf8(localName));
+    const std::filesystem::path arrived = into / std::filesystem::u8path(ToUtf8(LocalNameFor(fileName)));
     std::error_code error;
     if (std::filesystem::exists(target, error) && !SameContent(arrived, target)) {
         const bool replace =
@@ -252,33 +272,49 @@ std::optional<ServerMenu::Outcome> ServerMenu::Run(int command, const ServerEndp
     }
     if (command < CommandId::FetchTest || command > CommandId::StoreTests)
         return std::nullopt;
+    if (command >= CommandId::StoreStudents)
+        return StoreDatabase(command, server, folder);
     if (!EnsureCredentials())
         return std::nullopt;
     const std::u16string fileName = FileOfCommand(command);
+    // The server's clock started no later than the request.
+    const std::int64_t fetchedAt = Now();
+    const bool test = command == CommandId::FetchTest;
+    Outcome outcome =
+        Fetch(fileName, test ? FetchedTestName(fileName) : LocalNameFor(fileName), server, folder);
+    if (test && outcome.result.ok)
+        KeepDeadline(outcome.localFile, server, fetchedAt);
+    Conclude(outcome.result);
+    return outcome;
+}
+
+std::optional<ServerMenu::Outcome> ServerMenu::StoreDatabase(int command, const ServerEndpoint& server,
+                                                             const std::filesystem::path& folder)
+{
+    const std::u16string fileName = FileOfCommand(command);
     Outcome outcome;
-    if (command < CommandId::StoreStudents) {
-        // The server's clock started no later than the request.
-        const std::int64_t fetchedAt = Now();
-        outcome = Fetch(fileName, server, folder);
-        if (command == CommandId::FetchTest && outcome.result.ok)
-            KeepDeadline(outcome.localFile, server, fetchedAt);
-    } else {
-        outcome.fileName = fileName;
-        outcome.direction = LinkDirection::Upload;
-        const std::filesystem::path file = folder / std::filesystem::u8path(ToUtf8(fileName));
-        std::error_code error;
-        if (!std::filesystem::exists(file, error)) {
-            // Said before connecting: which file was looked for, and where.
-            outcome.result.failure = LinkFailure::LocalFile;
-            outcome.result.detail = "no local file " + PathToUtf8(file);
-            outcome.result.messages = {u"An Error occured while sending the file.",
-                                       u"Súbor " + Quoted(fileName) + u" sa v priečinku " + PathText(folder) +
-                                           u" nenašiel."};
-        } else {
-            outcome.result =
-                Store(u"Ukladám súbor " + Quoted(fileName) + u" na server…", server, file, fileName);
-        }
+    outcome.fileName = fileName;
+    outcome.direction = LinkDirection::Upload;
+    const std::filesystem::path file = folder / std::filesystem::u8path(ToUtf8(fileName));
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) {
+        // Said before connecting: which file was looked for, and where.
+        outcome.result.failure = LinkFailure::LocalFile;
+        outcome.result.detail = "no local file " + PathToUtf8(file);
+        outcome.result.messages = {u"An Error occured while sending the file.",
+                                   u"Súbor " + Quoted(fileName) + u" sa v priečinku " + PathText(folder) +
+                                       u" nenašiel."};
+        Conclude(outcome.result);
+        return outcome;
     }
+    if (command == CommandId::StoreTests &&
+        !m_prompt.AskYesNo(u"Uložiť databázu testov na server?\nSúbor " + PathText(file) +
+                           u" nahradí databázu testov na serveri, a tým testy všetkých študentov. Doterajšia "
+                           u"databáza na serveri sa nezachová."))
+        return std::nullopt;
+    if (!EnsureCredentials())
+        return std::nullopt;
+    outcome.result = Store(u"Ukladám súbor " + Quoted(fileName) + u" na server…", server, file, fileName);
     Conclude(outcome.result);
     return outcome;
 }
@@ -319,7 +355,9 @@ std::optional<ServerMenu::Outcome> ServerMenu::HandIn(const std::filesystem::pat
     }
     outcome.result = Store(u"Odovzdávam test…", server, savedTest, owner, UploadKind::Judged);
     if (!outcome.result.ok) {
-        if (answers == Answers::Exam && NotReached(outcome.result.failure))
+        if (std::u16string advice = AdviceAfterFinalRefusal(outcome.result.refusal); !advice.empty())
+            outcome.result.messages.push_back(std::move(advice));
+        else if (answers == Answers::Exam && NotReached(outcome.result.failure))
             outcome.result.messages.push_back(
                 u"Vaše odpovede sú uložené v súbore " + PathText(savedTest) +
                 u". Odovzdajte test znova príkazom Server > Odovzdaj test na server; body uvidíte, až keď "
@@ -331,6 +369,11 @@ std::optional<ServerMenu::Outcome> ServerMenu::HandIn(const std::filesystem::pat
     }
     Conclude(outcome.result);
     return outcome;
+}
+
+bool ServerMenu::IsHandInOver(const LinkResult& result)
+{
+    return result.ok || result.refusal == Reply::AlreadyHandedIn || result.refusal == Reply::NothingToHandIn;
 }
 
 std::optional<ServerMenu::Outcome> ServerMenu::HandInExam(const std::filesystem::path& savedAnswers,
@@ -392,7 +435,7 @@ std::optional<ServerMenu::Outcome> ServerMenu::FetchStudentTest(std::u16string_v
 {
     if (student.empty() || !EnsureCredentials())
         return std::nullopt;
-    Outcome outcome = Fetch(student, server, folder);
+    Outcome outcome = Fetch(student, FetchedTestName(student), server, folder);
     Conclude(outcome.result);
     return outcome;
 }

@@ -35,6 +35,10 @@ public:
 
 inline constexpr char16_t kDialogNotCreated[] = u"Dialog box could not be created!";
 
+// The server keeps a student's test as the file of his login, without an extension; the
+// workbench saves it as LOGIN.Ovnt, which the Open dialog and the desktop know for a test.
+std::u16string FetchedTestName(std::u16string_view login);
+
 class ServerMenu
 {
 public:
@@ -65,13 +69,15 @@ public:
     // Commands 32803 to 32809: asks for credentials while either is empty, then moves the command's
     // file and tells the user the link's messages. 32811 asks for new credentials. Any other id,
     // and a command the user cancelled, give nothing. A fetch never silently replaces a local file
-    // that differs from what arrived (see Fetch). A fetched test keeps its deadline in the store
-    // given to SetDeadlines.
+    // that differs from what arrived (see Fetch). The student's test lands as FetchedTestName and
+    // keeps its deadline in the store given to SetDeadlines. Storing the test database replaces
+    // every student's tests on the server, so it is sent only once the user said yes.
     std::optional<Outcome> Run(int command, const ServerEndpoint& server,
                                const std::filesystem::path& folder);
 
     // Hands in the saved test file of a student as the file of his login, which must be the test's
-    // owner; tells the server's verdict ("Test bol odovzdaný." or why not).
+    // owner; tells the server's verdict ("Test bol odovzdaný." or why not) and what the student can
+    // do next: hand it in again when that may help, fetch the graded test when it was handed in.
     std::optional<Outcome> HandIn(const std::filesystem::path& savedTest, std::u16string_view owner,
                                   const ServerEndpoint& server);
 
@@ -83,14 +89,19 @@ public:
     std::optional<Outcome> HandInExam(const std::filesystem::path& savedAnswers, std::u16string_view owner,
                                       int testId, const ServerEndpoint& server);
 
-    // A teacher's review: fetches the file of a student's login into the folder, and stores a
-    // reviewed test back as that file.
+    // Whether the server has decided on the test for good: it took it, or it has none of the
+    // student's open to take, so handing the same test in again cannot help.
+    static bool IsHandInOver(const LinkResult& result);
+
+    // A teacher's review: fetches the file of a student's login into the folder (as
+    // FetchedTestName), and stores a reviewed test back as that file.
     std::optional<Outcome> FetchStudentTest(std::u16string_view student, const ServerEndpoint& server,
                                             const std::filesystem::path& folder);
     std::optional<Outcome> StoreStudentTest(const std::filesystem::path& savedTest,
                                             std::u16string_view student, const ServerEndpoint& server);
 
-    // The file a transfer command moves; for 32803 the login itself. Empty for other ids.
+    // The file a transfer command moves on the server; for 32803 the login itself. Empty for other
+    // ids.
     std::u16string FileOfCommand(int command) const;
 
     void SetTransferRunner(TransferRunner run) { m_run = std::move(run); }
@@ -126,10 +137,14 @@ private:
                      UploadKind kind = UploadKind::Plain);
     // Tells the link's messages in one box, and forgets the credentials the server refused.
     void Conclude(const LinkResult& result);
-    // Fetches fileName through a scratch folder, then places it under its local name: a local file
-    // that differs is replaced only when the user says so, else kept under a backup name.
-    Outcome Fetch(std::u16string_view fileName, const ServerEndpoint& server,
+    // Fetches fileName through a scratch folder, then places it in the folder as localName: a
+    // local file that differs is replaced only when the user says so, else kept under a backup
+    // name.
+    Outcome Fetch(std::u16string_view fileName, std::u16string_view localName, const ServerEndpoint& server,
                   const std::filesystem::path& folder);
+    // The upload of a database file from the folder; nothing when the user did not confirm it.
+    std::optional<Outcome> StoreDatabase(int command, const ServerEndpoint& server,
+                                         const std::filesystem::path& folder);
 
     CredentialsDialog& m_dialog;
     Prompt& m_prompt;

@@ -51,7 +51,7 @@ void CServerMenuCommands::RegisterCommands(CommandRegistry& registry)
     registry.Register(
         CommandId::HandInTest, [this] { Run(CommandId::HandInTest); },
         [this] {
-            return CommandState{HasGradedTestWithOwner() || m_document.IsExamTest(), false, {}};
+            return CommandState{CanHandIn(), false, {}};
         });
     registry.Register(
         CommandId::StoreStudentTest, [this] { Run(CommandId::StoreStudentTest); }, graded);
@@ -69,6 +69,16 @@ bool CServerMenuCommands::HasGradedTestWithOwner() const
 {
     const CPNTest* test = m_document.GetTest();
     return test && !test->IsOpen() && !test->GetOwner().empty();
+}
+
+bool CServerMenuCommands::CanHandIn() const
+{
+    const Submission& submission = m_document.GetSubmission();
+    if (submission.IsHandedIn())
+        return false;
+    // A graded test from elsewhere (handed in before, or fetched graded) is not handed in again;
+    // one graded here is, until the server has decided on it.
+    return m_document.IsExamTest() || submission.IsHandInPending();
 }
 
 ServerEndpoint CServerMenuCommands::Endpoint() const
@@ -93,6 +103,15 @@ bool CServerMenuCommands::Run(int command)
         return true;
     }
     if (command == CommandId::HandInTest) {
+        if (!CanHandIn()) {
+            const CPNTest* test = m_document.GetTest();
+            if (test && (!test->IsOpen() || m_document.GetSubmission().IsHandedIn()))
+                m_prompt.Tell(test->IsOpen() ? kAlreadyHandedIn
+                                             : u"Tento test už bol opravený, znova sa na server odovzdať "
+                                               u"nedá. Opravený test zo servera získate príkazom Server > "
+                                               u"Získaj test.");
+            return true;
+        }
         // An exam test is still open: handing it in ends the answering, as "Odovzdaj Test" does.
         if (!m_document.IsExamTest() || m_prompt.AskYesNo(kSubmitQuestion))
             HandInTest();
@@ -110,9 +129,20 @@ bool CServerMenuCommands::Run(int command)
     if (command == CommandId::StoreQuestions && !OfferTestAsQuestionPool(folder))
         return true;
     const std::optional<ServerMenu::Outcome> outcome = m_menu.Run(command, Endpoint(), folder);
-    if (outcome && command == CommandId::FetchTest && outcome->result.ok && m_open)
-        m_open(PathQString(outcome->localFile));
+    if (outcome && command == CommandId::FetchTest && outcome->result.ok)
+        OpenFetchedTest(outcome->localFile);
     return true;
+}
+
+void CServerMenuCommands::OpenFetchedTest(const std::filesystem::path& file)
+{
+    if (!m_open)
+        return;
+    m_open(PathQString(file));
+    // A test the server has graded opens on its results, as after the hand-in.
+    const CPNTest* test = m_document.GetTest();
+    if (test && !test->IsOpen() && std::filesystem::u8path(m_document.GetPathName()) == file)
+        m_document.ShowResults();
 }
 
 bool CServerMenuCommands::OfferTestAsQuestionPool(const std::filesystem::path& folder)
@@ -120,7 +150,7 @@ bool CServerMenuCommands::OfferTestAsQuestionPool(const std::filesystem::path& f
     const CPNTest* test = m_document.GetTest();
     if (!test || test->Questions().empty())
         return true;
-    const std::filesystem::path file = folder / "quesdb";
+    const std::filesystem::path file = folder / std::filesystem::u8path(ToUtf8(kQuestionsFile));
     if (!m_prompt.AskYesNo(
             u"Uložiť otvorený test na server ako databázu otázok?\nNajprv sa zapíše do súboru " +
             PathText(file) +
@@ -137,9 +167,11 @@ std::optional<std::filesystem::path> CServerMenuCommands::SaveForServer()
 {
     const CPNTest* test = m_document.GetTest();
     std::filesystem::path path = std::filesystem::u8path(m_document.GetPathName());
-    // A solution copy holds no test, so the test goes to the owner's file instead.
+    // A solution copy holds no test, so the test goes to the owner's file instead, the one
+    // "Získaj test" fetches.
     if (path.empty() || WorkbenchDocument::IsSolutionCopy(m_document.GetPathName()))
-        path = std::filesystem::current_path() / std::filesystem::u8path(ToUtf8(test->GetOwner()));
+        path = std::filesystem::current_path() /
+               std::filesystem::u8path(ToUtf8(FetchedTestName(test->GetOwner())));
     if (!m_document.Save(PathToUtf8(path))) {
         m_prompt.Tell(u"Test sa nedá uložiť do súboru " + PathText(path) +
                       u", preto sa na server neodoslal. Uložte ho príkazom Uložiť ako... a potom ho odošlite "
@@ -151,10 +183,10 @@ std::optional<std::filesystem::path> CServerMenuCommands::SaveForServer()
 
 bool CServerMenuCommands::HandInTest()
 {
+    if (!CanHandIn())
+        return false;
     if (m_document.IsExamTest())
         return HandInExam();
-    if (!HasGradedTestWithOwner())
-        return false;
     const std::u16string owner = m_document.GetTest()->GetOwner();
     const std::optional<std::filesystem::path> saved = SaveForServer();
     if (!saved)
@@ -166,6 +198,8 @@ bool CServerMenuCommands::HandInTest()
                       u". Odovzdajte ho príkazom Server > Odovzdaj test na server.");
         return false;
     }
+    if (ServerMenu::IsHandInOver(outcome->result))
+        m_document.MarkHandedIn();
     return outcome->result.ok;
 }
 
@@ -183,6 +217,8 @@ bool CServerMenuCommands::HandInExam()
                       u". Odovzdajte ho príkazom Server > Odovzdaj test na server.");
         return false;
     }
+    if (ServerMenu::IsHandInOver(outcome->result))
+        m_document.MarkHandedIn();
     if (!outcome->localFile.empty()) {
         // The graded test holds the answers handed in: nothing on the page is left to save first.
         if (m_document.Open(PathToUtf8(outcome->localFile)) == WorkbenchDocument::LoadResult::Loaded)

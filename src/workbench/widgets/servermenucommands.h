@@ -2,12 +2,12 @@
 
 // The server menu of the main window: the transfer commands with the login dialog, "Zmeniť
 // používateľa", and "Zmenť IP adresu servera" for the address kept in the settings. A fetched test
-// is opened in the view, since the file has no extension the Open dialog would show, and its
-// deadline is kept in the settings. A student's test from the server is handed in once "Odovzdaj
-// Test" has graded it, an exam test once it was submitted, ungraded; the exam's results come back
-// from the server ("Odovzdaj test na server" repeats a failed hand-in). A teacher fetches a
-// student's test for review and stores it back. Every transfer runs beside a progress dialog that
-// can stop it.
+// is saved as LOGIN.Ovnt and opened in the view (a graded one on its results), and its deadline is
+// kept in the settings. A student's test from the server is handed in once "Odovzdaj Test" has
+// graded it, an exam test once it was submitted, ungraded; the exam's results come back from the
+// server ("Odovzdaj test na server" repeats a failed hand-in, and is grey once the server has
+// decided or for a test graded before it was opened). A teacher fetches a student's test for
+// review and stores it back. Every transfer runs beside a progress dialog that can stop it.
 
 #include "workbench/document/commandregistry.h"
 #include "workbench/document/workbenchdocument.h"
@@ -68,6 +68,10 @@ private:
     void FetchStudentTest();
     void StoreStudentTest();
     bool HasGradedTestWithOwner() const;
+    // "Odovzdaj test na server": an exam test, or a test graded here that the server has not
+    // decided on yet.
+    bool CanHandIn() const;
+    void OpenFetchedTest(const std::filesystem::path& file);
 
     QWidget* m_parent;
     Prompt& m_prompt;

@@ -540,9 +540,10 @@ TEST_F(DocumentTest, EditModeAndTheSolutionFollowWhatTheTestMayShow)
     }
 }
 
-// Only the server grades a test without its key: open, it is handed in; graded there, its points
-// are the server's and stay, whoever submits it again.
-TEST_F(DocumentTest, SubmittingATestWithoutItsKeyGradesNothing)
+// Only the server grades a test without its key: open, it is handed in. A graded test is graded
+// once: its points (the server's, a teacher's review) stay, whoever submits it again, and the user
+// is told why and sees its results.
+TEST_F(DocumentTest, OnlyAnOpenTestIsGradedAndOnlyWithItsKey)
 {
     const struct
     {
@@ -555,7 +556,7 @@ TEST_F(DocumentTest, SubmittingATestWithoutItsKeyGradesNothing)
         {"an exam test", false, true, 1, 0},
         {"a practice test", true, true, 0, 0},
         {"the server's graded copy of an exam", false, false, 0, 3},
-        {"a graded practice test", true, false, 0, 0},
+        {"a graded practice test", true, false, 0, 3},
     };
     for (const auto& row : rows) {
         auto test = std::make_unique<CPNTest>();
@@ -568,11 +569,16 @@ TEST_F(DocumentTest, SubmittingATestWithoutItsKeyGradesNothing)
         question->SetPoints(row.open ? 0 : 3);
         test->AddQuestion(std::move(question));
         doc.SetTest(std::move(test));
+        EXPECT_EQ(doc.CanSubmit(), row.open) << row.what;
         const int requests = doc.GetSubmission().HandInRequests();
+        prompt.told.clear();
         ChangeCounter changes;
         doc.AddListener(changes);
         doc.Submit();
         doc.RemoveListener(changes);
+        EXPECT_EQ(prompt.told,
+                  row.open ? std::vector<std::u16string>{} : std::vector<std::u16string>{kAlreadyGraded})
+            << row.what;
         EXPECT_NE(changes.seen & DocumentChange::Commands, 0u) << row.what;
         EXPECT_EQ(doc.GetSubmission().HandInRequests(), requests + row.requests) << row.what;
         EXPECT_EQ(doc.GetTest()->IsOpen(), row.requests > 0) << row.what;
@@ -583,5 +589,54 @@ TEST_F(DocumentTest, SubmittingATestWithoutItsKeyGradesNothing)
         doc.LeaveResults();
         doc.ShowResults();
         EXPECT_EQ(doc.IsResultPageShown(), row.requests == 0) << row.what;
+    }
+}
+
+namespace {
+
+// Jan's test from the server with one choose question, with or without its key.
+std::unique_ptr<CPNTest> JansTest(bool key, std::u16string owner = u"jan")
+{
+    auto test = std::make_unique<CPNTest>();
+    test->SetOwner(std::move(owner));
+    test->AddQuestion(CPNQuestion::MakeChoose(0, u"Vyber", u"", {u"a", u"b"}, {key, false},
+                                              std::make_unique<CPNPetriNet>()));
+    return test;
+}
+
+} // namespace
+
+// A test graded here waits for its hand-in; once the server has decided on a test, it is neither
+// submitted nor handed in again, until another test is open.
+TEST_F(DocumentTest, TheServersDecisionEndsTheSubmissionOfThatTest)
+{
+    const struct
+    {
+        const char* what;
+        bool key;
+        std::u16string owner;
+        bool pending; // after "Odovzdaj Test"
+    } rows[] = {
+        {"a practice test", true, u"jan", true},
+        {"an exam test", false, u"jan", false},
+        {"a test of one's own", true, u"", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        doc.SetTest(JansTest(false));
+        doc.MarkHandedIn();
+        doc.SetTest(JansTest(row.key, row.owner));
+        ASSERT_TRUE(doc.CanSubmit()) << "the decision belonged to the test before";
+        doc.Submit();
+        EXPECT_EQ(doc.GetSubmission().IsHandInPending(), row.pending);
+
+        doc.MarkHandedIn();
+        EXPECT_FALSE(doc.GetSubmission().IsHandInPending());
+        EXPECT_FALSE(doc.CanSubmit());
+        const int requests = doc.GetSubmission().HandInRequests();
+        prompt.told.clear();
+        doc.Submit();
+        EXPECT_EQ(doc.GetSubmission().HandInRequests(), requests);
+        EXPECT_EQ(prompt.told.size(), 1u);
     }
 }

@@ -100,7 +100,9 @@ protected:
 
 } // namespace
 
-TEST_F(ServerMenuTest, StudentFetchesHisTestUnderHisLoginAndIsNotAskedAgain)
+// The server's file is the login; the local one carries the extension of a test, so that the
+// Open dialog and the desktop know it.
+TEST_F(ServerMenuTest, StudentFetchesHisTestAsATestFileAndIsNotAskedAgain)
 {
     dialog.answers = {{kOk, u"jan", u""}, {kOk, u"jan", u"pw"}};
     const auto fetched = Run(CommandId::FetchTest);
@@ -108,7 +110,9 @@ TEST_F(ServerMenuTest, StudentFetchesHisTestUnderHisLoginAndIsNotAskedAgain)
     EXPECT_EQ(dialog.shown, 2);
     EXPECT_EQ(fetched->fileName, u"jan");
     EXPECT_TRUE(fetched->result.ok) << fetched->result.detail;
-    EXPECT_EQ(local.Read("jan"), "jan's test");
+    EXPECT_EQ(fetched->localFile, local.Path() / "jan.Ovnt");
+    EXPECT_EQ(local.Read("jan.Ovnt"), "jan's test");
+    EXPECT_FALSE(local.Exists("jan"));
     EXPECT_EQ(prompt.told, Messages{u"File has been saved"});
 
     // The student may not fetch the databases; the credentials are kept.
@@ -151,8 +155,59 @@ TEST_F(ServerMenuTest, TeacherStoresAndFetchesTheDatabases)
     prompt.told.clear();
     const auto missing = Run(CommandId::FetchTests);
     ASSERT_TRUE(missing);
-    EXPECT_EQ(missing->fileName, u"testdb_bla");
-    EXPECT_EQ(prompt.told, Messages{u"File not found on server!\nSúbor „testdb_bla“ na serveri nie je."});
+    EXPECT_EQ(missing->fileName, u"testdb");
+    EXPECT_EQ(prompt.told, Messages{u"File not found on server!\nSúbor „testdb“ na serveri nie je."});
+}
+
+// "testdb" holds every student's tests: storing it replaces them all, so it is sent only after a
+// yes, and the server takes it from a teacher alone.
+TEST_F(ServerMenuTest, StoringTheTestDatabaseAsksFirstAndOnlyATeacherReplacesIt)
+{
+    local.Write("testdb", "tests for everyone");
+    const struct
+    {
+        const char* what;
+        Answer login;
+        bool yes;
+        bool stored;
+    } rows[] = {
+        {"the teacher says no", {kOk, u"boss", u"secret"}, false, false},
+        {"a student says yes", {kOk, u"jan", u"pw"}, true, false},
+        {"the teacher says yes", {kOk, u"boss", u"secret"}, true, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ScriptedDialog login;
+        login.answers = {row.login};
+        ScriptedPrompt answers(row.yes);
+        ServerMenu storing(login, answers);
+        const auto outcome = storing.Run(CommandId::StoreTests, endpoint, local.Path());
+        ASSERT_EQ(answers.asked.size(), 1u);
+        EXPECT_NE(answers.asked.front().find(u"všetkých študentov"), std::u16string::npos)
+            << ToUtf8(answers.asked.front());
+        EXPECT_EQ(server.Exists("testdb"), row.stored);
+        if (!row.yes) {
+            // Nothing is sent, not even a login asked for.
+            EXPECT_FALSE(outcome);
+            EXPECT_EQ(login.shown, 0);
+            EXPECT_TRUE(answers.told.empty());
+            continue;
+        }
+        ASSERT_TRUE(outcome);
+        EXPECT_EQ(outcome->fileName, u"testdb");
+        EXPECT_EQ(outcome->result.ok, row.stored) << outcome->result.detail;
+        if (!row.stored) {
+            EXPECT_EQ(outcome->result.failure, LinkFailure::NoRights);
+        }
+    }
+    EXPECT_EQ(server.Read("testdb"), "tests for everyone");
+
+    // What the teacher stored is what he fetches.
+    std::filesystem::remove(local.Path() / "testdb");
+    dialog.answers = {{kOk, u"boss", u"secret"}};
+    const auto fetched = Run(CommandId::FetchTests);
+    ASSERT_TRUE(fetched && fetched->result.ok);
+    EXPECT_EQ(local.Read("testdb"), "tests for everyone");
 }
 
 TEST_F(ServerMenuTest, ChangeUserAsksEvenWithCredentialsAndKeepsThemOnCancel)
@@ -179,13 +234,13 @@ TEST_F(ServerMenuTest, ARefusedLoginIsForgottenSoTheNextCommandAsks)
     EXPECT_EQ(prompt.told,
               Messages{u"Server odmietol meno alebo heslo. Pri ďalšom príkaze ich zadajte znova."});
     EXPECT_FALSE(menu.HasCredentials());
-    EXPECT_FALSE(local.Exists("jan"));
+    EXPECT_FALSE(local.Exists("jan.Ovnt"));
 
     const auto fetched = Run(CommandId::FetchTest);
     ASSERT_TRUE(fetched);
     EXPECT_TRUE(fetched->result.ok);
     EXPECT_EQ(dialog.shown, 2);
-    EXPECT_EQ(local.Read("jan"), "jan's test");
+    EXPECT_EQ(local.Read("jan.Ovnt"), "jan's test");
 }
 
 TEST_F(ServerMenuTest, AFetchNeverSilentlyReplacesADifferentLocalFile)
@@ -196,7 +251,7 @@ TEST_F(ServerMenuTest, AFetchNeverSilentlyReplacesADifferentLocalFile)
         std::string local; // what the folder holds before the fetch
         bool replace;      // the answer to the question, when it is asked
         bool asked;
-        std::string backup; // what "jan.zaloha" holds after
+        std::string backup; // what "jan.Ovnt.zaloha" holds after
     };
     const Row rows[] = {
         {"jan's test", false, false, ""},
@@ -204,20 +259,20 @@ TEST_F(ServerMenuTest, AFetchNeverSilentlyReplacesADifferentLocalFile)
         {"my answers", true, true, ""},
     };
     for (const Row& row : rows) {
-        local.Write("jan", row.local);
-        std::filesystem::remove(local.Path() / "jan.zaloha");
+        local.Write("jan.Ovnt", row.local);
+        std::filesystem::remove(local.Path() / "jan.Ovnt.zaloha");
         ScriptedPrompt answers(row.replace);
         ServerMenu fetching(dialog, answers);
         dialog.answers = {{kOk, u"jan", u"pw"}};
         const auto outcome = fetching.Run(CommandId::FetchTest, endpoint, local.Path());
         ASSERT_TRUE(outcome);
         EXPECT_TRUE(outcome->result.ok) << outcome->result.detail;
-        EXPECT_EQ(outcome->localFile, local.Path() / "jan");
+        EXPECT_EQ(outcome->localFile, local.Path() / "jan.Ovnt");
         EXPECT_EQ(answers.asked.size(), row.asked ? 1u : 0u) << row.local;
-        EXPECT_EQ(local.Read("jan"), "jan's test");
-        EXPECT_EQ(local.Exists("jan.zaloha"), !row.backup.empty());
+        EXPECT_EQ(local.Read("jan.Ovnt"), "jan's test");
+        EXPECT_EQ(local.Exists("jan.Ovnt.zaloha"), !row.backup.empty());
         if (!row.backup.empty())
-            EXPECT_EQ(local.Read("jan.zaloha"), row.backup);
+            EXPECT_EQ(local.Read("jan.Ovnt.zaloha"), row.backup);
         // Nothing of the download is left beside the file.
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(local.Path()), {}),
                   row.backup.empty() ? 1 : 2);
@@ -230,8 +285,11 @@ TEST_F(ServerMenuTest, AStoreSaysWhichLocalFileIsMissingAndWhere)
     const auto missing = Run(CommandId::StoreTests);
     ASSERT_TRUE(missing);
     EXPECT_FALSE(missing->result.ok);
+    // Nothing to send: neither the login nor the question about replacing the database.
+    EXPECT_EQ(dialog.shown, 0);
+    EXPECT_TRUE(prompt.asked.empty());
     ASSERT_EQ(prompt.told.size(), 1u);
-    EXPECT_NE(prompt.told.front().find(u"„testdb_bla“"), std::u16string::npos);
+    EXPECT_NE(prompt.told.front().find(u"„testdb“"), std::u16string::npos);
     EXPECT_NE(prompt.told.front().find(FromUtf8(PathToUtf8(local.Path()))), std::u16string::npos);
 }
 
@@ -329,16 +387,16 @@ struct ExamRoad
     {
         const auto fetched = menu.Run(CommandId::FetchTest, endpoint, local.Path());
         ASSERT_TRUE(fetched && fetched->result.ok);
-        std::unique_ptr<CPNTest> answers = ReadLocalTest(local, "jan");
+        std::unique_ptr<CPNTest> answers = ReadLocalTest(local, "jan.Ovnt");
         ASSERT_TRUE(answers && IsExamTest(*answers));
         answers->Questions().front()->SetAnswerTick(0, true);
-        ASSERT_TRUE(WriteFileBytes(local.File("jan"), WriteTestDocument(false, answers.get())));
+        ASSERT_TRUE(WriteFileBytes(local.File("jan.Ovnt"), WriteTestDocument(false, answers.get())));
         prompt.told.clear();
     }
 
     std::optional<ServerMenu::Outcome> HandIn()
     {
-        return menu.HandInExam(local.Path() / "jan", u"jan", 5, endpoint);
+        return menu.HandInExam(local.Path() / "jan.Ovnt", u"jan", 5, endpoint);
     }
 
     // Runs on the service's grading thread at each step of a hand-in.
@@ -376,17 +434,17 @@ TEST(ExamHandInTest, TheServersGradedTestReplacesTheAnswersOnceItIsThere)
                 if (step == HandInStep::TestsMark)
                     road.server.Write("jan", handedOut);
             };
-        const std::string answers = road.local.Read("jan");
+        const std::string answers = road.local.Read("jan.Ovnt");
         const auto outcome = road.HandIn();
         ASSERT_TRUE(outcome);
         EXPECT_TRUE(outcome->result.ok) << outcome->result.detail;
         const Messages& told = road.prompt.told;
         ASSERT_FALSE(told.empty());
         EXPECT_EQ(told.front(), u"Test bol odovzdaný. Prijaté odpovede na 1 z 1 otázok.");
-        const std::unique_ptr<CPNTest> now = ReadLocalTest(road.local, "jan");
+        const std::unique_ptr<CPNTest> now = ReadLocalTest(road.local, "jan.Ovnt");
         ASSERT_TRUE(now);
         if (row.graded) {
-            EXPECT_EQ(outcome->localFile, road.local.Path() / "jan");
+            EXPECT_EQ(outcome->localFile, road.local.Path() / "jan.Ovnt");
             EXPECT_EQ(told.size(), 1u);
             // The server's grade, without the key: nothing here could have graded it.
             EXPECT_FALSE(now->IsOpen());
@@ -397,7 +455,7 @@ TEST(ExamHandInTest, TheServersGradedTestReplacesTheAnswersOnceItIsThere)
             EXPECT_TRUE(outcome->localFile.empty());
             ASSERT_EQ(told.size(), 2u);
             EXPECT_NE(told.back().find(u"Server > Získaj test"), std::u16string::npos) << ToUtf8(told.back());
-            EXPECT_EQ(road.local.Read("jan"), answers) << "the answers stay until the graded test comes";
+            EXPECT_EQ(road.local.Read("jan.Ovnt"), answers) << "the answers stay until the graded test comes";
         }
         // Nothing of the download is left beside the file.
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(road.local.Path()), {}), 1);
@@ -408,7 +466,7 @@ TEST(ExamHandInTest, WithoutTheServerTheAnswersWaitInTheirFileForTheNextHandIn)
 {
     ExamRoad road;
     road.FetchAndAnswer();
-    const std::string answers = road.local.Read("jan");
+    const std::string answers = road.local.Read("jan.Ovnt");
     road.service->StopServer();
     const auto unreached = road.HandIn();
     ASSERT_TRUE(unreached);
@@ -417,12 +475,12 @@ TEST(ExamHandInTest, WithoutTheServerTheAnswersWaitInTheirFileForTheNextHandIn)
     EXPECT_TRUE(unreached->localFile.empty());
     ASSERT_FALSE(road.prompt.told.empty());
     const std::u16string& told = road.prompt.told.back();
-    EXPECT_NE(
-        told.find(u"Vaše odpovede sú uložené v súbore " + FromUtf8(PathToUtf8(road.local.Path() / "jan"))),
-        std::u16string::npos)
+    EXPECT_NE(told.find(u"Vaše odpovede sú uložené v súbore " +
+                        FromUtf8(PathToUtf8(road.local.Path() / "jan.Ovnt"))),
+              std::u16string::npos)
         << ToUtf8(told);
     EXPECT_NE(told.find(u"Server > Odovzdaj test na server"), std::u16string::npos);
-    EXPECT_EQ(road.local.Read("jan"), answers);
+    EXPECT_EQ(road.local.Read("jan.Ovnt"), answers);
 
     ASSERT_TRUE(road.service->StartServer());
     road.endpoint.port = road.service->Port();
@@ -431,7 +489,34 @@ TEST(ExamHandInTest, WithoutTheServerTheAnswersWaitInTheirFileForTheNextHandIn)
     ASSERT_TRUE(handedIn);
     EXPECT_TRUE(handedIn->result.ok) << handedIn->result.detail;
     EXPECT_EQ(road.prompt.told, Messages{u"Test bol odovzdaný. Prijaté odpovede na 1 z 1 otázok."});
-    EXPECT_EQ(ReadLocalTest(road.local, "jan")->Questions().front()->GetPoints(), 4);
+    EXPECT_EQ(ReadLocalTest(road.local, "jan.Ovnt")->Questions().front()->GetPoints(), 4);
+}
+
+// Once the server has the test, handing it in again is refused for good: the student reads that it
+// was handed in and where the graded test comes from, not to hand it in once more.
+TEST(ExamHandInTest, ASecondHandInIsRefusedWithoutAdviceToHandItInAgain)
+{
+    ExamRoad road;
+    road.FetchAndAnswer();
+    const std::string answers = road.local.Read("jan.Ovnt");
+    ASSERT_TRUE(road.HandIn()->result.ok);
+    EXPECT_FALSE(ServerMenu::IsHandInOver(LinkResult{}));
+
+    // The answers again, as from a copy the student kept.
+    road.local.Write("jan.Ovnt", answers);
+    road.prompt.told.clear();
+    const auto again = road.HandIn();
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->result.ok);
+    EXPECT_EQ(again->result.refusal, Reply::AlreadyHandedIn);
+    EXPECT_TRUE(ServerMenu::IsHandInOver(again->result));
+    EXPECT_TRUE(again->localFile.empty());
+    ASSERT_EQ(road.prompt.told.size(), 1u);
+    const std::u16string& told = road.prompt.told.front();
+    EXPECT_NE(told.find(u"Test už bol odovzdaný."), std::u16string::npos) << ToUtf8(told);
+    EXPECT_NE(told.find(u"Server > Získaj test"), std::u16string::npos) << ToUtf8(told);
+    EXPECT_EQ(told.find(u"Odovzdaj test na server"), std::u16string::npos) << ToUtf8(told);
+    EXPECT_EQ(told.find(u"znova príkazom"), std::u16string::npos) << ToUtf8(told);
 }
 
 // The time limit of the test as the server served it counts from the moment the fetch began.
@@ -444,7 +529,7 @@ TEST(ExamHandInTest, AFetchedTestKeepsItsDeadline)
     EXPECT_EQ(test.server, road.endpoint.host);
     EXPECT_EQ(test.owner, u"jan");
     EXPECT_EQ(test.testId, 5);
-    EXPECT_EQ(deadline, 7000 + ReadLocalTest(road.local, "jan")->GetTimeLimit());
+    EXPECT_EQ(deadline, 7000 + ReadLocalTest(road.local, "jan.Ovnt")->GetTimeLimit());
 
     // Nothing else the menu fetches is a test with a deadline.
     road.server.Write("jan", "no test");

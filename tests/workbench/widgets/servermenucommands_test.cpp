@@ -53,9 +53,9 @@ TEST_F(ServerMenuCommandsTest, FetchedTestIsSavedAndOpened)
 {
     EXPECT_TRUE(commands.Run(CommandId::FetchTest));
     EXPECT_EQ(logins, 1);
-    EXPECT_EQ(local.Read("jan"), "jan's test");
+    EXPECT_EQ(local.Read("jan.Ovnt"), "jan's test");
     ASSERT_EQ(opened.size(), 1);
-    EXPECT_TRUE(opened.front().endsWith(QStringLiteral("/jan")));
+    EXPECT_TRUE(opened.front().endsWith(QStringLiteral("/jan.Ovnt")));
     EXPECT_EQ(prompt.told, std::vector<std::u16string>{u"File has been saved"});
 
     // The next command uses the stored credentials; 32811 asks again.
@@ -82,7 +82,7 @@ TEST_F(ServerMenuCommandsTest, TheAddressComesFromTheSettings)
     settings.setValue(SettingsKey::ServerAddress, QStringLiteral("127.0.0.1"));
     settings.sync();
     EXPECT_TRUE(commands.Run(CommandId::FetchTest));
-    EXPECT_EQ(local.Read("jan"), "jan's test");
+    EXPECT_EQ(local.Read("jan.Ovnt"), "jan's test");
 }
 
 TEST_F(ServerMenuCommandsTest, TheOpenTestCanBeStoredAsTheQuestionPool)
@@ -121,16 +121,42 @@ TEST_F(ServerMenuCommandsTest, AHandInWithoutALoginSaysTheTestIsStillHere)
 {
     auto test = std::make_unique<CPNTest>();
     test->SetOwner(u"jan");
-    test->SetOpen(false);
-    test->AddQuestion(CPNQuestion::MakeDrawNetUngraded(0, u"Nakresli", u""));
-    document.SetTest(std::move(test));
-    CServerMenuCommands cancelling(nullptr, prompt, document, {}, [](CLoginDialog& dialog) {
+    test->AddQuestion(CPNQuestion::MakeChoose(0, u"Vyber", u"", {u"a", u"b"}, {true, false},
+                                              std::make_unique<CPNPetriNet>()));
+    // Graded here, before any window follows the document, so that nothing hands it in meanwhile.
+    WorkbenchDocument graded(prompt);
+    graded.SetTest(std::move(test));
+    graded.Submit();
+    ASSERT_TRUE(graded.GetSubmission().IsHandInPending());
+    CServerMenuCommands cancelling(nullptr, prompt, graded, {}, [](CLoginDialog& dialog) {
         dialog.reject();
         return dialog.result();
     });
     EXPECT_FALSE(cancelling.HandInTest());
     ASSERT_EQ(prompt.told.size(), 1u);
     EXPECT_EQ(prompt.told.front().rfind(u"Test nebol odovzdaný; je uložený v súbore ", 0), 0u);
-    EXPECT_TRUE(local.Exists("jan")) << "saved under the owner's name in the current folder";
+    EXPECT_TRUE(local.Exists("jan.Ovnt")) << "saved as the owner's test in the current folder";
+    EXPECT_EQ(server.Read("jan"), "jan's test");
+    EXPECT_TRUE(graded.GetSubmission().IsHandInPending()) << "it waits for the next hand-in";
+}
+
+// A graded test opened from a file (handed in before, or fetched graded) is not handed in again:
+// the command is grey and, run anyway, says where the graded test comes from.
+TEST_F(ServerMenuCommandsTest, ATestGradedBeforeItWasOpenedIsNotHandedIn)
+{
+    auto test = std::make_unique<CPNTest>();
+    test->SetOwner(u"jan");
+    test->SetOpen(false);
+    test->AddQuestion(CPNQuestion::MakeDrawNetUngraded(0, u"Nakresli", u""));
+    document.SetTest(std::move(test));
+    CommandRegistry registry;
+    commands.RegisterCommands(registry);
+    EXPECT_FALSE(registry.StateOf(CommandId::HandInTest).enabled);
+    EXPECT_TRUE(commands.Run(CommandId::HandInTest));
+    EXPECT_FALSE(commands.HandInTest());
+    EXPECT_EQ(logins, 0);
+    ASSERT_EQ(prompt.told.size(), 1u);
+    EXPECT_NE(prompt.told.front().find(u"Server > Získaj test"), std::u16string::npos);
+    EXPECT_FALSE(local.Exists("jan.Ovnt"));
     EXPECT_EQ(server.Read("jan"), "jan's test");
 }
