@@ -31,9 +31,10 @@ constexpr CliCommand kCommands[] = {
      "      give a student's test extra minutes: his clock and the late mark count them (password from\n"
      "      BRELLIS_PASSWORD or a prompt)"},
     {"regrade", RunRegrade,
-     "regrade [--test ID] [--login L] [--reason TEXT] [--override-review] [--handin-budget S] --as LOGIN\n"
-     "        [--dir D]\n"
-     "      grade handed-in tests again with the keys testdb holds now; the gradebook keeps each grading\n"
+     "regrade [--test ID] [--login L] [--reason TEXT] [--override-review] [--from-pool] [--handin-budget S]\n"
+     "        --as LOGIN [--dir D]\n"
+     "      grade handed-in tests again with the keys testdb holds now (or, with --from-pool, that quesdb\n"
+     "      holds); the gradebook keeps each grading\n"
      "      (password from BRELLIS_PASSWORD or a prompt)"},
     {"log", RunLog,
      "log [--login L] [--dir D]\n"

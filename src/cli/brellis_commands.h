@@ -18,7 +18,7 @@ int RunGenerate(const std::vector<std::string>& args);
 int RunResults(const std::vector<std::string>& args);
 // extend LOGIN --minutes M --reason TEXT [--test ID] --as LOGIN [--dir D]: extra time for a test
 int RunExtend(const std::vector<std::string>& args);
-// regrade [--test ID] [--login L] [--reason TEXT] [--override-review] [--handin-budget S] --as LOGIN
+// regrade [--test ID] [--login L] [--reason TEXT] [--override-review] [--from-pool] [--handin-budget S] --as LOGIN
 //         [--dir D]: handed-in tests graded again with the keys testdb holds now
 int RunRegrade(const std::vector<std::string>& args);
 // log [--login L] [--dir D]: the log of hand-ins, reviews, extensions, regrades and releases

@@ -17,10 +17,10 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: brellis-cli regrade [--test ID] [--login L] [--reason TEXT] [--override-review]\n"
+    "usage: brellis-cli regrade [--test ID] [--login L] [--reason TEXT] [--override-review] [--from-pool]\n"
     "                           [--handin-budget S] --as LOGIN [--dir D]\n"
     "Grades the handed-in tests (all, those with that id, or that student's) again with the keys\n"
-    "testdb holds now. The gradebook keeps every grading with its reason; questions whose points a\n"
+    "testdb holds now; with --from-pool the tests first take the keys of quesdb's questions. The gradebook keeps every grading with its reason; questions whose points a\n"
     "teacher set keep them unless --override-review is given. The acting password comes from\n"
     "BRELLIS_PASSWORD (or a prompt).\n";
 
@@ -41,7 +41,7 @@ int RunRegrade(const std::vector<std::string>& args)
 {
     std::string error;
     const std::optional<CliArgs> parsed = ParseCliArgs(
-        args, {"--test", "--login", "--reason", "--handin-budget", "--as", "--dir"}, {"--override-review"}, error);
+        args, {"--test", "--login", "--reason", "--handin-budget", "--as", "--dir"}, {"--override-review", "--from-pool"}, error);
     if (!parsed)
         return Fail(1, error + "\n" + kUsage);
     if (!parsed->positional.empty() || !parsed->Has("--as"))
@@ -65,6 +65,7 @@ int RunRegrade(const std::vector<std::string>& args)
     if (request.reason.empty())
         return Fail(1, "--reason takes a text");
     request.overrideReview = parsed->Has("--override-review");
+    request.fromPool = parsed->Has("--from-pool");
 
     const std::optional<std::string> password = ReadSecret("BRELLIS_PASSWORD", "Password: ");
     if (!password)
@@ -86,6 +87,13 @@ int RunRegrade(const std::vector<std::string>& args)
     if (!report.failure.empty())
         return Fail(2, ToUtf8(report.failure));
     int problems = 0;
+    if (request.fromPool)
+        std::printf("%d questions took the key from quesdb\n", report.keysTaken);
+    for (const std::u16string& mismatch : report.poolMismatches) {
+        ++problems;
+        std::fprintf(stderr, "brellis-cli regrade: %s does not match its question in quesdb; its key stays\n",
+                     ToUtf8(mismatch).c_str());
+    }
     for (const RegradedTest& test : report.tests) {
         if (test.regraded) {
             std::printf("%s test %d: %s -> %s\n", ToUtf8(test.login).c_str(), test.testId,
@@ -97,7 +105,10 @@ int RunRegrade(const std::vector<std::string>& args)
                          test.testId, ToUtf8(test.problem).c_str());
         }
     }
-    std::printf("%zu tests regraded\n", report.tests.size() - static_cast<std::size_t>(problems));
+    std::size_t regraded = 0;
+    for (const RegradedTest& test : report.tests)
+        regraded += test.regraded ? 1 : 0;
+    std::printf("%zu tests regraded\n", regraded);
     if (report.repairNeeded)
         std::fprintf(stderr, "brellis-cli regrade: some students' files will be written again when the service "
                              "starts or repairs the folder\n");

@@ -1,5 +1,6 @@
 #include "gradingsteps.h"
 
+#include "model/archive.h"
 #include "model/textcodec.h"
 #include "questions/testdocument.h"
 #include "servedfolder.h"
@@ -10,6 +11,14 @@
 std::unique_ptr<CPNTest> CopyTest(const CPNTest& test)
 {
     return ReadTestOrNull(WriteTestDocument(false, &test));
+}
+
+std::unique_ptr<CPNPetriNet> CopyNet(const CPNPetriNet& net)
+{
+    CArchive out(QuestionClasses());
+    out.WriteObject(&net);
+    CArchive in(out.Bytes(), QuestionClasses());
+    return in.ReadOwned<CPNPetriNet>();
 }
 
 const CPNTest* FindAssignedTest(const CPNTestDB& tests, std::u16string_view login, int id)

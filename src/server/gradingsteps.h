@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+class CPNPetriNet;
 class CPNTest;
 class CPNTestDB;
 class ServedFolder;
@@ -25,6 +26,9 @@ using HandInNotify = std::function<void(const std::string& line)>;
 // A copy of the server's test that shares nothing with it (the tests of "testdb" share their
 // questions). Its list has the order of the file the student was handed.
 std::unique_ptr<CPNTest> CopyTest(const CPNTest& test);
+
+// A copy of a net that shares nothing with it.
+std::unique_ptr<CPNPetriNet> CopyNet(const CPNPetriNet& net);
 
 // The student's test with that id in the database, or null.
 const CPNTest* FindAssignedTest(const CPNTestDB& tests, std::u16string_view login, int id);

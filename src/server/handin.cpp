@@ -1,13 +1,13 @@
 #include "handin.h"
 
 #include "gradebook.h"
+#include "gradingsteps.h"
 #include "model/archive.h"
 #include "model/prompt.h"
 #include "model/textcodec.h"
 #include "questions/testdocument.h"
 #include "servedfolder.h"
 #include "testdb.h"
-#include "gradingsteps.h"
 #include "uploaddigest.h"
 
 #include <algorithm>
@@ -31,14 +31,6 @@ bool IsHandedIn(const Gradebook& gradebook, std::u16string_view login, int id)
 {
     const std::optional<HandInRecord> record = gradebook.Find(login, id);
     return record && record->handedInAt;
-}
-
-std::unique_ptr<CPNPetriNet> CopyNet(const CPNPetriNet& net)
-{
-    CArchive out(QuestionClasses());
-    out.WriteObject(&net);
-    CArchive in(out.Bytes(), QuestionClasses());
-    return in.ReadOwned<CPNPetriNet>();
 }
 
 bool TakesNet(int kind)

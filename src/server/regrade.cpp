@@ -2,6 +2,7 @@
 
 #include "handin.h"
 #include "model/textcodec.h"
+#include "poolkeys.h"
 #include "questions/testdocument.h"
 #include "servedfolder.h"
 #include "testdb.h"
@@ -119,6 +120,15 @@ RegradeReport RegradeHandIns(const ServedFolder& folder, const RegradeRequest& r
                              const HandInNotify& notify)
 {
     RegradeReport report;
+    if (request.fromPool) {
+        PoolKeysReport keys = TakeKeysFromPool(folder, request.testId, request.login);
+        if (!keys.failure.empty()) {
+            report.failure = keys.failure + u" Nič sa neprehodnotilo.";
+            return report;
+        }
+        report.keysTaken = keys.questionsUpdated;
+        report.poolMismatches = std::move(keys.mismatches);
+    }
     CPNTestDB tests;
     if (folder.ReadTests(tests) != DatabaseLoad::Loaded) {
         report.failure = u"Databáza testov sa nedá načítať; nič sa neprehodnotilo.";

@@ -1,6 +1,7 @@
 #pragma once
 
-// A regrade: after the teacher corrects a key in "testdb", the answers of handed-in tests are
+// A regrade: after the teacher corrects a key in "testdb" (or in the pool, whose keys then go into
+// "testdb" first), the answers of handed-in tests are
 // graded again on the server's current copy of each test. The gradebook keeps every grading, with
 // its reason and the points before and after; questions whose points the teacher set in a review
 // keep them unless he asks otherwise. The student's file follows, without the key until the
@@ -24,6 +25,7 @@ struct RegradeRequest
     std::optional<int> testId;          // only the tests with this id
     std::optional<std::u16string> login; // only this student's tests
     bool overrideReview = false;        // grade the teacher's reviewed questions again too
+    bool fromPool = false;              // first take the pool's keys into the tests of "testdb"
     std::u16string reason;              // kept with the grading
     std::u16string teacher;
     std::int64_t now = 0; // seconds since 1970 (UTC)
@@ -53,6 +55,8 @@ struct RegradeReport
     bool cancelled = false;
     bool repairNeeded = false; // a student's file is to be written again from the gradebook
     std::u16string failure;    // nothing was regraded: "testdb" or the gradebook cannot be read
+    int keysTaken = 0;         // questions of "testdb" that took the pool's key
+    std::vector<std::u16string> poolMismatches; // copies that do not match their pool question
 };
 
 RegradeReport RegradeHandIns(const ServedFolder& folder, const RegradeRequest& request,

@@ -2,6 +2,7 @@
 
 #include "brellis_commands.h"
 
+#include "model/archive.h"
 #include "questions/testdocument.h"
 #include "server/handin.h"
 #include "support/servedfolder.h"
@@ -84,6 +85,19 @@ TEST_F(HistoryCommandsTest, ATeacherRegradesAfterCorrectingTheKey)
     EXPECT_EQ(Run(RunRegrade, {"--login", "eva", "--as", "boss"}), 0) << "eva has handed nothing in";
     EXPECT_EQ(out, "0 tests regraded\n");
     EXPECT_EQ(Run(RunRegrade, {"--test", "x", "--as", "boss"}), 1);
+}
+
+TEST_F(HistoryCommandsTest, AKeyCorrectedInThePoolIsTakenWhenAsked)
+{
+    std::unique_ptr<CPNTest> pool = ChooseTest(u"", 0);
+    ASSERT_TRUE(pool->SelectByID(1));
+    pool->GetCurrent()->SetKeyTick(1, true);
+    ASSERT_TRUE(WriteFileBytes(folder.File("quesdb"), WriteTestDocument(false, pool.get())));
+    ASSERT_EQ(Run(RunRegrade, {"--as", "boss"}), 0) << err;
+    EXPECT_EQ(served.OpenGradebook()->Find(u"jan", 1)->earned, 0) << "testdb's key until asked";
+    ASSERT_EQ(Run(RunRegrade, {"--from-pool", "--as", "boss"}), 0) << err;
+    EXPECT_EQ(out, "2 questions took the key from quesdb\njan test 1: 0 z 4 -> 4 z 4\n1 tests regraded\n");
+    EXPECT_EQ(served.OpenGradebook()->Find(u"jan", 1)->earned, 4);
 }
 
 TEST_F(HistoryCommandsTest, TheLogIsPrintedWholeOrForOneStudent)

@@ -269,6 +269,10 @@ void CResultsDlg::AskRegrade()
     auto* reason = new QLineEdit(QStringLiteral("oprava kľúča"), &ask);
     auto* overrideReview =
         new QCheckBox(QStringLiteral("Prehodnotiť aj otázky, ktorých body nastavil učiteľ"), &ask);
+    auto* fromPool =
+        new QCheckBox(QStringLiteral("Najprv prevziať kľúče z databázy otázok (quesdb)"), &ask);
+    fromPool->setToolTip(QStringLiteral("Pre kľúč opravený v databáze otázok: testy ho prevezmú v poradí "
+                                        "možností, ktoré dostal každý študent."));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &ask);
     connect(buttons, &QDialogButtonBox::accepted, &ask, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &ask, &QDialog::reject);
@@ -276,6 +280,7 @@ void CResultsDlg::AskRegrade()
     form->addRow(what);
     form->addRow(QStringLiteral("Dôvod:"), reason);
     form->addRow(overrideReview);
+    form->addRow(fromPool);
     form->addRow(buttons);
     if (ask.exec() != QDialog::Accepted)
         return;
@@ -283,15 +288,16 @@ void CResultsDlg::AskRegrade()
         m_note->setText(QStringLiteral("Bez dôvodu sa neprehodnocuje; zadajte dôvod."));
         return;
     }
-    RegradeChosen(reason->text().trimmed(), overrideReview->isChecked());
+    RegradeChosen(reason->text().trimmed(), overrideReview->isChecked(), fromPool->isChecked());
 }
 
-void CResultsDlg::RegradeChosen(const QString& reason, bool overrideReview)
+void CResultsDlg::RegradeChosen(const QString& reason, bool overrideReview, bool fromPool)
 {
     std::vector<RegradeRequest> requests;
     RegradeRequest request;
     request.reason = reason.toStdU16String();
     request.overrideReview = overrideReview;
+    request.fromPool = fromPool;
     const std::vector<ChosenRow> rows = ChosenRows();
     for (const ChosenRow& row : rows) {
         request.login = row.login;
@@ -322,6 +328,8 @@ void CResultsDlg::RegradeChosen(const QString& reason, bool overrideReview)
             break;
         }
         cancelled = report.cancelled;
+        for (const std::u16string& mismatch : report.poolMismatches)
+            problems << QStringLiteral("%1 sa nezhoduje s otázkou v quesdb, kľúč zostal").arg(Text(mismatch));
         for (const RegradedTest& test : report.tests) {
             if (test.regraded)
                 ++regraded;

@@ -31,8 +31,9 @@ public:
     // "Predĺžiť čas...": the test of the one chosen row gets the minutes with the reason.
     void ExtendChosen(int minutes, const QString& reason);
     // "Prehodnotiť...": grades the chosen rows' handed-in tests again, or every handed-in test
-    // when no row is chosen, with a progress dialog that may stop it between tests.
-    void RegradeChosen(const QString& reason, bool overrideReview);
+    // when no row is chosen, with a progress dialog that may stop it between tests; fromPool
+    // first takes the keys of the question pool into those tests.
+    void RegradeChosen(const QString& reason, bool overrideReview, bool fromPool = false);
 
 private:
     struct ChosenRow
