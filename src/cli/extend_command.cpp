@@ -1,5 +1,6 @@
 #include "brellis_commands.h"
 
+#include "actingteacher.h"
 #include "cliargs.h"
 #include "model/textcodec.h"
 #include "server/extension.h"
@@ -50,17 +51,11 @@ int RunExtend(const std::vector<std::string>& args)
         testId = static_cast<int>(*id);
     }
 
-    const std::optional<std::string> password = ReadSecret("BRELLIS_PASSWORD", "Password: ");
-    if (!password)
-        return Fail(1, "no password: set BRELLIS_PASSWORD or run on a terminal");
-
     const ServedFolder served(std::filesystem::u8path(parsed->Value("--dir", ".")));
-    const std::unique_ptr<CPNUserDB> users = served.Users();
-    if (!users)
-        return Fail(2, PathToUtf8(served.FilePath(kUsersFile)) + " cannot be read; nothing was changed");
+    if (const std::optional<int> refused =
+            RefuseUnlessTeacher(served, parsed->Value("--as"), "extend", "nothing was changed"))
+        return *refused;
     const std::u16string acting = FromUtf8(parsed->Value("--as"));
-    if (!users->CheckTeacher(acting, FromUtf8(*password)))
-        return Fail(3, "refused: " + parsed->Value("--as") + " is not a teacher or the password is wrong");
 
     ExtensionRequest request;
     request.login = FromUtf8(parsed->positional.front());

@@ -1,5 +1,6 @@
 #include "brellis_commands.h"
 
+#include "actingteacher.h"
 #include "cliargs.h"
 #include "model/textcodec.h"
 #include "server/regrade.h"
@@ -67,16 +68,11 @@ int RunRegrade(const std::vector<std::string>& args)
     request.overrideReview = parsed->Has("--override-review");
     request.fromPool = parsed->Has("--from-pool");
 
-    const std::optional<std::string> password = ReadSecret("BRELLIS_PASSWORD", "Password: ");
-    if (!password)
-        return Fail(1, "no password: set BRELLIS_PASSWORD or run on a terminal");
     const ServedFolder served(std::filesystem::u8path(parsed->Value("--dir", ".")));
-    const std::unique_ptr<CPNUserDB> users = served.Users();
-    if (!users)
-        return Fail(2, PathToUtf8(served.FilePath(kUsersFile)) + " cannot be read; nothing was regraded");
+    if (const std::optional<int> refused =
+            RefuseUnlessTeacher(served, parsed->Value("--as"), "regrade", "nothing was regraded"))
+        return *refused;
     request.teacher = FromUtf8(parsed->Value("--as"));
-    if (!users->CheckTeacher(request.teacher, FromUtf8(*password)))
-        return Fail(3, "refused: " + parsed->Value("--as") + " is not a teacher or the password is wrong");
 
     request.now =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -108,7 +104,7 @@ int RunRegrade(const std::vector<std::string>& args)
     std::size_t regraded = 0;
     for (const RegradedTest& test : report.tests)
         regraded += test.regraded ? 1 : 0;
-    std::printf("%zu tests regraded\n", regraded);
+    std::printf("%zu %s regraded\n", regraded, regraded == 1 ? "test" : "tests");
     if (report.repairNeeded)
         std::fprintf(stderr, "brellis-cli regrade: some students' files will be written again when the service "
                              "starts or repairs the folder\n");

@@ -1,5 +1,6 @@
 #include "brellis_commands.h"
 
+#include "actingteacher.h"
 #include "cliargs.h"
 #include "model/textcodec.h"
 #include "server/servedfolder.h"
@@ -45,18 +46,11 @@ int RunRelease(const std::vector<std::string>& args)
         testId = static_cast<int>(*id);
     }
 
-    const std::optional<std::string> password = ReadSecret("BRELLIS_PASSWORD", "Password: ");
-    if (!password)
-        return Fail(1, "no password: set BRELLIS_PASSWORD or run on a terminal");
-
     const std::filesystem::path folder = std::filesystem::u8path(parsed->Value("--dir", "."));
     const ServedFolder served(folder);
-    // Without its users the folder has handed nothing out; a mistyped --dir makes no gradebook.
-    const std::unique_ptr<CPNUserDB> users = served.Users();
-    if (!users)
-        return Fail(2, PathToUtf8(served.FilePath(kUsersFile)) + " cannot be read; nothing was released");
-    if (!users->CheckTeacher(FromUtf8(parsed->Value("--as")), FromUtf8(*password)))
-        return Fail(3, "refused: " + parsed->Value("--as") + " is not a teacher or the password is wrong");
+    if (const std::optional<int> refused =
+            RefuseUnlessTeacher(served, parsed->Value("--as"), "release", "nothing was released"))
+        return *refused;
 
     const std::optional<int> released = served.ReleaseSolutions(testId, FromUtf8(parsed->Value("--as")));
     if (!released)

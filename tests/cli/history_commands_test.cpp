@@ -78,7 +78,7 @@ TEST_F(HistoryCommandsTest, ATeacherRegradesAfterCorrectingTheKey)
     EXPECT_EQ(served.OpenGradebook()->Find(u"jan", 1)->earned, 0) << "a wrong tick costs the question";
 
     ASSERT_EQ(Run(RunRegrade, {"--test", "1", "--reason", "oprava kľúča", "--as", "boss"}), 0) << err;
-    EXPECT_EQ(out, "jan test 1: 0 z 4 -> 4 z 4\n1 tests regraded\n");
+    EXPECT_EQ(out, "jan test 1: 0 z 4 -> 4 z 4\n1 test regraded\n");
     EXPECT_EQ(served.OpenGradebook()->Find(u"jan", 1)->earned, 4);
     EXPECT_EQ(served.OpenGradebook()->Gradings(u"jan", 1).back().reason, u"oprava kľúča");
 
@@ -96,7 +96,7 @@ TEST_F(HistoryCommandsTest, AKeyCorrectedInThePoolIsTakenWhenAsked)
     ASSERT_EQ(Run(RunRegrade, {"--as", "boss"}), 0) << err;
     EXPECT_EQ(served.OpenGradebook()->Find(u"jan", 1)->earned, 0) << "testdb's key until asked";
     ASSERT_EQ(Run(RunRegrade, {"--from-pool", "--as", "boss"}), 0) << err;
-    EXPECT_EQ(out, "2 questions took the key from quesdb\njan test 1: 0 z 4 -> 4 z 4\n1 tests regraded\n");
+    EXPECT_EQ(out, "2 questions took the key from quesdb\njan test 1: 0 z 4 -> 4 z 4\n1 test regraded\n");
     EXPECT_EQ(served.OpenGradebook()->Find(u"jan", 1)->earned, 4);
 }
 

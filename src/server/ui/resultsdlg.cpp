@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -160,11 +161,15 @@ bool CResultsDlg::ExportTo(const QString& file)
 void CResultsDlg::ChooseExportFile()
 {
     QSettings settings;
-    const QString file =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Export"), settings.value(kCsvFolderKey).toString(),
-                                     QStringLiteral("CSV (*.csv)"));
+    // The served folder is no place for the school's records: students' files live there.
+    const QString folder = settings.value(kCsvFolderKey, QDir::homePath()).toString();
+    QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Export"),
+                                                QDir(folder).filePath(QStringLiteral("vysledky.csv")),
+                                                QStringLiteral("CSV (*.csv)"));
     if (file.isEmpty())
         return;
+    if (QFileInfo(file).suffix().isEmpty())
+        file += QStringLiteral(".csv");
     settings.setValue(kCsvFolderKey, QFileInfo(file).absolutePath());
     ExportTo(file);
 }
