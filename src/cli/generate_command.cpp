@@ -1,6 +1,7 @@
 #include "brellis_commands.h"
 
 #include "cliargs.h"
+#include "questions/questionkinds.h"
 #include "model/archive.h"
 #include "model/textcodec.h"
 #include "server/admin/generationworkflow.h"
@@ -24,22 +25,6 @@ constexpr const char* kUsage =
     "handed his current test in keeps it; one who fetched it keeps it unless --replace-fetched is given.\n"
     "The acting password comes from BRELLIS_PASSWORD (or a prompt).\n";
 
-struct KindName
-{
-    const char* name;
-    int kind;
-};
-constexpr KindName kKindNames[] = {
-    {"choose", QUESTION_CHOOSE},
-    {"pairs", QUESTION_PAIRS},
-    {"write", QUESTION_WRITE_ANSWER},
-    {"complete", QUESTION_COMPLETE_NET},
-    {"complete-req", QUESTION_COMPLETE_NET_REQ},
-    {"draw", QUESTION_DRAW_NET},
-    {"draw-req", QUESTION_DRAW_NET_REQ},
-    {"draw-ungraded", QUESTION_DRAW_NET_UNGRADED},
-};
-
 int Fail(int status, const std::string& message)
 {
     std::fprintf(stderr, "brellis-cli generate: %s\n", message.c_str());
@@ -48,8 +33,8 @@ int Fail(int status, const std::string& message)
 
 std::optional<int> ParseKind(const std::string& text)
 {
-    for (const KindName& entry : kKindNames) {
-        if (text == entry.name)
+    for (const QuestionKindInfo& entry : QuestionKinds()) {
+        if (!entry.commandName.empty() && text == entry.commandName)
             return entry.kind;
     }
     const std::optional<long> code = ParseNumber(text, 2000, 2100);

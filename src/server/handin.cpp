@@ -5,6 +5,7 @@
 #include "model/archive.h"
 #include "model/prompt.h"
 #include "model/textcodec.h"
+#include "questions/questionkinds.h"
 #include "questions/testdocument.h"
 #include "servedfolder.h"
 #include "testdb.h"
@@ -31,20 +32,6 @@ bool IsHandedIn(const Gradebook& gradebook, std::u16string_view login, int id)
 {
     const std::optional<HandInRecord> record = gradebook.Find(login, id);
     return record && record->handedInAt;
-}
-
-bool TakesNet(int kind)
-{
-    switch (kind) {
-    case QUESTION_COMPLETE_NET:
-    case QUESTION_DRAW_NET:
-    case QUESTION_COMPLETE_NET_REQ:
-    case QUESTION_DRAW_NET_REQ:
-    case QUESTION_DRAW_NET_UNGRADED:
-        return true;
-    default:
-        return false;
-    }
 }
 
 bool UniqueIds(const CPNTest& test)

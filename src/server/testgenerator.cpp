@@ -2,6 +2,7 @@
 
 #include "model/archive.h"
 #include "model/textcodec.h"
+#include "questions/questionkinds.h"
 #include "questions/testdocument.h"
 #include "servedfiles.h"
 #include "servedfolder.h"
@@ -295,35 +296,10 @@ GenerationResult TestGenerator::Generate(const GeneratorSettings& settings, std:
 
 std::u16string TestGenerator::ShortageMessage(int kind)
 {
-    std::u16string name;
-    switch (kind) {
-    case QUESTION_CHOOSE:
-        name = u"Vyber správne odpovede";
-        break;
-    case QUESTION_PAIRS:
-        name = u"Spoj súvisiace";
-        break;
-    case QUESTION_WRITE_ANSWER:
-        name = u"Dopíš odpoveď";
-        break;
-    case QUESTION_COMPLETE_NET:
-        name = u"Dokonči PN";
-        break;
-    case QUESTION_COMPLETE_NET_REQ:
-        name = u"Dokonči PN podľa požiadaviek";
-        break;
-    case QUESTION_DRAW_NET:
-        name = u"Nakresli PN";
-        break;
-    case QUESTION_DRAW_NET_REQ:
-        name = u"Nakresli PN podľa požiadaviek";
-        break;
-    case QUESTION_DRAW_NET_UNGRADED:
-        name = u"Nakresli PN (bez opravy)";
-        break;
-    default:
+    const QuestionKindInfo* info = FindQuestionKind(kind);
+    if (!info || info->shortageName.empty())
         return {};
-    }
+    const std::u16string name(info->shortageName);
     return u"Požadovaný počet otázok '" + name +
            u"' je väčší ako celkový počet týchto otázok. Test nie je možné zostaviť.";
 }

@@ -7,6 +7,7 @@
 
 #include "brellissession.h"
 #include "generationworkflow.h"
+#include "questions/questionkinds.h"
 
 #include <array>
 #include <cstdint>
@@ -17,8 +18,7 @@ class Prompt;
 
 struct GeneratorRow
 {
-    int kind;
-    std::u16string_view caption;
+    int kind; // its caption is the kind's generator label
     int requestedId;
     int availableId;
     int pointsId;
@@ -31,15 +31,15 @@ inline constexpr std::array<std::u16string_view, 3> kGeneratorFrames = {
     u"Textové otázky", u"Otázky na dokončenie PN", u"Otázky na kreslenie PN"};
 
 inline constexpr std::array<GeneratorRow, 8> kGeneratorRows = {{
-    {QUESTION_CHOOSE, u"Vyber správne odpovede:", 1013, 1016, 1007, 1021, 0, true},
-    {QUESTION_PAIRS, u"Spoj súvisiace:", 1014, 1017, 1008, 1022, 0, true},
+    {QUESTION_CHOOSE, 1013, 1016, 1007, 1021, 0, true},
+    {QUESTION_PAIRS, 1014, 1017, 1008, 1022, 0, true},
     // Generated tests hold no written answers: the row is off and asks for none.
-    {QUESTION_WRITE_ANSWER, u"Dopíš odpoveď:", 1015, 1018, 1009, 1023, 0, false},
-    {QUESTION_COMPLETE_NET, u"Dokonči PN:", 1019, 1028, 1010, 1025, 1, true},
-    {QUESTION_COMPLETE_NET_REQ, u"Dokonči PN podľa požiadaniek:", 1020, 1029, 1011, 1026, 1, true},
-    {QUESTION_DRAW_NET, u"Nakresli PN:", 1024, 1030, 1012, 1027, 2, true},
-    {QUESTION_DRAW_NET_REQ, u"Nakresli PN podľa požiadaviek:", 1031, 1034, 1032, 1033, 2, true},
-    {QUESTION_DRAW_NET_UNGRADED, u"Nakresli PN (bez opravy):", 1035, 1003, 1036, 1037, 2, true},
+    {QUESTION_WRITE_ANSWER, 1015, 1018, 1009, 1023, 0, false},
+    {QUESTION_COMPLETE_NET, 1019, 1028, 1010, 1025, 1, true},
+    {QUESTION_COMPLETE_NET_REQ, 1020, 1029, 1011, 1026, 1, true},
+    {QUESTION_DRAW_NET, 1024, 1030, 1012, 1027, 2, true},
+    {QUESTION_DRAW_NET_REQ, 1031, 1034, 1032, 1033, 2, true},
+    {QUESTION_DRAW_NET_UNGRADED, 1035, 1003, 1036, 1037, 2, true},
 }};
 
 inline constexpr int kTestTimeId = 1004;

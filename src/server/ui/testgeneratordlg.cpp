@@ -50,7 +50,7 @@ CTestGenerator::CTestGenerator(BrellisSession& session, Prompt& prompt, std::uin
         QWidget* box = grid->parentWidget();
         const int line = grid->rowCount();
 
-        auto* caption = new QLabel(Text(kindRow.caption), box);
+        auto* caption = new QLabel(Text(FindQuestionKind(kindRow.kind)->generatorLabel), box);
         m_requested[row] = new QLineEdit(QStringLiteral("0"), box);
         m_requested[row]->setObjectName(Name("requested", kindRow.requestedId));
         m_available[row] = new QLineEdit(QString::number(m_form.Available()[row]), box);

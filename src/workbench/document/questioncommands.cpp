@@ -34,34 +34,7 @@ std::u16string QuestionRowCaption(int id, const std::u16string& title)
 
 std::u16string NewQuestionCaption(int kind, int id)
 {
-    std::u16string rest;
-    switch (kind) {
-    case QUESTION_CHOOSE:
-        rest = u"Vyber správne odpovede";
-        break;
-    case QUESTION_PAIRS:
-        rest = u"Spoj súvisiace";
-        break;
-    case QUESTION_COMPLETE_NET:
-        rest = u"Dokonči PN";
-        break;
-    case QUESTION_COMPLETE_NET_REQ:
-        rest = u"Dokonči PN podľa požiadaviek";
-        break;
-    case QUESTION_DRAW_NET:
-        rest = u"Nakresli PN";
-        break;
-    case QUESTION_DRAW_NET_REQ:
-        rest = u"Nakresli PN podla požiadaviek";
-        break;
-    case QUESTION_DRAW_NET_UNGRADED:
-        rest = u"Nakresli PN (bez opravy)";
-        break;
-    default:
-        rest = CPNQuestion::DefaultTitle(kind);
-        break;
-    }
-    return QuestionRowCaption(id, rest);
+    return QuestionRowCaption(id, CPNQuestion::DefaultTitle(kind));
 }
 
 int QuestionKindOfCommand(int command)

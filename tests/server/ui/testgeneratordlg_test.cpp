@@ -2,6 +2,7 @@
 
 #include "model/prompt.h"
 #include "model/textcodec.h"
+#include "questions/questionkinds.h"
 #include "questions/testkey.h"
 #include "uitest.h"
 
@@ -48,7 +49,10 @@ TEST_F(CTestGeneratorTest, ShowsEveryRowWithItsCountsAndPoints)
     for (const QLabel* label : dialog.findChildren<QLabel*>())
         captions << label->text();
     for (const GeneratorRow& row : kGeneratorRows)
-        EXPECT_TRUE(captions.contains(Q(row.caption))) << ToUtf8(row.caption);
+        EXPECT_TRUE(captions.contains(Q(FindQuestionKind(row.kind)->generatorLabel))) << row.kind;
+    for (const char16_t* caption : {u"Vyber správne odpovede:", u"Dokonči PN podľa požiadaniek:",
+                                    u"Nakresli PN (bez opravy):"})
+        EXPECT_TRUE(captions.contains(Q(caption))) << ToUtf8(caption);
     QStringList frames;
     for (const QGroupBox* box : dialog.findChildren<QGroupBox*>())
         frames << box->title();
