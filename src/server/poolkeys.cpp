@@ -2,7 +2,7 @@
 
 #include "gradingsteps.h"
 #include "model/textcodec.h"
-#include "questions/question.h"
+#include "questions/questionkinds.h"
 #include "questions/test.h"
 #include "servedfolder.h"
 
@@ -30,11 +30,26 @@ std::unique_ptr<CPNPetriNet> CopyOf(const CPNPetriNet* net)
 
 bool TakeKeyFromPool(CPNQuestion& given, const CPNQuestion& pool)
 {
-    if (given.GetKind() != pool.GetKind() || given.GetItemCount() != pool.GetItemCount())
+    const QuestionKindInfo* kind = FindQuestionKind(given.GetKind());
+    if (!kind || given.GetKind() != pool.GetKind() || given.GetItemCount() != pool.GetItemCount())
         return false;
     const int items = given.GetItemCount();
-    switch (given.GetKind()) {
-    case QUESTION_CHOOSE: {
+    if (kind->gradedBy == GradedBy::SolutionNet) {
+        given.SetSolutionNet(CopyOf(pool.GetSolutionNet()));
+        return true;
+    }
+    if (kind->gradedBy == GradedBy::Requirements) {
+        for (int bit = 0; bit < 32; ++bit) {
+            const std::uint32_t flag = std::uint32_t{1} << bit;
+            given.SetRequired(flag, pool.IsRequired(flag));
+            given.SetRequiredValue(flag, pool.GetRequiredValue(flag));
+        }
+        return true;
+    }
+    if (kind->gradedBy != GradedBy::Key)
+        return true; // no key to take
+    switch (kind->answer) {
+    case AnswerField::Ticks: {
         const auto mine = Positions(given.LeftItems());
         const auto theirs = Positions(pool.LeftItems());
         if (!mine || !theirs || mine->size() != theirs->size())
@@ -47,7 +62,7 @@ bool TakeKeyFromPool(CPNQuestion& given, const CPNQuestion& pool)
             given.SetKeyTick(mine->at(text), pool.GetKeyTick(position));
         return true;
     }
-    case QUESTION_PAIRS: {
+    case AnswerField::Pairs: {
         // The left column keeps the pool's order; the right one is the student's own.
         const auto mine = Positions(given.RightItems());
         if (!mine || given.LeftItems() != pool.LeftItems())
@@ -70,20 +85,8 @@ bool TakeKeyFromPool(CPNQuestion& given, const CPNQuestion& pool)
         }
         return true;
     }
-    case QUESTION_COMPLETE_NET:
-    case QUESTION_DRAW_NET:
-        given.SetSolutionNet(CopyOf(pool.GetSolutionNet()));
-        return true;
-    case QUESTION_COMPLETE_NET_REQ:
-    case QUESTION_DRAW_NET_REQ:
-        for (int bit = 0; bit < 32; ++bit) {
-            const std::uint32_t flag = std::uint32_t{1} << bit;
-            given.SetRequired(flag, pool.IsRequired(flag));
-            given.SetRequiredValue(flag, pool.GetRequiredValue(flag));
-        }
-        return true;
     default:
-        return true; // no key to take
+        return false; // a key of a shape this does not know
     }
 }
 

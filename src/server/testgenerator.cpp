@@ -80,10 +80,11 @@ bool CanReorder(const CPNQuestion& question)
     const int rows = question.GetItemCount();
     if (rows < 2 || !HoldsRows(question.Key(), rows) || !HoldsRows(question.Answers(), rows))
         return false;
-    switch (question.GetKind()) {
-    case QUESTION_CHOOSE:
+    const QuestionKindInfo* kind = FindQuestionKind(question.GetKind());
+    switch (kind ? kind->answer : AnswerField::None) {
+    case AnswerField::Ticks:
         return question.LeftItems().size() >= static_cast<std::size_t>(rows);
-    case QUESTION_PAIRS:
+    case AnswerField::Pairs:
         return question.RightItems().size() >= static_cast<std::size_t>(rows) &&
                PairsWhole(question.Key(), rows) && PairsWhole(question.Answers(), rows);
     default:
