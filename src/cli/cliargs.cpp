@@ -1,6 +1,7 @@
 #include "cliargs.h"
 
 #include <charconv>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -51,6 +52,16 @@ std::optional<long> ParseNumber(const std::string& text, long minimum, long maxi
     if (error != std::errc() || end != text.data() + text.size() || value < minimum || value > maximum)
         return std::nullopt;
     return value;
+}
+
+bool ReadTestId(const CliArgs& args, std::optional<int>& id)
+{
+    if (!args.Has("--test"))
+        return true;
+    const std::optional<long> value = ParseNumber(args.Value("--test"), 0, INT_MAX);
+    if (value)
+        id = static_cast<int>(*value);
+    return value.has_value();
 }
 
 std::optional<std::string> ReadSecret(const char* environmentVariable, const char* prompt)

@@ -28,6 +28,9 @@ std::optional<CliArgs> ParseCliArgs(const std::vector<std::string>& args,
 // A whole number within the bounds, or nothing.
 std::optional<long> ParseNumber(const std::string& text, long minimum, long maximum);
 
+// The test id given with --test, if any, into id; false when the option holds no id.
+bool ReadTestId(const CliArgs& args, std::optional<int>& id);
+
 // A secret from the environment variable, else asked for on the terminal without echo; nothing
 // when neither is there.
 std::optional<std::string> ReadSecret(const char* environmentVariable, const char* prompt);

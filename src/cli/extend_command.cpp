@@ -8,7 +8,6 @@
 #include "server/userdb.h"
 
 #include <chrono>
-#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -44,12 +43,8 @@ int RunExtend(const std::vector<std::string>& args)
     if (!minutes)
         return Fail(1, "--minutes takes a whole number from 1 to 1440");
     std::optional<int> testId;
-    if (parsed->Has("--test")) {
-        const std::optional<long> id = ParseNumber(parsed->Value("--test"), 0, INT_MAX);
-        if (!id)
-            return Fail(1, "--test takes the id of a test");
-        testId = static_cast<int>(*id);
-    }
+    if (!ReadTestId(*parsed, testId))
+        return Fail(1, "--test takes the id of a test");
 
     const ServedFolder served(std::filesystem::u8path(parsed->Value("--dir", ".")));
     if (const std::optional<int> refused =

@@ -2,11 +2,11 @@
 
 #include "cliargs.h"
 #include "model/textcodec.h"
+#include "server/admin/resultstable.h"
 #include "server/gradebook.h"
 #include "server/servedfolder.h"
 
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -20,17 +20,6 @@ int Fail(int status, const std::string& message)
 {
     std::fprintf(stderr, "brellis-cli log: %s\n", message.c_str());
     return status;
-}
-
-// Local time with seconds, as an operator compares it with his own records.
-std::string Time(std::int64_t seconds)
-{
-    const std::time_t time = static_cast<std::time_t>(seconds);
-    std::tm local{};
-    localtime_r(&time, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return text;
 }
 
 } // namespace
@@ -60,7 +49,7 @@ int RunLog(const std::vector<std::string>& args)
     }
     // One entry a line, fields apart by tabs so that a script can take them.
     for (const LogEntry& entry : entries) {
-        std::printf("%s\t%s\t%s\t%s\t%s\t%s\t%s\n", Time(entry.at).c_str(), ToUtf8(entry.event).c_str(),
+        std::printf("%s\t%s\t%s\t%s\t%s\t%s\t%s\n", FormatTimestamp(entry.at).c_str(), ToUtf8(entry.event).c_str(),
                     ToUtf8(entry.login).c_str(), entry.testId ? std::to_string(*entry.testId).c_str() : "-",
                     ToUtf8(entry.actor).c_str(), ToUtf8(entry.outcome).c_str(),
                     entry.digest.empty() ? "-" : entry.digest.c_str());

@@ -8,7 +8,6 @@
 #include "server/userdb.h"
 
 #include <chrono>
-#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -48,12 +47,8 @@ int RunRegrade(const std::vector<std::string>& args)
     if (!parsed->positional.empty() || !parsed->Has("--as"))
         return Fail(1, std::string("bad arguments\n") + kUsage);
     RegradeRequest request;
-    if (parsed->Has("--test")) {
-        const std::optional<long> id = ParseNumber(parsed->Value("--test"), 0, INT_MAX);
-        if (!id)
-            return Fail(1, "--test takes the id of a test");
-        request.testId = static_cast<int>(*id);
-    }
+    if (!ReadTestId(*parsed, request.testId))
+        return Fail(1, "--test takes the id of a test");
     if (parsed->Has("--login"))
         request.login = FromUtf8(parsed->Value("--login"));
     if (parsed->Has("--handin-budget")) {

@@ -6,7 +6,6 @@
 #include "server/servedfolder.h"
 #include "server/userdb.h"
 
-#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -39,12 +38,8 @@ int RunRelease(const std::vector<std::string>& args)
     if (!parsed->positional.empty() || parsed->Has("--test") == parsed->Has("--all") || !parsed->Has("--as"))
         return Fail(1, std::string("bad arguments\n") + kUsage);
     std::optional<int> testId;
-    if (parsed->Has("--test")) {
-        const std::optional<long> id = ParseNumber(parsed->Value("--test"), 0, INT_MAX);
-        if (!id)
-            return Fail(1, "--test takes the id of a test");
-        testId = static_cast<int>(*id);
-    }
+    if (!ReadTestId(*parsed, testId))
+        return Fail(1, "--test takes the id of a test");
 
     const std::filesystem::path folder = std::filesystem::u8path(parsed->Value("--dir", "."));
     const ServedFolder served(folder);

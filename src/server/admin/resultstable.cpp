@@ -79,6 +79,16 @@ std::u16string FormatDateTime(std::int64_t seconds)
     return FormatDate(seconds) + u" " + Number(local->tm_hour) + u":" + minutes;
 }
 
+std::string FormatTimestamp(std::int64_t seconds)
+{
+    const std::optional<std::tm> local = LocalTime(seconds);
+    if (!local)
+        return {};
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &*local);
+    return text;
+}
+
 std::vector<ResultRow> BuildResults(const CPNUserDB& users, const CPNTestDB& tests,
                                     const std::vector<HandInRecord>& records)
 {

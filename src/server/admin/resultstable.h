@@ -71,6 +71,8 @@ std::vector<std::u16string> ResultCells(const ResultRow& row, std::size_t questi
 // A header line and one line per row, UTF-8, lines ending in CR LF.
 std::string ResultsCsv(const std::vector<ResultRow>& rows);
 
-// Local time as "d.M.yyyy" and "d.M.yyyy H:MM".
+// Local time as "d.M.yyyy" and "d.M.yyyy H:MM"; for records compared with others to the second,
+// "yyyy-MM-dd HH:MM:SS".
 std::u16string FormatDate(std::int64_t seconds);
 std::u16string FormatDateTime(std::int64_t seconds);
+std::string FormatTimestamp(std::int64_t seconds);
