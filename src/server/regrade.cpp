@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr std::chrono::milliseconds kRepairLockWait{5'000};
+
 bool Wanted(const HandInRecord& record, const RegradeRequest& request)
 {
     return record.handedInAt && (!request.testId || record.testId == *request.testId) &&
@@ -148,5 +150,9 @@ RegradeReport RegradeHandIns(const ServedFolder& folder, const RegradeRequest& r
     } catch (const GradebookError& error) {
         report.failure = u"Databáza výsledkov sa nedá otvoriť alebo zapísať: " + FromUtf8(error.what());
     }
+    // What is derived from the gradebook is written again at once; a service on the folder
+    // would not know that a file is behind.
+    if (report.repairNeeded)
+        report.repairNeeded = !folder.Repair(kRepairLockWait).complete;
     return report;
 }

@@ -53,7 +53,7 @@ struct RegradeReport
 {
     std::vector<RegradedTest> tests; // by login and test id
     bool cancelled = false;
-    bool repairNeeded = false; // a student's file is to be written again from the gradebook
+    bool repairNeeded = false; // a student's file could not be written, not even by a repair after
     std::u16string failure;    // nothing was regraded: "testdb" or the gradebook cannot be read
     int keysTaken = 0;         // questions of "testdb" that took the pool's key
     std::vector<std::u16string> poolMismatches; // copies that do not match their pool question

@@ -909,6 +909,31 @@ TEST_F(HandInTest, ARegradeAfterACorrectedKeyChangesThePointsAndKeepsTheHistory)
         << "nothing reviewed is left to keep";
 }
 
+TEST_F(HandInTest, AStudentsFileARegradeCannotWriteIsWrittenAgainFromTheGradebook)
+{
+    std::unique_ptr<CPNTest> test = Fetch(u"jan", u"pw", u"jan");
+    ASSERT_TRUE(test);
+    Answer(*test);
+    ASSERT_EQ(HandIn("jan", "pw", *test).second, kHandedIn);
+    CorrectChooseKey(ServedFolder(folder.Path()));
+    // Failing for good first, so that the file is behind; then once, so that the repair writes it.
+    for (const int failures : {1000, 1}) {
+        SCOPED_TRACE(failures);
+        int left = failures;
+        const ServedFolder faulty(folder.Path(), ServedFolderOptions{.writeFault = [&left](std::u16string_view name) {
+                                      return name == u"jan" && left-- > 0 ? std::make_error_code(std::errc::io_error)
+                                                                          : std::error_code();
+                                  }});
+        const RegradeReport report = RegradeHandIns(faulty, Regrading(now), [](const std::string&) {});
+        ASSERT_EQ(report.tests.size(), 1u);
+        EXPECT_TRUE(report.tests[0].regraded) << "the gradebook took it";
+        EXPECT_EQ(report.repairNeeded, failures > 1) << "said only when the repair failed too";
+        const std::unique_ptr<CPNTest> served = Fetch(u"jan", u"pw", u"jan");
+        ASSERT_TRUE(served);
+        EXPECT_EQ(served->Totals().earned, failures > 1 ? 19 : 24) << "the file follows the gradebook";
+    }
+}
+
 TEST_F(HandInTest, ARegradeLeavesTestsNotHandedInAndSaysWhatItCouldNotDo)
 {
     const ServedFolder store(folder.Path());

@@ -319,6 +319,7 @@ void CResultsDlg::RegradeChosen(const QString& reason, bool overrideReview, bool
     int regraded = 0;
     QStringList problems;
     bool cancelled = false;
+    bool behind = false;
     for (std::size_t i = 0; i < requests.size() && !cancelled; ++i) {
         requests[i].progress = [&](std::size_t done, std::size_t total) {
             // One chosen row is one request: count rows then, tests otherwise.
@@ -333,6 +334,7 @@ void CResultsDlg::RegradeChosen(const QString& reason, bool overrideReview, bool
             break;
         }
         cancelled = report.cancelled;
+        behind = behind || report.repairNeeded;
         for (const std::u16string& mismatch : report.poolMismatches)
             problems << QStringLiteral("%1 sa nezhoduje s otázkou v quesdb, kľúč zostal").arg(Text(mismatch));
         for (const RegradedTest& test : report.tests) {
@@ -347,6 +349,9 @@ void CResultsDlg::RegradeChosen(const QString& reason, bool overrideReview, bool
     QString note = QStringLiteral("Prehodnotené testy: %1.").arg(regraded);
     if (cancelled)
         note += QStringLiteral(" Prehodnocovanie bolo zastavené.");
+    if (behind)
+        note += QStringLiteral(" Súbory niektorých študentov sa nepodarilo zapísať; výsledky sú uložené a "
+                               "súbory sa zapíšu znova pri ďalšom spustení služby.");
     if (!problems.isEmpty())
         note += QStringLiteral("\nNeprehodnotené: ") + problems.join(QStringLiteral("; "));
     m_note->setText(note);
