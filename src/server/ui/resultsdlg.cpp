@@ -163,13 +163,14 @@ void CResultsDlg::ChooseExportFile()
     QSettings settings;
     // The served folder is no place for the school's records: students' files live there.
     const QString folder = settings.value(kCsvFolderKey, QDir::homePath()).toString();
-    QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Export"),
-                                                QDir(folder).filePath(QStringLiteral("vysledky.csv")),
-                                                QStringLiteral("CSV (*.csv)"));
-    if (file.isEmpty())
+    QFileDialog dialog(this, QStringLiteral("Export"), QDir(folder).filePath(QStringLiteral("vysledky.csv")),
+                       QStringLiteral("CSV (*.csv)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The extension goes on before the dialog asks about replacing a file, not after.
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    if (QFileInfo(file).suffix().isEmpty())
-        file += QStringLiteral(".csv");
+    const QString file = dialog.selectedFiles().front();
     settings.setValue(kCsvFolderKey, QFileInfo(file).absolutePath());
     ExportTo(file);
 }
