@@ -6,7 +6,7 @@
 #include "interchange/pnmlimport.h"
 #include "model/textcodec.h"
 #include "questions/testdocument.h"
-#include "workbench/pagerenderer.h"
+#include "workbench/drawing/pagerenderer.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -2,7 +2,7 @@
 
 #include "questions/test.h"
 #include "workbench/pages/questionpage.h"
-#include "workbench/pictureexport.h"
+#include "workbench/picture/pictureexport.h"
 
 #include <QGuiApplication>
 #include <QtGlobal>

@@ -7,7 +7,7 @@
 
 #include "analysis/matrix.h"
 #include "model/petrinet.h"
-#include "workbench/canvas.h"
+#include "workbench/drawing/canvas.h"
 
 #include <optional>
 #include <utility>

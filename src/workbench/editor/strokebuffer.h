@@ -3,7 +3,7 @@
 // The points of the gesture being drawn, in page coordinates. A gesture may hold several strokes
 // parted by a separator point; entries past the last index are unused.
 
-#include "workbench/stroke.h"
+#include "workbench/drawing/stroke.h"
 
 #include <array>
 #include <span>

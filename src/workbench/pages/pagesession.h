@@ -9,7 +9,7 @@
 #include "workbench/document/commandregistry.h"
 #include "workbench/document/workbenchdocument.h"
 #include "workbench/editor/pageclicks.h"
-#include "workbench/pagerenderer.h"
+#include "workbench/drawing/pagerenderer.h"
 
 class PageSession : public PageClicks
 {

@@ -7,7 +7,7 @@
 // types come through a TextEditor.
 
 #include "questions/question.h"
-#include "workbench/canvas.h"
+#include "workbench/drawing/canvas.h"
 #include "workbench/document/questioncommands.h"
 
 #include <functional>

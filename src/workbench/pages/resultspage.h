@@ -4,7 +4,7 @@
 // page with each question's points and the totals.
 
 #include "questions/test.h"
-#include "workbench/canvas.h"
+#include "workbench/drawing/canvas.h"
 
 void DrawGradingPage(Canvas& canvas, int gradedCount);
 void DrawResultsPage(Canvas& canvas, const CPNTest& test);

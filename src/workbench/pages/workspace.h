@@ -9,7 +9,7 @@
 #include "workbench/document/commandregistry.h"
 #include "workbench/document/workbenchdocument.h"
 #include "workbench/editor/neteditor.h"
-#include "workbench/pagerenderer.h"
+#include "workbench/drawing/pagerenderer.h"
 
 struct Workspace
 {

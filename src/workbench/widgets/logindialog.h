@@ -2,7 +2,7 @@
 
 // The login dialog of the server commands: user name and password (shown as password characters).
 
-#include "workbench/pages/servermenu.h"
+#include "workbench/flows/servermenu.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #include "serveraddress.h"
 
 #include "askline.h"
-#include "workbench/settingskeys.h"
+#include "workbench/widgets/settingskeys.h"
 
 #include <QLineEdit>
 #include <QMessageBox>

@@ -11,8 +11,8 @@
 
 #include "workbench/document/commandregistry.h"
 #include "workbench/document/workbenchdocument.h"
-#include "workbench/pages/handintrigger.h"
-#include "workbench/pages/servermenu.h"
+#include "workbench/flows/handintrigger.h"
+#include "workbench/flows/servermenu.h"
 #include "workbench/widgets/logindialog.h"
 #include "workbench/widgets/serveraddress.h"
 #include "workbench/widgets/settingsdeadlines.h"

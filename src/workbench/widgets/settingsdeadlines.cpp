@@ -1,6 +1,6 @@
 #include "settingsdeadlines.h"
 
-#include "workbench/settingskeys.h"
+#include "workbench/widgets/settingskeys.h"
 
 #include <QSettings>
 #include <QUrl>

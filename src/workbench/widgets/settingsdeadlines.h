@@ -3,7 +3,7 @@
 // The deadlines of fetched tests in the workbench's settings, where they outlive the window: a
 // student who closes the workbench and opens his test again counts to the same deadline.
 
-#include "workbench/pages/testdeadlines.h"
+#include "workbench/flows/testdeadlines.h"
 
 class CSettingsDeadlines : public DeadlineStore
 {

@@ -5,7 +5,7 @@
 // server counts to the deadline kept in the settings when it was fetched.
 
 #include "workbench/document/workbenchdocument.h"
-#include "workbench/pages/testclock.h"
+#include "workbench/flows/testclock.h"
 #include "workbench/widgets/settingsdeadlines.h"
 
 #include <QObject>

@@ -5,7 +5,7 @@
 #include "scriptedtexts.h"
 
 #include "questions/testdocument.h"
-#include "workbench/recordingcanvas.h"
+#include "workbench/drawing/recordingcanvas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "workbench/pages/questionpage.h"
 
-#include "workbench/recordingcanvas.h"
+#include "workbench/drawing/recordingcanvas.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "model/prompt.h"
 #include "workbench/document/submission.h"
 
-#include "workbench/recordingcanvas.h"
+#include "workbench/drawing/recordingcanvas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "workbench/mainfrm.h"
-#include "workbench/orvaneview.h"
-#include "workbench/propertiespane.h"
-#include "workbench/questionlistpane.h"
+#include "workbench/shell/mainfrm.h"
+#include "workbench/shell/orvaneview.h"
+#include "workbench/shell/propertiespane.h"
+#include "workbench/shell/questionlistpane.h"
 
 #include "model/prompt.h"
 #include "questions/test.h"
 #include "workbench/pages/questionpage.h"
-#include "workbench/recordingcanvas.h"
+#include "workbench/drawing/recordingcanvas.h"
 
 #include <QAction>
 #include <QApplication>

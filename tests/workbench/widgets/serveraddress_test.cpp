@@ -3,7 +3,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "workbench/settingskeys.h"
+#include "workbench/widgets/settingskeys.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QSettings>
 
-#include "workbench/settingskeys.h"
+#include "workbench/widgets/settingskeys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,55 @@
+#pragma once
+
+// The page widget: paints the page of the open test through the canvas with the scroll offset,
+// turns mouse events into page points for the net editor, and runs the editor's gesture timer.
+// It follows the document and holds no state of the test.
+
+#include "workbench/drawing/pagescroller.h"
+
+#include "workbench/document/workbenchdocument.h"
+
+#include <QAbstractScrollArea>
+#include <QTimer>
+
+struct Workspace;
+
+class COrvaneView : public QAbstractScrollArea, public DocumentListener
+{
+    Q_OBJECT
+
+public:
+    explicit COrvaneView(Workspace& workspace, QWidget* parent = nullptr);
+    ~COrvaneView() override;
+
+    // DocumentListener: whatever changed, the page is painted anew.
+    void DocumentChanged(unsigned changes) override;
+
+    const PageScroller& Scroller() const { return m_scroller; }
+    bool IsGestureTimerActive() const { return m_gestureTimer.isActive(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    PagePoint ToPagePoint(const QPointF& client) const;
+    // Starts the single shot when the editor began waiting for another gesture, stops it when
+    // nothing waits.
+    void SyncGestureTimer();
+    // Puts why the editor left a stroke alone into the window's status bar.
+    void ShowEditorNotice();
+    void SyncScrollBars();
+    void OnScrollAction(PageScroller::Axis axis, int action);
+
+    Workspace& m_workspace;
+    PageScroller m_scroller;
+    QTimer m_gestureTimer;
+    unsigned m_timedGesture = 0;
+    bool m_syncingBars = false;
+};
