@@ -6,7 +6,7 @@
 #include "interchange/pnmlwriter.h"
 #include "model/textcodec.h"
 #include "questions/testdocument.h"
-#include "workbench/drawing/pagerenderer.h"
+#include "questions/shownnet.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,5 +1,6 @@
 #include "picturecommand.h"
 
+#include "questions/shownnet.h"
 #include "questions/test.h"
 #include "workbench/pages/questionpage.h"
 #include "workbench/picture/pictureexport.h"

@@ -2,7 +2,7 @@
 
 #include "brellisdlg.h"
 #include "firstpassworddlg.h"
-#include "logindlg.h"
+#include "teacherlogindialog.h"
 #include "messageboxprompt.h"
 #include "qtshared/slovaktranslation.h"
 #include "server/admin/brellissession.h"
@@ -28,7 +28,7 @@ int main(int argc, char* argv[])
     BrellisSession session(folder, LoadBootstrapPassword());
     session.LoadDatabases();
 
-    CLoginDlg login(session);
+    TeacherLoginDialog login(session);
     const std::optional<ChangeOutcome> begun = LogIn(session, login);
     if (!begun)
         return 0;

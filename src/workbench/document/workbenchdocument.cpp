@@ -7,7 +7,7 @@
 #include "model/textcodec.h"
 #include "questions/testdocument.h"
 #include "questions/testkey.h"
-#include "workbench/drawing/pagerenderer.h"
+#include "questions/shownnet.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -109,13 +109,6 @@ bool Unused(const PagePoint& p)
 
 } // namespace
 
-CPNPetriNet* NetShown(const CPNQuestion& question, bool showSolution, bool editMode, bool testOpen)
-{
-    if (showSolution && (editMode || !testOpen) && question.GetSolutionNet())
-        return question.GetSolutionNet();
-    return question.GetNet();
-}
-
 PageColor StateColor(int state)
 {
     switch (state) {

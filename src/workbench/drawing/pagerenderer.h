@@ -51,11 +51,6 @@ struct PageScene
     std::function<TransitionLight(const CPNObject&)> simulation;
 };
 
-// The net a question's page shows: the solution net while the solution is shown to someone who
-// may see it (edit mode, or the test is no longer open), the question's net otherwise. A question
-// without a solution net shows its net.
-CPNPetriNet* NetShown(const CPNQuestion& question, bool showSolution, bool editMode, bool testOpen);
-
 // The colour an object's state gives it: red selected, green active, black otherwise.
 PageColor StateColor(int state);
 

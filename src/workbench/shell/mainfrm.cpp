@@ -47,9 +47,9 @@ namespace {
 // Bumped when the panes or toolbars change, so an old saved layout is not forced onto new ones.
 constexpr int LayoutVersion = 1;
 
-constexpr int QuestionListPane = 134;
-constexpr int OutputPane = 149;
-constexpr int PropertiesPane = 150;
+constexpr int QuestionListPaneId = 134;
+constexpr int OutputPaneId = 149;
+constexpr int PropertiesPaneId = 150;
 
 // A test fetched by an older workbench has no extension, so any file can be chosen too.
 constexpr auto OpenFilter = "Orvane (*.Ovnt);;Všetky súbory (*)";
@@ -95,9 +95,9 @@ CMainFrame::~CMainFrame()
 
 void CMainFrame::CreateDocks()
 {
-    m_questionList = new CClassView(this);
-    m_output = new COutputWnd(this);
-    m_properties = new CPropertiesWnd(this);
+    m_questionList = new QuestionListPane(this);
+    m_output = new OutputPane(this);
+    m_properties = new PropertiesPane(this);
     // An edit in the properties pane goes to the shown object while the page's net still holds it.
     CPropertiesView* grid = m_properties->View();
     grid->SetObjectCheck([this](const CPNObject* object) {
@@ -120,9 +120,9 @@ void CMainFrame::CreateDocks()
         Qt::DockWidgetArea area;
         QSize size;
     } panes[] = {
-        {QuestionListPane, "Zoznam otázok", m_questionList, Qt::LeftDockWidgetArea, {200, 200}},
-        {OutputPane, "Debug", m_output, Qt::BottomDockWidgetArea, {100, 100}},
-        {PropertiesPane, "Vlastnosti", m_properties, Qt::RightDockWidgetArea, {200, 200}},
+        {QuestionListPaneId, "Zoznam otázok", m_questionList, Qt::LeftDockWidgetArea, {200, 200}},
+        {OutputPaneId, "Debug", m_output, Qt::BottomDockWidgetArea, {100, 100}},
+        {PropertiesPaneId, "Vlastnosti", m_properties, Qt::RightDockWidgetArea, {200, 200}},
     };
     for (const auto& pane : panes) {
         auto* dock = new QDockWidget(QString::fromUtf8(pane.caption), this);
@@ -135,7 +135,7 @@ void CMainFrame::CreateDocks()
         resizeDocks({dock}, {across == Qt::Vertical ? pane.size.height() : pane.size.width()}, across);
         m_panes[pane.id] = dock;
     }
-    connect(m_questionList, &CClassView::RowClicked, this,
+    connect(m_questionList, &QuestionListPane::RowClicked, this,
             [this](int row) { m_workspace.document.SelectQuestion(row); });
 }
 

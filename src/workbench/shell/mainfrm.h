@@ -18,13 +18,13 @@
 #include <map>
 #include <memory>
 
-class CClassView;
+class QuestionListPane;
 class CInterchangeCommands;
 class CServerMenuCommands;
 class CTestTimeIndicator;
 class COrvaneView;
-class COutputWnd;
-class CPropertiesWnd;
+class OutputPane;
+class PropertiesPane;
 class QActionGroup;
 class QDockWidget;
 class QMenu;
@@ -70,8 +70,8 @@ public:
     WorkbenchDocument& Document() { return m_workspace.document; }
     // Tests answer the page's questions and read its messages here instead of message boxes.
     void RedirectPrompt(Prompt* script) { m_prompt.Redirect(script); }
-    CClassView* QuestionList() const { return m_questionList; }
-    CPropertiesWnd* Properties() const { return m_properties; }
+    QuestionListPane* QuestionList() const { return m_questionList; }
+    PropertiesPane* Properties() const { return m_properties; }
     QDockWidget* Pane(int windowId) const;
     CServerMenuCommands& ServerCommands() const { return *m_serverMenu; }
     CTestTimeIndicator& TimeIndicator() const { return *m_timeIndicator; }
@@ -115,9 +115,9 @@ private:
     WorkbenchPrompt m_prompt;
     Workspace m_workspace;
     COrvaneView* m_view = nullptr;
-    CClassView* m_questionList = nullptr;
-    COutputWnd* m_output = nullptr;
-    CPropertiesWnd* m_properties = nullptr;
+    QuestionListPane* m_questionList = nullptr;
+    OutputPane* m_output = nullptr;
+    PropertiesPane* m_properties = nullptr;
     std::map<int, QDockWidget*> m_panes;
     std::map<int, QAction*> m_actions;
     QMenu* m_recentMenu = nullptr;

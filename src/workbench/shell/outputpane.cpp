@@ -4,7 +4,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-COutputWnd::COutputWnd(QWidget* parent) : QWidget(parent)
+OutputPane::OutputPane(QWidget* parent) : QWidget(parent)
 {
     auto* tabs = new QTabWidget(this);
     tabs->setTabPosition(QTabWidget::South);

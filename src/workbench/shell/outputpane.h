@@ -4,10 +4,10 @@
 
 #include <QWidget>
 
-class COutputWnd : public QWidget
+class OutputPane : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit COutputWnd(QWidget* parent = nullptr);
+    explicit OutputPane(QWidget* parent = nullptr);
 };

@@ -6,35 +6,35 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-CPropertiesWnd::CPropertiesWnd(QWidget* parent) : QWidget(parent), m_view(new CPropertiesView(this))
+PropertiesPane::PropertiesPane(QWidget* parent) : QWidget(parent), m_view(new CPropertiesView(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
 }
 
-void CPropertiesWnd::ShowProperties(CPNObject& object)
+void PropertiesPane::ShowProperties(CPNObject& object)
 {
     m_view->ShowProperties(object);
 }
 
-void CPropertiesWnd::ClearProperties()
+void PropertiesPane::ClearProperties()
 {
     m_view->ClearProperties();
 }
 
-void CPropertiesWnd::RefreshProperties()
+void PropertiesPane::RefreshProperties()
 {
     if (CPNObject* shown = m_view->ShownObject())
         ShowProperties(*shown);
 }
 
-bool CPropertiesWnd::IsEmpty() const
+bool PropertiesPane::IsEmpty() const
 {
     return m_view->Grid()->topLevelItemCount() == 0;
 }
 
-QString CPropertiesWnd::Value(const QString& name) const
+QString PropertiesPane::Value(const QString& name) const
 {
     const QTreeWidgetItem* row = m_view->Row(name);
     return row ? row->text(1) : QString();

@@ -8,12 +8,12 @@
 class CPNObject;
 class CPropertiesView;
 
-class CPropertiesWnd : public QWidget
+class PropertiesPane : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit CPropertiesWnd(QWidget* parent = nullptr);
+    explicit PropertiesPane(QWidget* parent = nullptr);
 
     void ShowProperties(CPNObject& object);
     void ClearProperties();

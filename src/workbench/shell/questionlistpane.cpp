@@ -8,7 +8,7 @@
 
 #include <memory>
 
-CClassView::CClassView(QWidget* parent)
+QuestionListPane::QuestionListPane(QWidget* parent)
     : QWidget(parent), m_list(new QListWidget(this)), m_sortMenu(new CQuestionSortMenu(this))
 {
     // Right-clicking the list focuses it and shows "Zoradiť".
@@ -29,7 +29,7 @@ CClassView::CClassView(QWidget* parent)
     m_list->viewport()->installEventFilter(this);
 }
 
-bool CClassView::eventFilter(QObject* watched, QEvent* event)
+bool QuestionListPane::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -39,7 +39,7 @@ bool CClassView::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void CClassView::SetRows(const QStringList& captions)
+void QuestionListPane::SetRows(const QStringList& captions)
 {
     while (m_list->count() > captions.size()) {
         // takeItem hands the row over; it goes when this scope ends.
@@ -55,13 +55,13 @@ void CClassView::SetRows(const QStringList& captions)
     }
 }
 
-void CClassView::SetRowKind(int index, int kind)
+void QuestionListPane::SetRowKind(int index, int kind)
 {
     if (QListWidgetItem* item = m_list->item(index))
         item->setIcon(QuestionKindIcon(kind));
 }
 
-void CClassView::SelectRow(int row)
+void QuestionListPane::SelectRow(int row)
 {
     if (row < 0 || row >= m_list->count()) {
         m_list->clearSelection();
@@ -70,18 +70,18 @@ void CClassView::SelectRow(int row)
     m_list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
 }
 
-int CClassView::SelectedRow() const
+int QuestionListPane::SelectedRow() const
 {
     const QList<QListWidgetItem*> selected = m_list->selectedItems();
     return selected.isEmpty() ? -1 : m_list->row(selected.front());
 }
 
-int CClassView::RowCount() const
+int QuestionListPane::RowCount() const
 {
     return m_list->count();
 }
 
-QString CClassView::RowText(int row) const
+QString QuestionListPane::RowText(int row) const
 {
     const QListWidgetItem* item = m_list->item(row);
     return item ? item->text() : QString();

@@ -11,12 +11,12 @@
 class CQuestionSortMenu;
 class QListWidget;
 
-class CClassView : public QWidget
+class QuestionListPane : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit CClassView(QWidget* parent = nullptr);
+    explicit QuestionListPane(QWidget* parent = nullptr);
 
     // Shows these rows; rows that keep their text keep their selection.
     void SetRows(const QStringList& captions);

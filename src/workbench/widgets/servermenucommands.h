@@ -13,7 +13,7 @@
 #include "workbench/document/workbenchdocument.h"
 #include "workbench/flows/handintrigger.h"
 #include "workbench/flows/servermenu.h"
-#include "workbench/widgets/logindialog.h"
+#include "workbench/widgets/serverlogindialog.h"
 #include "workbench/widgets/serveraddress.h"
 #include "workbench/widgets/settingsdeadlines.h"
 

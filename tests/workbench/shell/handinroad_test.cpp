@@ -94,7 +94,7 @@ protected:
         frame->SetSaveChangesQuestion([](const QString&) { return QMessageBox::No; });
         frame->RedirectPrompt(&prompt);
         frame->ServerCommands().SetPort(service->Port());
-        frame->ServerCommands().SetLoginRunner([](CLoginDialog& dialog) {
+        frame->ServerCommands().SetLoginRunner([](ServerLoginDialog& dialog) {
             dialog.LoginEdit()->setText(QStringLiteral("jan"));
             dialog.PasswordEdit()->setText(QStringLiteral("pw"));
             dialog.accept();
@@ -249,7 +249,7 @@ TEST_P(HandInRoadByKindTest, FetchAnswerSubmitHandInAndReview)
 
     // The teacher reviews the test in a folder of his own and awards the question left to him.
     std::filesystem::current_path(teacher.Path());
-    frame->ServerCommands().SetLoginRunner([](CLoginDialog& dialog) {
+    frame->ServerCommands().SetLoginRunner([](ServerLoginDialog& dialog) {
         dialog.LoginEdit()->setText(QStringLiteral("boss"));
         dialog.PasswordEdit()->setText(QStringLiteral("secret"));
         dialog.accept();

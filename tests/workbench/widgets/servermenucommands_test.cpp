@@ -38,7 +38,7 @@ protected:
     QStringList opened;
     WorkbenchDocument document{prompt};
     CServerMenuCommands commands{nullptr, prompt, document, [this](const QString& path) { opened << path; },
-                                 [this](CLoginDialog& dialog) {
+                                 [this](ServerLoginDialog& dialog) {
                                      ++logins;
                                      dialog.LoginEdit()->setText(QStringLiteral("jan"));
                                      dialog.PasswordEdit()->setText(QStringLiteral("pw"));
@@ -87,7 +87,7 @@ TEST_F(ServerMenuCommandsTest, TheAddressComesFromTheSettings)
 
 TEST_F(ServerMenuCommandsTest, TheOpenTestCanBeStoredAsTheQuestionPool)
 {
-    commands.SetLoginRunner([](CLoginDialog& dialog) {
+    commands.SetLoginRunner([](ServerLoginDialog& dialog) {
         dialog.LoginEdit()->setText(QStringLiteral("boss"));
         dialog.PasswordEdit()->setText(QStringLiteral("secret"));
         dialog.accept();
@@ -103,7 +103,7 @@ TEST_F(ServerMenuCommandsTest, TheOpenTestCanBeStoredAsTheQuestionPool)
     document.GetTest()->AddQuestion(CPNQuestion::MakeDrawNetUngraded(0, u"Nakresli", u""));
     prompt.told.clear();
     ScriptedPrompt yes(true);
-    CServerMenuCommands storing(nullptr, yes, document, {}, [](CLoginDialog& dialog) {
+    CServerMenuCommands storing(nullptr, yes, document, {}, [](ServerLoginDialog& dialog) {
         dialog.LoginEdit()->setText(QStringLiteral("boss"));
         dialog.PasswordEdit()->setText(QStringLiteral("secret"));
         dialog.accept();
@@ -128,7 +128,7 @@ TEST_F(ServerMenuCommandsTest, AHandInWithoutALoginSaysTheTestIsStillHere)
     graded.SetTest(std::move(test));
     graded.Submit();
     ASSERT_TRUE(graded.GetSubmission().IsHandInPending());
-    CServerMenuCommands cancelling(nullptr, prompt, graded, {}, [](CLoginDialog& dialog) {
+    CServerMenuCommands cancelling(nullptr, prompt, graded, {}, [](ServerLoginDialog& dialog) {
         dialog.reject();
         return dialog.result();
     });

@@ -10,12 +10,12 @@
 
 class QLineEdit;
 
-class CLoginDialog : public QDialog
+class ServerLoginDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit CLoginDialog(QWidget* parent = nullptr);
+    explicit ServerLoginDialog(QWidget* parent = nullptr);
 
     QString GetEnteredLogin() const { return m_login; }
     QString GetEnteredPassword() const { return m_password; }
@@ -31,11 +31,11 @@ private:
     QString m_password;
 };
 
-// Shows CLoginDialog for the server menu. Tests replace the modal run with one of their own.
+// Shows ServerLoginDialog for the server menu. Tests replace the modal run with one of their own.
 class LoginDialogCredentials : public CredentialsDialog
 {
 public:
-    using Runner = std::function<int(CLoginDialog&)>;
+    using Runner = std::function<int(ServerLoginDialog&)>;
 
     explicit LoginDialogCredentials(QWidget* parent, Runner run = {})
         : m_parent(parent), m_run(std::move(run))

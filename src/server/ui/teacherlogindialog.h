@@ -14,10 +14,10 @@ struct ChangeOutcome;
 class QLabel;
 class QLineEdit;
 
-class CLoginDlg : public QDialog
+class TeacherLoginDialog : public QDialog
 {
 public:
-    explicit CLoginDlg(BrellisSession& session, QWidget* parent = nullptr);
+    explicit TeacherLoginDialog(BrellisSession& session, QWidget* parent = nullptr);
 
     // "Prihlásiť": closes the dialog with Accepted when the session takes the login.
     void TryLogin();
@@ -35,4 +35,4 @@ private:
 // The start of the window: runs the dialog modally and, when a login was accepted, begins the
 // session with it (the first run makes the default teacher). Nothing when the login is abandoned,
 // and the program then ends.
-std::optional<ChangeOutcome> LogIn(BrellisSession& session, CLoginDlg& dialog);
+std::optional<ChangeOutcome> LogIn(BrellisSession& session, TeacherLoginDialog& dialog);

@@ -1,4 +1,4 @@
-#include "workbench/widgets/logindialog.h"
+#include "workbench/widgets/serverlogindialog.h"
 
 #include <QLineEdit>
 
@@ -6,7 +6,7 @@
 
 TEST(LoginDialogTest, ConfirmedFieldsReachTheServerMenu)
 {
-    LoginDialogCredentials credentials(nullptr, [](CLoginDialog& dialog) {
+    LoginDialogCredentials credentials(nullptr, [](ServerLoginDialog& dialog) {
         EXPECT_EQ(dialog.PasswordEdit()->echoMode(), QLineEdit::Password);
         dialog.LoginEdit()->setText(QStringLiteral("jan"));
         dialog.PasswordEdit()->setText(QStringLiteral("pw"));
@@ -22,7 +22,7 @@ TEST(LoginDialogTest, ConfirmedFieldsReachTheServerMenu)
 
 TEST(LoginDialogTest, CancelKeepsNothing)
 {
-    LoginDialogCredentials credentials(nullptr, [](CLoginDialog& dialog) {
+    LoginDialogCredentials credentials(nullptr, [](ServerLoginDialog& dialog) {
         dialog.LoginEdit()->setText(QStringLiteral("jan"));
         dialog.reject();
         return dialog.result();

@@ -1,4 +1,4 @@
-#include "logindlg.h"
+#include "teacherlogindialog.h"
 
 #include "server/admin/brellissession.h"
 
@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CLoginDlg::CLoginDlg(BrellisSession& session, QWidget* parent)
+TeacherLoginDialog::TeacherLoginDialog(BrellisSession& session, QWidget* parent)
     : QDialog(parent), m_session(session), m_login(new QLineEdit(this)), m_password(new QLineEdit(this)),
       m_refusal(new QLabel(this))
 {
@@ -56,7 +56,7 @@ CLoginDlg::CLoginDlg(BrellisSession& session, QWidget* parent)
     connect(login, &QPushButton::clicked, this, [this] { TryLogin(); });
 }
 
-void CLoginDlg::TryLogin()
+void TeacherLoginDialog::TryLogin()
 {
     std::u16string why;
     if (m_session.CheckLogin(Login(), Password(), why)) {
@@ -70,17 +70,17 @@ void CLoginDlg::TryLogin()
     m_login->setFocus();
 }
 
-std::u16string CLoginDlg::Login() const
+std::u16string TeacherLoginDialog::Login() const
 {
     return m_login->text().toStdU16String();
 }
 
-std::u16string CLoginDlg::Password() const
+std::u16string TeacherLoginDialog::Password() const
 {
     return m_password->text().toStdU16String();
 }
 
-std::optional<ChangeOutcome> LogIn(BrellisSession& session, CLoginDlg& dialog)
+std::optional<ChangeOutcome> LogIn(BrellisSession& session, TeacherLoginDialog& dialog)
 {
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

@@ -1,4 +1,4 @@
-#include "server/ui/logindlg.h"
+#include "server/ui/teacherlogindialog.h"
 
 #include "server/ui/firstpassworddlg.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 struct LoginDialogFields
 {
-    explicit LoginDialogFields(CLoginDlg& dialog)
+    explicit LoginDialogFields(TeacherLoginDialog& dialog)
         : login(dialog.findChild<QLineEdit*>(QStringLiteral("login1003"))),
           password(dialog.findChild<QLineEdit*>(QStringLiteral("password1004"))),
           button(dialog.findChild<QPushButton*>(QStringLiteral("loginButton")))
@@ -38,7 +38,7 @@ TEST(CLoginDlgTest, AWrongPairEmptiesBothFieldsAndARightOneAccepts)
     BrellisSession session(folder.Path(), BootstrapPassword());
     session.LoadDatabases();
 
-    CLoginDlg dialog(session);
+    TeacherLoginDialog dialog(session);
     LoginDialogFields fields(dialog);
     ASSERT_TRUE(fields.login && fields.password && fields.button);
     EXPECT_EQ(fields.password->echoMode(), QLineEdit::Password);
@@ -71,7 +71,7 @@ TEST(CLoginDlgTest, AStudentIsToldThatOnlyATeacherGetsIn)
     }
     BrellisSession session(folder.Path(), BootstrapPassword());
     session.LoadDatabases();
-    CLoginDlg dialog(session);
+    TeacherLoginDialog dialog(session);
     LoginDialogFields fields(dialog);
     auto* refusal = dialog.findChild<QLabel*>(QStringLiteral("refusal"));
     ASSERT_NE(refusal, nullptr);
@@ -101,7 +101,7 @@ TEST(CLoginDlgTest, ADamagedUserFileIsNotedBecauseNobodyCanLogIn)
     ASSERT_TRUE(WriteFileBytes((folder.Path() / "userdb").string(), std::vector<std::uint8_t>{7}));
     BrellisSession session(folder.Path(), BootstrapPassword());
     session.LoadDatabases();
-    CLoginDlg dialog(session);
+    TeacherLoginDialog dialog(session);
     EXPECT_NE(dialog.findChild<QLabel*>(QStringLiteral("loadNote")), nullptr);
     LoginDialogFields fields(dialog);
     fields.login->setText(QStringLiteral("Tolvu"));
@@ -115,12 +115,12 @@ TEST(CLoginDlgTest, FirstStartMakesTheDefaultTeacherAndAnAbandonedLoginWritesNot
     BrellisSession session(folder.Path(), BootstrapPassword());
     session.LoadDatabases();
     {
-        CLoginDlg dialog(session);
+        TeacherLoginDialog dialog(session);
         QTimer::singleShot(0, &dialog, [&dialog] { dialog.reject(); });
         EXPECT_FALSE(LogIn(session, dialog).has_value());
         EXPECT_FALSE(std::filesystem::exists(folder.Path() / "userdb"));
     }
-    CLoginDlg dialog(session);
+    TeacherLoginDialog dialog(session);
     QTimer::singleShot(0, &dialog, [&dialog] {
         LoginDialogFields fields(dialog);
         fields.login->setText(QStringLiteral("Tolvu"));
@@ -143,7 +143,7 @@ TEST(CLoginDlgTest, EscapeClosesAndTheFirstStartSaysWhichLoginToUse)
     TempFolder folder;
     BrellisSession session(folder.Path(), BootstrapPassword());
     session.LoadDatabases();
-    CLoginDlg dialog(session);
+    TeacherLoginDialog dialog(session);
     auto* note = dialog.findChild<QLabel*>(QStringLiteral("firstStartNote"));
     ASSERT_NE(note, nullptr);
     EXPECT_TRUE(note->text().contains(QStringLiteral("Tolvu")));
@@ -156,7 +156,7 @@ TEST(CLoginDlgTest, EscapeClosesAndTheFirstStartSaysWhichLoginToUse)
     auto teacher = TeacherSession(folder.Path());
     BrellisSession later(folder.Path(), BootstrapPassword());
     later.LoadDatabases();
-    CLoginDlg again(later);
+    TeacherLoginDialog again(later);
     EXPECT_EQ(again.findChild<QLabel*>(QStringLiteral("firstStartNote")), nullptr);
 }
 

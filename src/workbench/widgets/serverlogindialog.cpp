@@ -1,4 +1,4 @@
-#include "logindialog.h"
+#include "serverlogindialog.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CLoginDialog::CLoginDialog(QWidget* parent)
+ServerLoginDialog::ServerLoginDialog(QWidget* parent)
     : QDialog(parent), m_loginEdit(new QLineEdit(this)), m_passwordEdit(new QLineEdit(this))
 {
     m_passwordEdit->setEchoMode(QLineEdit::Password);
@@ -26,7 +26,7 @@ CLoginDialog::CLoginDialog(QWidget* parent)
     layout->addWidget(buttons);
 }
 
-void CLoginDialog::accept()
+void ServerLoginDialog::accept()
 {
     m_login = m_loginEdit->text();
     m_password = m_passwordEdit->text();
@@ -35,7 +35,7 @@ void CLoginDialog::accept()
 
 CredentialsDialog::Outcome LoginDialogCredentials::Ask(std::u16string& login, std::u16string& password)
 {
-    CLoginDialog dialog(m_parent);
+    ServerLoginDialog dialog(m_parent);
     const int result = m_run ? m_run(dialog) : dialog.exec();
     if (result != QDialog::Accepted)
         return Outcome::Cancelled;
