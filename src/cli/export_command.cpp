@@ -1,7 +1,7 @@
-#include "interchange_commands.h"
+#include "orvane_commands.h"
 
 #include "cliargs.h"
-#include "picturecommand.h"
+#include "questionpicture.h"
 
 #include "interchange/pnmlwriter.h"
 #include "model/textcodec.h"

@@ -1,4 +1,4 @@
-#include "interchange_commands.h"
+#include "orvane_commands.h"
 
 #include "cliargs.h"
 

@@ -1,10 +1,7 @@
 // orvane-cli: the workbench's work from a shell.
 
 #include "commandtable.h"
-#include "dump.h"
-#include "grade.h"
-#include "interchange_commands.h"
-#include "link_commands.h"
+#include "orvane_commands.h"
 
 namespace {
 

@@ -1,7 +1,11 @@
 #include "questionpage.h"
 
+#include "pagegeometry.h"
+
 #include <algorithm>
 #include <limits>
+
+using namespace QuestionGeometry;
 
 namespace {
 
@@ -10,11 +14,15 @@ constexpr int kOptionLimit = 70;
 constexpr int kPairLimit = 35;
 constexpr int kLine = PageLineSpacing;
 
-// The right column of a pair ends before "Odstrániť" (x 560) in edit mode, at the frame otherwise.
+// The right column of a pair ends before "Odstrániť" in edit mode, at the frame otherwise.
 constexpr int kPairRightEditLimit = 29;
 // "Počet bodov: " in the bold font, taken generously, so that a box sized by it holds its text.
 constexpr int kPointsLabelLength = 13;
 constexpr int kPointsLabelWidth = 104;
+// Each character after the label counts 9, but " z " counts 16 in all.
+constexpr int kPointsCharWidth = 9;
+constexpr int kPointsOfLength = 3;
+constexpr int kPointsOfWidth = 16;
 
 int LineCount(const std::u16string& text, int limit)
 {
@@ -74,43 +82,40 @@ bool HasSolutionButton(int kind)
     return kind == QUESTION_COMPLETE_NET || kind == QUESTION_DRAW_NET;
 }
 
-// x in (low, high]: the page's hit intervals are open on the left.
-bool InX(int x, int low, int high)
+PageRect ClickRow(int left, int right, const QuestionRow& row)
 {
-    return x > low && x <= high;
+    return ClickBand(left, right, row.baseline, row.lines);
 }
 
-bool InY(int y, int top, int bottom)
+PageRect TextRow(int left, int right, const QuestionRow& row)
 {
-    return y >= top && y <= bottom;
+    return TextBand(left, right, row.baseline, row.lines);
 }
 
-// The tick box and the pair dots of a row: 10 units up from 2 below its first baseline.
-bool InBoxRow(const QuestionRow& row, int y)
-{
-    return InY(y, row.baseline - 8, row.baseline + 2);
-}
-
-// A click row is 20 units high per line it is drawn with, ending 2 below its last baseline.
-bool InClickRow(const QuestionRow& row, int y)
-{
-    return InY(y, row.baseline - 18, row.baseline + 2 + kLine * (row.lines - 1));
-}
-
-// The rows a double click edits end on their last baseline.
-bool InTextRow(const QuestionRow& row, int y)
-{
-    return InY(y, row.baseline - kLine, row.baseline + kLine * (row.lines - 1));
-}
-
+// A tick box goes to the canvas from its lower left corner, which the check mark's stroke needs;
+// the outline, cross and fill take the corners in the same order.
 void DrawBox(Canvas& canvas, int baseline)
 {
-    canvas.DrawRectOutline(30, baseline + 2, 40, baseline - 8);
+    const PageRect box = TickBox(baseline);
+    canvas.DrawRectOutline(box.left, box.bottom, box.right, box.top);
+}
+
+void FillBox(Canvas& canvas, int baseline)
+{
+    const PageRect box = TickBox(baseline);
+    canvas.FillRect(box.left, box.bottom, box.right, box.top);
 }
 
 void CrossBox(Canvas& canvas, int baseline)
 {
-    canvas.DrawCross(30, baseline + 2, 40, baseline - 8);
+    const PageRect box = TickBox(baseline);
+    canvas.DrawCross(box.left, box.bottom, box.right, box.top);
+}
+
+void CheckBox(Canvas& canvas, int baseline)
+{
+    const PageRect box = TickBox(baseline);
+    canvas.DrawCheckMark(box.left, box.bottom, box.right, box.top);
 }
 
 bool RequirementMet(const CPNQuestion& question, std::uint32_t property)
@@ -129,7 +134,7 @@ void DrawOptions(Canvas& canvas, const CPNQuestion& question, const QuestionLayo
         const int b = layout.rows[i].baseline;
         if (!mode.editMode && graded && question.GetKeyTick(item)) {
             canvas.SetColor(PageColors::LightBlue);
-            canvas.FillRect(30, b + 2, 40, b - 8);
+            FillBox(canvas, b);
         }
         canvas.SetColor(PageColors::Black);
         canvas.SetLineWidth(1);
@@ -142,7 +147,7 @@ void DrawOptions(Canvas& canvas, const CPNQuestion& question, const QuestionLayo
                 canvas.SetLineWidth(1);
             }
             canvas.SetColor(PageColors::Blue);
-            canvas.DrawText(560, b, u"Odstrániť", PageFont::Underlined);
+            canvas.DrawText(RemoveLeft, b, u"Odstrániť", PageFont::Underlined);
         } else if (question.GetAnswerTick(item)) {
             canvas.SetColor(PageColors::Black);
             canvas.SetLineWidth(3);
@@ -150,11 +155,11 @@ void DrawOptions(Canvas& canvas, const CPNQuestion& question, const QuestionLayo
             canvas.SetLineWidth(1);
         }
         canvas.SetColor(PageColors::Black);
-        canvas.DrawTextWrapped(50, b, question.GetLeftItem(item), kOptionLimit, PageFont::Normal);
+        canvas.DrawTextWrapped(ItemLeft, b, question.GetLeftItem(item), kOptionLimit, PageFont::Normal);
     }
     if (mode.editMode) {
         canvas.SetColor(PageColors::Blue);
-        canvas.DrawText(535, layout.addItemBaseline, u"Pridať položku", PageFont::Underlined);
+        canvas.DrawText(AddOptionLeft, layout.addItemBaseline, u"Pridať položku", PageFont::Underlined);
     }
 }
 
@@ -163,7 +168,8 @@ void DrawPairLine(Canvas& canvas, const QuestionLayout& layout, std::size_t i, i
 {
     if (k < 0 || static_cast<std::size_t>(k) >= layout.rows.size())
         return;
-    canvas.DrawLine(290, layout.rows[i].baseline, 350, layout.rows[static_cast<std::size_t>(k)].baseline);
+    canvas.DrawLine(LeftDotX, layout.rows[i].baseline, RightDotX,
+                    layout.rows[static_cast<std::size_t>(k)].baseline);
 }
 
 void DrawPairs(Canvas& canvas, const CPNQuestion& question, const QuestionLayout& layout,
@@ -176,7 +182,7 @@ void DrawPairs(Canvas& canvas, const CPNQuestion& question, const QuestionLayout
         canvas.SetLineWidth(1);
         if (mode.editMode) {
             canvas.SetColor(PageColors::Blue);
-            canvas.DrawText(560, b, u"Odstrániť", PageFont::Underlined);
+            canvas.DrawText(RemoveLeft, b, u"Odstrániť", PageFont::Underlined);
             DrawPairLine(canvas, layout, i, question.GetKeyPair(item));
         } else {
             if (graded) {
@@ -190,14 +196,14 @@ void DrawPairs(Canvas& canvas, const CPNQuestion& question, const QuestionLayout
         }
         canvas.SetColor(PageColors::Black);
         canvas.SetLineWidth(1);
-        canvas.FillDisk(290, b, 5);
-        canvas.FillDisk(350, b, 5);
-        DrawColumn(canvas, 30, b, question.GetLeftItem(item), kPairLimit);
-        DrawColumn(canvas, 360, b, question.GetRightItem(item), PairRightLimit(mode));
+        canvas.FillDisk(LeftDotX, b, DotRadius);
+        canvas.FillDisk(RightDotX, b, DotRadius);
+        DrawColumn(canvas, TextLeft, b, question.GetLeftItem(item), kPairLimit);
+        DrawColumn(canvas, RightColumnLeft, b, question.GetRightItem(item), PairRightLimit(mode));
     }
     if (mode.editMode) {
         canvas.SetColor(PageColors::Blue);
-        canvas.DrawText(538, layout.addItemBaseline, u"Pridať dvojicu", PageFont::Underlined);
+        canvas.DrawText(AddPairLeft, layout.addItemBaseline, u"Pridať dvojicu", PageFont::Underlined);
     }
 }
 
@@ -218,7 +224,7 @@ void DrawRequirements(Canvas& canvas, const CPNQuestion& question, const Questio
             canvas.SetLineWidth(3);
             if (RequirementMet(question, row.property)) {
                 canvas.SetColor(PageColors::Green);
-                canvas.DrawCheckMark(30, row.baseline + 2, 40, row.baseline - 8);
+                CheckBox(canvas, row.baseline);
             } else {
                 canvas.SetColor(PageColors::Red);
                 CrossBox(canvas, row.baseline);
@@ -226,7 +232,7 @@ void DrawRequirements(Canvas& canvas, const CPNQuestion& question, const Questio
         }
         canvas.SetLineWidth(1);
         canvas.SetColor(mode.editMode ? PageColors::Blue : PageColors::Black);
-        canvas.DrawText(50, row.baseline, RequirementLabel(question, row.property),
+        canvas.DrawText(ItemLeft, row.baseline, RequirementLabel(question, row.property),
                         mode.editMode ? PageFont::Underlined : PageFont::Normal);
     }
 }
@@ -256,19 +262,20 @@ QuestionLayout LayoutQuestion(const CPNQuestion& question, const PageMode& mode)
 {
     QuestionLayout layout;
     const int kind = question.GetKind();
-    // The text starts 10 in from the box's left edge and keeps 4 clear of its right edge at 610;
-    // its width is taken generously: the label, then 9 a character, " z " counted as 16.
+    // The text's width is taken generously, so that the box always holds it.
     const std::u16string points = PointsText(question, mode);
     const int tail = static_cast<int>(points.size()) - kPointsLabelLength;
-    const int pointsWidth = 14 + kPointsLabelWidth + 9 * tail - (mode.testOpen ? 0 : 11);
-    layout.pointsLeft = std::min(473, 610 - pointsWidth);
+    const int pointsWidth = PointsInset + kPointsLabelWidth + kPointsCharWidth * tail + PointsClearance -
+                            (mode.testOpen ? 0 : kPointsOfLength * kPointsCharWidth - kPointsOfWidth);
+    layout.pointsLeft = std::min(PointsLeft, TextRight - pointsWidth);
     layout.textLines =
         question.GetText().empty() && mode.editMode ? 1 : LineCount(question.GetText(), kWordingLimit);
-    int y = 28 + kLine * layout.textLines;
+    // The baseline of the line below what is laid out so far.
+    int next = WordingBaseline + kLine * layout.textLines;
 
     if (kind == QUESTION_CHOOSE || kind == QUESTION_PAIRS) {
         for (int i = 0; i < question.GetItemCount(); ++i) {
-            QuestionRow row{y + 40, 1, 0};
+            QuestionRow row{next, 1, 0};
             if (kind == QUESTION_CHOOSE) {
                 row.lines = LineCount(question.GetLeftItem(i), kOptionLimit);
             } else {
@@ -279,22 +286,23 @@ QuestionLayout LayoutQuestion(const CPNQuestion& question, const PageMode& mode)
                              WrapColumn(question.GetRightItem(i), PairRightLimit(mode)).size()));
             }
             layout.rows.push_back(row);
-            y += kLine * row.lines;
+            next += kLine * row.lines;
         }
-        layout.addItemBaseline = y + 40;
+        layout.addItemBaseline = next;
     } else if (IsRequirementKind(kind)) {
         for (std::uint32_t property : RequirementRows) {
             if (!mode.editMode && !question.IsRequired(property))
                 continue;
-            layout.rows.push_back({y + 40, 1, property});
-            y += kLine;
+            layout.rows.push_back({next, 1, property});
+            next += kLine;
         }
-        layout.addItemBaseline = y + 40;
+        layout.addItemBaseline = next;
     }
 
-    y += 20;
-    layout.frameBottom = y + 20;
-    layout.captionBaseline = y + 40;
+    // The frame closes on the line below its last, the line of the edit mode's add link; the net
+    // area's caption follows a line further down.
+    layout.frameBottom = next;
+    layout.captionBaseline = next + kLine;
     return layout;
 }
 
@@ -305,17 +313,18 @@ NetAreaCaption NetCaption(const CPNQuestion& question, const PageMode& mode)
     if (mode.editMode) {
         if (mode.showSolution) {
             if (kind == QUESTION_COMPLETE_NET)
-                return {u"Sem nakresli správne riešenie Petriho siete:", u"Ukáž predlohu", 550};
+                return {u"Sem nakresli správne riešenie Petriho siete:", u"Ukáž predlohu", NetButtonLeft};
             if (kind == QUESTION_DRAW_NET)
-                return {u"Sem nakresli správne riešenie Petriho siete:", u"Skry výslednú", 550};
+                return {u"Sem nakresli správne riešenie Petriho siete:", u"Skry výslednú", NetButtonLeft};
             return {u"Sem nakresli správne riešenie Petriho siete:", {}, 0};
         }
         if (kind == QUESTION_DRAW_NET)
-            return {{}, solutionButton ? u"Ukáž výslednú" : u"", 550};
+            return {{}, solutionButton ? u"Ukáž výslednú" : u"", NetButtonLeft};
         if (kind == QUESTION_DRAW_NET_REQ || kind == QUESTION_DRAW_NET_UNGRADED)
             return {};
         if (kind == QUESTION_COMPLETE_NET)
-            return {u"Sem nakresli predlohu Petriho siete:", solutionButton ? u"Ukáž výslednú" : u"", 550};
+            return {u"Sem nakresli predlohu Petriho siete:", solutionButton ? u"Ukáž výslednú" : u"",
+                    NetButtonLeft};
         return {u"Sem nakresli predlohu Petriho siete:", {}, 0};
     }
     if (kind == QUESTION_WRITE_ANSWER || kind == QUESTION_CHOOSE || kind == QUESTION_PAIRS) {
@@ -326,8 +335,9 @@ NetAreaCaption NetCaption(const CPNQuestion& question, const PageMode& mode)
     if (mode.testOpen)
         return {u"Sem nakresli Petriho sieť:", {}, 0};
     if (!mode.showSolution)
-        return {u"Tvoja Petriho sieť:", solutionButton ? u"Ukáž správne riešenie" : u"", 500};
-    return {u"Správne riešenie Petriho siete:", solutionButton ? u"Ukáž nakreslenú" : u"", 530};
+        return {u"Tvoja Petriho sieť:", solutionButton ? u"Ukáž správne riešenie" : u"", SolutionButtonLeft};
+    return {u"Správne riešenie Petriho siete:", solutionButton ? u"Ukáž nakreslenú" : u"",
+            DrawnNetButtonLeft};
 }
 
 void QuestionPage::Draw(Canvas& canvas, CPNQuestion& question, const PageMode& mode) const
@@ -339,16 +349,19 @@ void QuestionPage::Draw(Canvas& canvas, CPNQuestion& question, const PageMode& m
 
     canvas.SetLineWidth(1);
     canvas.SetColor(PageColors::Black);
-    canvas.DrawText(30, 48, QuestionRowCaption(question.GetID(), question.GetTitle()), PageFont::Large);
-    canvas.DrawRectOutline(layout.pointsLeft, 30, 610, 50);
-    canvas.DrawText(layout.pointsLeft + 10, 44, PointsText(question, mode), PageFont::Bold);
+    canvas.DrawText(TextLeft, TitleBaseline, QuestionRowCaption(question.GetID(), question.GetTitle()),
+                    PageFont::Large);
+    const PageRect pointsBox = PointsBox(layout.pointsLeft);
+    canvas.DrawRectOutline(pointsBox.left, pointsBox.top, pointsBox.right, pointsBox.bottom);
+    canvas.DrawText(pointsBox.left + PointsInset, PointsBaseline, PointsText(question, mode), PageFont::Bold);
 
     if (question.GetText().empty() && mode.editMode) {
         canvas.SetColor(PageColors::Grey);
-        canvas.DrawText(30, 68, u"< Sem zadaj znenie otázky >", PageFont::Normal);
+        canvas.DrawText(TextLeft, WordingBaseline, u"< Sem zadaj znenie otázky >", PageFont::Normal);
         canvas.SetColor(PageColors::Black);
     } else {
-        canvas.DrawTextWrapped(30, 68, question.GetText(), kWordingLimit, PageFont::Normal);
+        canvas.DrawTextWrapped(TextLeft, WordingBaseline, question.GetText(), kWordingLimit,
+                               PageFont::Normal);
     }
     question.SetTextLines(static_cast<std::int16_t>(layout.textLines));
 
@@ -361,11 +374,11 @@ void QuestionPage::Draw(Canvas& canvas, CPNQuestion& question, const PageMode& m
 
     canvas.SetLineWidth(1);
     canvas.SetColor(PageColors::LightGrey);
-    canvas.DrawRectOutline(20, 20, 620, layout.frameBottom);
+    canvas.DrawRectOutline(FrameLeft, FrameTop, FrameRight, layout.frameBottom);
 
     const NetAreaCaption caption = NetCaption(question, mode);
     canvas.SetColor(PageColors::Black);
-    canvas.DrawText(20, layout.captionBaseline, caption.caption, PageFont::Bold);
+    canvas.DrawText(CaptionLeft, layout.captionBaseline, caption.caption, PageFont::Bold);
     if (!caption.button.empty()) {
         canvas.SetColor(PageColors::Blue);
         canvas.DrawText(caption.buttonX, layout.captionBaseline, caption.button, PageFont::Underlined);
@@ -388,7 +401,7 @@ PageAction QuestionPage::Click(CPNQuestion& question, PagePoint p, const PageMod
                 return PageAction::None;
             for (std::size_t i = 0; i < layout.rows.size(); ++i) {
                 const int item = static_cast<int>(i);
-                if (InX(p.x, 29, 40) && InBoxRow(layout.rows[i], p.y)) {
+                if (TickBox(layout.rows[i].baseline).Contains(p)) {
                     question.SetAnswerTick(item, !question.GetAnswerTick(item));
                     return PageAction::Changed;
                 }
@@ -397,17 +410,17 @@ PageAction QuestionPage::Click(CPNQuestion& question, PagePoint p, const PageMod
         }
         for (std::size_t i = 0; i < layout.rows.size(); ++i) {
             const int item = static_cast<int>(i);
-            if (kind == QUESTION_CHOOSE && InX(p.x, 29, 40) && InBoxRow(layout.rows[i], p.y)) {
+            if (kind == QUESTION_CHOOSE && TickBox(layout.rows[i].baseline).Contains(p)) {
                 question.SetKeyTick(item, !question.GetKeyTick(item));
                 return PageAction::Changed;
             }
-            if (InX(p.x, 559, 620) && InClickRow(layout.rows[i], p.y)) {
+            if (ClickRow(RemoveLeft, FrameRight, layout.rows[i]).Contains(p)) {
                 question.RemoveItem(item);
                 return PageAction::Changed;
             }
         }
-        const int addLeft = kind == QUESTION_CHOOSE ? 534 : 537;
-        if (InX(p.x, addLeft, 620) && InClickRow(addRow, p.y)) {
+        const int addLeft = kind == QUESTION_CHOOSE ? AddOptionLeft : AddPairLeft;
+        if (ClickRow(addLeft, FrameRight, addRow).Contains(p)) {
             question.AddItem();
             return PageAction::Changed;
         }
@@ -418,11 +431,11 @@ PageAction QuestionPage::Click(CPNQuestion& question, PagePoint p, const PageMod
         if (!mode.editMode)
             return PageAction::None;
         for (const QuestionRow& row : layout.rows) {
-            if (InX(p.x, 29, 40) && InBoxRow(row, p.y)) {
+            if (TickBox(row.baseline).Contains(p)) {
                 question.SetRequired(row.property, !question.IsRequired(row.property));
                 return PageAction::Changed;
             }
-            if (InX(p.x, 49, 120) && InClickRow(row, p.y)) {
+            if (ClickRow(ItemLeft, RequirementLabelRight, row).Contains(p)) {
                 if (row.property == PROP_LIVE)
                     question.SetRequiredDegree(question.GetRequiredDegree() + 1);
                 else
@@ -434,7 +447,7 @@ PageAction QuestionPage::Click(CPNQuestion& question, PagePoint p, const PageMod
     }
 
     if (HasSolutionButton(kind) && mode.solutionAvailable && (mode.editMode || !mode.testOpen)) {
-        if (p.x >= 500 && p.x <= 620 && InClickRow({layout.captionBaseline, 1, 0}, p.y))
+        if (ClickBand(SolutionButtonLeft, FrameRight, layout.captionBaseline, 1).Contains(p))
             return PageAction::ToggleSolution;
     }
     return PageAction::None;
@@ -464,36 +477,35 @@ PageAction QuestionPage::DoubleClick(CPNQuestion& question, PagePoint p, const P
     // leaves the question to him, otherwise they go from 0 to the maximum.
     if (!mode.testOpen) {
         // The box grows to the left when "12 z 12" needs the room.
-        if (p.y <= 19 || p.y > 48 || !InX(p.x, LayoutQuestion(question, mode).pointsLeft - 1, 610))
+        if (!HeadingBand(LayoutQuestion(question, mode).pointsLeft, TextRight).Contains(p))
             return PageAction::None;
         return editPoints(question.GetPoints(), -1, std::max<int>(question.GetMaxPoints(), 0),
                           &CPNQuestion::SetPoints);
     }
     const QuestionLayout layout = LayoutQuestion(question, mode);
 
-    if (p.y > 19 && p.y <= 48 && InX(p.x, 29, std::min(463, layout.pointsLeft - 10))) {
+    if (HeadingBand(TextLeft, layout.pointsLeft - TitleGap).Contains(p)) {
         question.SetTitle(editText(question.GetTitle()));
         return PageAction::TitleChanged;
     }
-    if (p.y > 19 && p.y <= 48 && InX(p.x, layout.pointsLeft - 1, 610))
+    if (HeadingBand(layout.pointsLeft, TextRight).Contains(p))
         return editPoints(question.GetMaxPoints(), 0, kMaxQuestionPoints, &CPNQuestion::SetMaxPoints);
-    if (p.y > 47 && p.y <= 48 + kLine * layout.textLines && InX(p.x, 29, 610)) {
+    if (TextBand(TextLeft, TextRight, WordingBaseline, layout.textLines).Contains(p)) {
         question.SetText(editText(question.GetText()));
         return PageAction::Changed;
     }
     for (std::size_t i = 0; i < layout.rows.size(); ++i) {
         const int item = static_cast<int>(i);
-        if (!InTextRow(layout.rows[i], p.y))
-            continue;
-        if (kind == QUESTION_CHOOSE && InX(p.x, 49, 560)) {
+        const QuestionRow& row = layout.rows[i];
+        if (kind == QUESTION_CHOOSE && TextRow(ItemLeft, RemoveLeft, row).Contains(p)) {
             question.SetLeftItem(item, editText(question.GetLeftItem(item)));
             return PageAction::Changed;
         }
-        if (kind == QUESTION_PAIRS && InX(p.x, 29, 280)) {
+        if (kind == QUESTION_PAIRS && TextRow(TextLeft, LeftColumnRight, row).Contains(p)) {
             question.SetLeftItem(item, editText(question.GetLeftItem(item)));
             return PageAction::Changed;
         }
-        if (kind == QUESTION_PAIRS && InX(p.x, 359, 610)) {
+        if (kind == QUESTION_PAIRS && TextRow(RightColumnLeft, TextRight, row).Contains(p)) {
             question.SetRightItem(item, editText(question.GetRightItem(item)));
             return PageAction::Changed;
         }
@@ -509,14 +521,13 @@ void QuestionPage::PairPress(const CPNQuestion& question, PagePoint p, const Pag
         return;
     const QuestionLayout layout = LayoutQuestion(question, mode);
     for (std::size_t i = 0; i < layout.rows.size(); ++i) {
-        if (!InBoxRow(layout.rows[i], p.y))
-            continue;
         const int item = static_cast<int>(i);
-        if (InX(p.x, 284, 295)) {
+        const int b = layout.rows[i].baseline;
+        if (DotBox(LeftDotX, b).Contains(p)) {
             m_pairAnchor = -(item + 1);
             return;
         }
-        if (p.x >= 345 && p.x <= 355) {
+        if (DotBox(RightDotX, b).Contains(p)) {
             m_pairAnchor = item + 1;
             return;
         }
@@ -541,14 +552,13 @@ bool QuestionPage::PairRelease(CPNQuestion& question, PagePoint p, const PageMod
     };
     const QuestionLayout layout = LayoutQuestion(question, mode);
     for (std::size_t i = 0; i < layout.rows.size(); ++i) {
-        if (!InBoxRow(layout.rows[i], p.y))
-            continue;
         const int item = static_cast<int>(i);
-        if (InX(p.x, 284, 295) && anchor > 0) {
+        const int b = layout.rows[i].baseline;
+        if (DotBox(LeftDotX, b).Contains(p) && anchor > 0) {
             connect(item, anchor - 1);
             return true;
         }
-        if (InX(p.x, 344, 355) && anchor < 0) {
+        if (DotBox(RightDotX, b).Contains(p) && anchor < 0) {
             connect(-anchor - 1, item);
             return true;
         }

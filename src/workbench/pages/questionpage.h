@@ -9,6 +9,7 @@
 #include "questions/question.h"
 #include "workbench/drawing/canvas.h"
 #include "workbench/document/questioncommands.h"
+#include "workbench/pages/pagegeometry.h"
 
 #include <functional>
 #include <limits>
@@ -41,8 +42,8 @@ struct QuestionRow
 // or pair text moves its clickable row exactly as far as it moves the drawn one.
 struct QuestionLayout
 {
-    // Left edge of the points box; it grows to the left from 473 when its text needs the room.
-    int pointsLeft = 473;
+    // Left edge of the points box; it grows to the left when its text needs the room.
+    int pointsLeft = QuestionGeometry::PointsLeft;
     int textLines = 1;
     std::vector<QuestionRow> rows;
     // "Pridať položku" and "Pridať dvojicu" sit here in edit mode.

@@ -1,4 +1,4 @@
-#include "dump.h"
+#include "orvane_commands.h"
 
 #include "jsonexport.h"
 #include "questions/testdocument.h"

@@ -1,4 +1,4 @@
-#include "grade.h"
+#include "orvane_commands.h"
 
 #include "cliargs.h"
 

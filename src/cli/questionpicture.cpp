@@ -1,4 +1,4 @@
-#include "picturecommand.h"
+#include "questionpicture.h"
 
 #include "questions/shownnet.h"
 #include "questions/test.h"

@@ -1,4 +1,4 @@
-#include "link_commands.h"
+#include "orvane_commands.h"
 
 #include "model/textcodec.h"
 #include "protocol/protocol.h"

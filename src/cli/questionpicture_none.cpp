@@ -1,4 +1,4 @@
-#include "picturecommand.h"
+#include "questionpicture.h"
 
 std::u16string ExportQuestionPicture(const CPNTest&, CPNQuestion&, bool, const std::string&,
                                      const std::string&, double)

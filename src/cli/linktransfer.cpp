@@ -1,12 +1,9 @@
-#include "link_commands.h"
+#include "linktransfer.h"
 
 #include "cliargs.h"
-#include "link/serverlink.h"
 #include "model/textcodec.h"
 
 #include <cstdio>
-
-namespace {
 
 int RunTransfer(LinkDirection direction, const char* command, const std::vector<std::string>& args)
 {
@@ -48,16 +45,4 @@ int RunTransfer(LinkDirection direction, const char* command, const std::vector<
         return 1;
     }
     return 0;
-}
-
-} // namespace
-
-int RunFetch(const std::vector<std::string>& args)
-{
-    return RunTransfer(LinkDirection::Download, "fetch", args);
-}
-
-int RunStore(const std::vector<std::string>& args)
-{
-    return RunTransfer(LinkDirection::Upload, "store", args);
 }
