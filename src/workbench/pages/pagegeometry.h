@@ -3,7 +3,7 @@
 // Where the parts of a question page sit, in page units. Drawing and hit testing read the same
 // columns and boxes, so a click lands on what the page shows there and moving a part moves both.
 
-#include "workbench/canvas.h"
+#include "workbench/drawing/canvas.h"
 
 // A rectangle of the page, its edges included.
 struct PageRect
