@@ -8,6 +8,7 @@
 #include "stroke.h"
 
 #include <functional>
+#include <map>
 #include <span>
 
 class CPNObject;
@@ -16,6 +17,12 @@ class CPNQuestion;
 
 // The page is a square of this many units on each side.
 inline constexpr int PageSize = 3000;
+
+// The states the editor gives objects of the net on the page, by object id: selected (red) or
+// active (green, grabbed); an object not listed is cleared and drawn black.
+inline constexpr int PN_STATE_CLEARED = 0;
+using ObjectStates = std::map<int, int>;
+int StateOf(const ObjectStates& states, int objectId);
 
 // How the simulation shows a transition in the square at its top.
 enum class TransitionLight
@@ -49,6 +56,8 @@ struct PageScene
     std::function<void(Canvas&)> resultsPage;
     // Set only while simulation is on.
     std::function<TransitionLight(const CPNObject&)> simulation;
+    // The selection on the net; a picture of the page leaves it out.
+    ObjectStates states;
 };
 
 // The net a question's page shows: the solution net while the solution is shown to someone who
@@ -63,7 +72,8 @@ PageColor StateColor(int state);
 std::u16string CapacityText(int capacity);
 
 void ComposePage(Canvas& canvas, const PageScene& scene);
-void DrawArcs(Canvas& canvas, const CPNPetriNet& net);
+void DrawArcs(Canvas& canvas, const CPNPetriNet& net, const ObjectStates& states = {});
 void DrawPlacesAndTransitions(Canvas& canvas, const CPNPetriNet& net,
-                              const std::function<TransitionLight(const CPNObject&)>& simulation);
+                              const std::function<TransitionLight(const CPNObject&)>& simulation,
+                              const ObjectStates& states = {});
 void DrawStroke(Canvas& canvas, const StrokeView& stroke, const PageColor& color);

@@ -13,7 +13,7 @@ CPropertiesWnd::CPropertiesWnd(QWidget* parent) : QWidget(parent), m_view(new CP
     layout->addWidget(m_view);
 }
 
-void CPropertiesWnd::ShowProperties(CPNObject& object)
+void CPropertiesWnd::ShowProperties(const CPNObject& object)
 {
     m_view->ShowProperties(object);
 }
@@ -23,10 +23,10 @@ void CPropertiesWnd::ClearProperties()
     m_view->ClearProperties();
 }
 
-void CPropertiesWnd::RefreshProperties()
+void CPropertiesWnd::RefreshProperties(const CPNObject* now)
 {
-    if (CPNObject* shown = m_view->ShownObject())
-        ShowProperties(*shown);
+    if (now != nullptr && now->GetID() == m_view->ShownObjectId())
+        ShowProperties(*now);
 }
 
 bool CPropertiesWnd::IsEmpty() const
