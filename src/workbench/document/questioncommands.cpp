@@ -2,6 +2,8 @@
 
 #include "commandids.h"
 
+#include <algorithm>
+
 std::u16string NumberText(int value)
 {
     const std::string digits = std::to_string(value);
@@ -91,26 +93,24 @@ std::u16string AddNewQuestion(CPNTest* test, int kind, QuestionRows& rows)
     question->SetListIndex(row);
     PrepareSolutionNet(*question);
     test->AddQuestion(std::move(question));
-    test->SelectByID(id);
     return caption;
 }
 
-bool DeleteCurrentQuestion(CPNTest* test, QuestionRows& rows, Prompt& prompt)
+bool DeleteQuestion(CPNTest* test, int id, QuestionRows& rows, Prompt& prompt)
 {
     if (test == nullptr || test->IsEmpty())
         return false;
-    const CPNQuestion* current = test->GetCurrent();
-    const int row = current->GetListIndex();
-    const int id = current->GetID();
+    const auto found = std::find_if(test->Questions().begin(), test->Questions().end(),
+                                    [id](const auto& question) { return question->GetID() == id; });
+    if (found == test->Questions().end())
+        return false;
+    const int row = (*found)->GetListIndex();
     rows.Delete(row);
     if (!test->RemoveQuestion(id))
         prompt.Tell(u"Nastala chyba pri mazaní otázok. Vytvorte nový test prosím.");
-    if (test->First()) {
-        do {
-            CPNQuestion* question = test->GetCurrent();
-            if (question->GetListIndex() > row)
-                question->SetListIndex(question->GetListIndex() - 1);
-        } while (test->Next());
+    for (const auto& question : test->Questions()) {
+        if (question->GetListIndex() > row)
+            question->SetListIndex(question->GetListIndex() - 1);
     }
     return true;
 }
@@ -122,11 +122,11 @@ void RenumberTest(CPNTest& test, QuestionRows& rows)
     // hand-in's answers by them: a test with an owner keeps its numbers.
     const bool keepIds = !test.GetOwner().empty();
     int k = 0;
-    for (bool more = test.First(); more; more = test.Next(), ++k) {
-        CPNQuestion* question = test.GetCurrent();
+    for (const auto& question : test.Questions()) {
         if (!keepIds)
             question->SetID(k);
         rows.Add(k, QuestionRowCaption(question->GetID(), question->GetTitle()));
         question->SetListIndex(k);
+        ++k;
     }
 }

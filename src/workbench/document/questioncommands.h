@@ -44,15 +44,14 @@ int QuestionKindOfCommand(int command);
 // question changed.
 bool PrepareSolutionNet(CPNQuestion& question);
 
-// Adds a question of the kind with its defaults in the next free row and makes it current.
-// Returns its caption; empty when there is no test.
+// Adds a question of the kind with its defaults, under the test's next free id, in the next free
+// row. Returns its caption; empty when there is no test.
 std::u16string AddNewQuestion(CPNTest* test, int kind, QuestionRows& rows);
 
-// Deletes the current question and its row and closes the gap in the rows after it; the last
-// question of the test's list becomes current. False when there was nothing to delete.
-bool DeleteCurrentQuestion(CPNTest* test, QuestionRows& rows, Prompt& prompt);
+// Deletes the question with this id and its row and closes the gap in the rows after it. False
+// when there was nothing to delete.
+bool DeleteQuestion(CPNTest* test, int id, QuestionRows& rows, Prompt& prompt);
 
 // Numbers the questions 0, 1, ... in the test's order, as ids and as rows, and fills the rows
-// afresh; a test from the server (with an owner) keeps its question ids. The walk leaves the
-// last question current.
+// afresh; a test from the server (with an owner) keeps its question ids.
 void RenumberTest(CPNTest& test, QuestionRows& rows);

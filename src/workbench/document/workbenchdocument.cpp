@@ -25,10 +25,29 @@ std::u16string FileNameText(const std::string& path)
     return FromUtf8(std::string(name.begin(), name.end()));
 }
 
-bool Holds(const CPNPetriNet& net, const CPNObject* object)
+CPNObject* FindObject(const CPNPetriNet& net, int id)
 {
-    return std::any_of(net.Objects().begin(), net.Objects().end(),
-                       [object](const auto& owned) { return owned.get() == object; });
+    const auto found = std::find_if(net.Objects().begin(), net.Objects().end(),
+                                    [id](const auto& owned) { return owned->GetID() == id; });
+    return found == net.Objects().end() ? nullptr : found->get();
+}
+
+CPNQuestion* FindQuestion(const CPNTest& test, int id)
+{
+    const auto found = std::find_if(test.Questions().begin(), test.Questions().end(),
+                                    [id](const auto& question) { return question->GetID() == id; });
+    return found == test.Questions().end() ? nullptr : found->get();
+}
+
+// The question a test shows first: the one at its front.
+int FrontQuestionId(const CPNTest* test)
+{
+    return test && !test->IsEmpty() ? test->Questions().front()->GetID() : -1;
+}
+
+int BackQuestionId(const CPNTest* test)
+{
+    return test && !test->IsEmpty() ? test->Questions().back()->GetID() : -1;
 }
 
 } // namespace
@@ -51,10 +70,8 @@ void WorkbenchDocument::RemoveListener(DocumentListener& listener)
 void WorkbenchDocument::Notify(unsigned changes)
 {
     // The properties pane shows only an object of the net on the page.
-    if ((changes & DocumentChange::Page) && m_shownObject != nullptr && PropertiesObject() == nullptr) {
-        m_shownObject = nullptr;
+    if ((changes & (DocumentChange::Page | DocumentChange::Test)) && PruneSelection())
         changes |= DocumentChange::Properties;
-    }
     // The game's net may be about to go with its question.
     if (changes & DocumentChange::NetObjects)
         EndGame();
@@ -67,9 +84,23 @@ void WorkbenchDocument::Notify(unsigned changes)
 
 // The test -----------------------------------------------------------------------------------------
 
-void WorkbenchDocument::ReplaceTest(std::unique_ptr<CPNTest> test)
+CPNQuestion* WorkbenchDocument::CurrentQuestion() const
 {
-    m_shownObject = nullptr;
+    return m_test ? FindQuestion(*m_test, m_currentId) : nullptr;
+}
+
+void WorkbenchDocument::ReplaceTest(std::unique_ptr<CPNTest> test, int currentId, bool keepSelection)
+{
+    if (!keepSelection) {
+        m_selectionNet.reset();
+        m_selection.clear();
+        m_selectedId = -1;
+        m_shownId = -1;
+    }
+    // The game goes on on the same net of the new test, from the marking that test holds.
+    m_simulationNet.reset();
+    m_startMarking.clear();
+    m_currentId = currentId;
     // The old test lives until every listener has let go of it.
     std::unique_ptr<CPNTest> previous = std::exchange(m_test, std::move(test));
     // Modes left on from the test before must not open the key of this one.
@@ -92,14 +123,13 @@ void WorkbenchDocument::NewFreeDrawing(std::unique_ptr<CPNPetriNet> net)
     question->SetListIndex(0);
     const int id = question->GetID();
     test->AddQuestion(std::move(question));
-    test->SelectByID(id);
     m_rows.Assign({FreeDrawingTitle});
     m_checkCommand = true;
     m_questionCommands = false;
     m_showSolution = false;
     m_path.clear();
     m_submission.Reset();
-    ReplaceTest(std::move(test));
+    ReplaceTest(std::move(test), id, false);
     ResetHistory(true);
 }
 
@@ -111,7 +141,7 @@ void WorkbenchDocument::NewTest()
     m_showSolution = false;
     m_path.clear();
     m_submission.Reset();
-    ReplaceTest(std::make_unique<CPNTest>());
+    ReplaceTest(std::make_unique<CPNTest>(), -1, false);
     ResetHistory(true);
 }
 
@@ -126,7 +156,9 @@ void WorkbenchDocument::SetTest(std::unique_ptr<CPNTest> test)
     // The results page, the hand-in and a solution shown belonged to the test that goes.
     m_submission.Reset();
     m_showSolution = false;
-    ReplaceTest(std::move(test));
+    // A test opened shows its last question first, as it always has.
+    const int current = BackQuestionId(test.get());
+    ReplaceTest(std::move(test), current, false);
 }
 
 int WorkbenchDocument::CurrentRow() const
@@ -137,12 +169,39 @@ int WorkbenchDocument::CurrentRow() const
 
 void WorkbenchDocument::SelectQuestion(int row)
 {
-    if (m_test)
-        m_test->SelectByListIndex(row);
+    if (m_test) {
+        const auto& questions = m_test->Questions();
+        const auto found = std::find_if(questions.begin(), questions.end(), [row](const auto& question) {
+            return question->GetListIndex() == row;
+        });
+        if (found != questions.end())
+            m_currentId = (*found)->GetID();
+    }
+    ShowCurrentQuestion();
+}
+
+bool WorkbenchDocument::SelectQuestionById(int id)
+{
+    if (!m_test || FindQuestion(*m_test, id) == nullptr)
+        return false;
+    m_currentId = id;
+    ShowCurrentQuestion();
+    return true;
+}
+
+void WorkbenchDocument::SetCurrentQuestion(int id)
+{
+    m_currentId = id;
+    FollowNetOnPage();
+    Notify(DocumentChange::Page);
+}
+
+void WorkbenchDocument::ShowCurrentQuestion()
+{
     // A template drawn under the solution's caption would take no stroke.
     m_showSolution = false;
     m_submission.LeaveResults();
-    m_shownObject = nullptr;
+    m_shownId = -1;
     FollowNetOnPage();
     Notify(DocumentChange::Page | DocumentChange::Properties | DocumentChange::Commands);
 }
@@ -308,14 +367,17 @@ void WorkbenchDocument::SetShowSolution(bool on)
     if (on && !IsSolutionAvailable())
         return;
     CPNQuestion* question = CurrentQuestion();
-    const bool prepared =
-        on && question != nullptr && m_editMode && m_test->IsOpen() && PrepareSolutionNet(*question);
+    const bool prepare = on && question != nullptr && m_editMode && m_test->IsOpen();
+    // The teacher who opens a solution to draw gets its net as a step of its own.
+    DocumentEdit edit =
+        prepare ? BeginEdit(question->GetKind() == QUESTION_COMPLETE_NET ? u"Riešenie podľa predlohy"
+                                                                         : u"Nové riešenie")
+                : DocumentEdit();
+    if (prepare)
+        PrepareSolutionNet(*question);
     m_showSolution = on;
     FollowNetOnPage();
     Notify(DocumentChange::Page | DocumentChange::Commands);
-    if (prepared)
-        CommitStep(question->GetKind() == QUESTION_COMPLETE_NET ? u"Riešenie podľa predlohy"
-                                                                : u"Nové riešenie");
 }
 
 bool WorkbenchDocument::ConnectionCheckEnabled() const
@@ -365,6 +427,23 @@ CPNPetriNet* WorkbenchDocument::NetOnPage() const
     return NetShown(*question, IsShowSolution(), m_editMode, m_test->IsOpen());
 }
 
+std::optional<NetRef> WorkbenchDocument::NetOnPageRef() const
+{
+    const CPNQuestion* question = CurrentQuestion();
+    const CPNPetriNet* net = NetOnPage();
+    if (!question || !net)
+        return std::nullopt;
+    return NetRef{question->GetID(), net != question->GetNet()};
+}
+
+CPNPetriNet* WorkbenchDocument::ResolveNet(const NetRef& net) const
+{
+    const CPNQuestion* question = m_test ? FindQuestion(*m_test, net.questionId) : nullptr;
+    if (!question)
+        return nullptr;
+    return net.solution ? question->GetSolutionNet() : question->GetNet();
+}
+
 // The token game ------------------------------------------------------------------------------------------
 
 void WorkbenchDocument::SetSimulationOn(bool on)
@@ -381,41 +460,45 @@ void WorkbenchDocument::SetSimulationOn(bool on)
 
 void WorkbenchDocument::ResetMarking()
 {
-    if (!m_simulation.IsOn() || m_simulationNet == nullptr)
+    CPNPetriNet* net = m_simulationNet ? ResolveNet(*m_simulationNet) : nullptr;
+    if (!m_simulation.IsOn() || net == nullptr)
         return;
-    PutMarking(*m_simulationNet, m_startMarking);
-    m_simulation.RecomputeEnabled(*m_simulationNet);
+    PutMarking(*net, m_startMarking);
+    m_simulation.RecomputeEnabled(*net);
     Notify(DocumentChange::Page | DocumentChange::PropertyValues);
 }
 
 void WorkbenchDocument::EndGame() const
 {
-    if (m_simulationNet != nullptr)
-        PutMarking(*m_simulationNet, m_startMarking);
-    m_simulationNet = nullptr;
+    if (CPNPetriNet* net = m_simulationNet ? ResolveNet(*m_simulationNet) : nullptr)
+        PutMarking(*net, m_startMarking);
+    m_simulationNet.reset();
     m_startMarking.clear();
 }
 
 std::vector<std::uint8_t> WorkbenchDocument::WriteDocument(bool connectionCheck) const
 {
-    if (m_simulationNet == nullptr)
+    CPNPetriNet* net = m_simulationNet ? ResolveNet(*m_simulationNet) : nullptr;
+    if (net == nullptr)
         return WriteTestDocument(connectionCheck, m_test.get());
-    const Marking played = TakeMarking(*m_simulationNet);
-    PutMarking(*m_simulationNet, m_startMarking);
+    const Marking played = TakeMarking(*net);
+    PutMarking(*net, m_startMarking);
     std::vector<std::uint8_t> bytes = WriteTestDocument(connectionCheck, m_test.get());
-    PutMarking(*m_simulationNet, played);
+    PutMarking(*net, played);
     return bytes;
 }
 
 void WorkbenchDocument::FollowNetOnPage() const
 {
-    if (!m_simulation.IsOn() || NetOnPage() == m_simulationNet)
+    const std::optional<NetRef> page = NetOnPageRef();
+    if (!m_simulation.IsOn() || (page && page == m_simulationNet))
         return;
     EndGame();
-    m_simulationNet = NetOnPage();
-    if (m_simulationNet != nullptr)
-        m_startMarking = TakeMarking(*m_simulationNet);
-    m_simulation.Rebuild(m_simulationNet);
+    m_simulationNet = page;
+    CPNPetriNet* net = NetOnPage();
+    if (net != nullptr)
+        m_startMarking = TakeMarking(*net);
+    m_simulation.Rebuild(net);
 }
 
 const Simulation& WorkbenchDocument::GetSimulation() const
@@ -428,20 +511,21 @@ void WorkbenchDocument::RebuildSimulation()
 {
     if (!m_simulation.IsOn())
         return;
-    if (NetOnPage() != m_simulationNet)
+    const std::optional<NetRef> page = NetOnPageRef();
+    if (!page || page != m_simulationNet)
         FollowNetOnPage();
     else
-        m_simulation.Rebuild(m_simulationNet);
+        m_simulation.Rebuild(NetOnPage());
 }
 
 void WorkbenchDocument::RefreshSimulation()
 {
     FollowNetOnPage();
-    if (m_simulationNet != nullptr && m_shownObject != nullptr && m_shownObject->GetType() == PN_PLACE &&
-        Holds(*m_simulationNet, m_shownObject)) {
-        std::erase_if(m_startMarking,
-                      [id = m_shownObject->GetID()](const auto& entry) { return entry.first == id; });
-        m_startMarking.emplace_back(m_shownObject->GetID(), m_shownObject->GetTokens());
+    // The shown object is one of the net on the page, which the game follows.
+    const CPNObject* shown = PropertiesObject();
+    if (m_simulationNet && shown != nullptr && shown->GetType() == PN_PLACE) {
+        std::erase_if(m_startMarking, [id = shown->GetID()](const auto& entry) { return entry.first == id; });
+        m_startMarking.emplace_back(shown->GetID(), shown->GetTokens());
     }
     if (m_simulation.IsOn() && NetOnPage() != nullptr)
         m_simulation.RecomputeEnabled(*NetOnPage());
@@ -455,6 +539,10 @@ void WorkbenchDocument::FireTransition(int transitionId)
         Notify(DocumentChange::Page | DocumentChange::PropertyValues);
     else
         Notify(DocumentChange::PropertyValues);
+    if (m_openEdits > 0)
+        m_firedInEdit = true;
+    else
+        AbsorbChange();
 }
 
 // Submission ------------------------------------------------------------------------------------------------
@@ -466,9 +554,12 @@ void WorkbenchDocument::Submit(const GradingOptions& options)
     const bool graded = m_submission.Submit(
         m_test.get(), m_prompt, [this] { Notify(DocumentChange::Page); }, options);
     // A graded test cannot be taken back; an exam test is unchanged until the server's grade
-    // comes back as a test of its own.
-    if (graded)
+    // comes back as a test of its own. Grading ends on the last question, which the question
+    // pages go on from.
+    if (graded) {
+        m_currentId = BackQuestionId(m_test.get());
         m_undo.Reset(Snapshot());
+    }
     Notify(DocumentChange::Page | DocumentChange::Commands);
 }
 
@@ -484,23 +575,68 @@ void WorkbenchDocument::ShowResults()
     Notify(DocumentChange::Page | DocumentChange::Commands);
 }
 
-// The properties pane ---------------------------------------------------------------------------------------
+// Selection and the properties pane ---------------------------------------------------------------------
+
+const ObjectStates& WorkbenchDocument::Selection() const
+{
+    static const ObjectStates none;
+    return m_selectionNet && m_selectionNet == NetOnPageRef() ? m_selection : none;
+}
+
+int WorkbenchDocument::SelectedObjectId() const
+{
+    return m_selectionNet && m_selectionNet == NetOnPageRef() ? m_selectedId : -1;
+}
+
+CPNObject* WorkbenchDocument::SelectedObject() const
+{
+    const CPNPetriNet* net = NetOnPage();
+    const int id = SelectedObjectId();
+    return net && id >= 0 ? FindObject(*net, id) : nullptr;
+}
+
+void WorkbenchDocument::SetSelection(ObjectStates states, int selectedId)
+{
+    const std::optional<NetRef> page = NetOnPageRef();
+    if (page == m_selectionNet && states == m_selection && selectedId == m_selectedId)
+        return;
+    m_selectionNet = page;
+    m_selection = std::move(states);
+    m_selectedId = selectedId;
+    Notify(DocumentChange::Page);
+}
+
+bool WorkbenchDocument::PruneSelection()
+{
+    const CPNPetriNet* net = NetOnPage();
+    if (net != nullptr && m_selectionNet && m_selectionNet == NetOnPageRef()) {
+        std::erase_if(m_selection,
+                      [net](const auto& entry) { return FindObject(*net, entry.first) == nullptr; });
+        if (m_selectedId >= 0 && FindObject(*net, m_selectedId) == nullptr)
+            m_selectedId = -1;
+    }
+    if (m_shownId < 0 || PropertiesObject() != nullptr)
+        return false;
+    m_shownId = -1;
+    return true;
+}
 
 CPNObject* WorkbenchDocument::PropertiesObject() const
 {
     const CPNPetriNet* net = NetOnPage();
-    return net && m_shownObject && Holds(*net, m_shownObject) ? m_shownObject : nullptr;
+    return net && m_shownId >= 0 && m_shownNet == NetOnPageRef() ? FindObject(*net, m_shownId) : nullptr;
 }
 
-void WorkbenchDocument::ShowProperties(CPNObject& object)
+void WorkbenchDocument::ShowProperties(int objectId)
 {
-    m_shownObject = &object;
+    m_shownNet = NetOnPageRef();
+    m_shownId = objectId;
     Notify(DocumentChange::Properties);
 }
 
 void WorkbenchDocument::ClearProperties()
 {
-    m_shownObject = nullptr;
+    m_shownId = -1;
     Notify(DocumentChange::Properties);
 }
 
@@ -516,7 +652,7 @@ TestSnapshot WorkbenchDocument::Snapshot() const
     if (m_test) {
         for (const auto& question : m_test->Questions())
             snapshot.listIndexes.push_back(question->GetListIndex());
-        if (const CPNQuestion* current = m_test->GetCurrent())
+        if (const CPNQuestion* current = CurrentQuestion())
             snapshot.currentId = current->GetID();
     }
     return snapshot;
@@ -525,6 +661,7 @@ TestSnapshot WorkbenchDocument::Snapshot() const
 void WorkbenchDocument::Restore(const TestSnapshot& snapshot)
 {
     std::unique_ptr<CPNTest> test;
+    int current = -1;
     if (snapshot.hasTest) {
         // The bytes were written by this program a moment ago; they read back whole.
         test = ReadTestDocument(snapshot.bytes).test;
@@ -534,11 +671,26 @@ void WorkbenchDocument::Restore(const TestSnapshot& snapshot)
             if (i < snapshot.listIndexes.size())
                 question->SetListIndex(snapshot.listIndexes[i++]);
         }
-        if (!test->SelectByID(snapshot.currentId))
-            test->First();
+        current = FindQuestion(*test, snapshot.currentId) ? snapshot.currentId : FrontQuestionId(test.get());
     }
     m_rows.Assign(snapshot.rows);
-    ReplaceTest(std::move(test));
+    // The selection and the properties pane keep the objects the step left, by id.
+    ReplaceTest(std::move(test), current, true);
+}
+
+DocumentEdit WorkbenchDocument::BeginEdit(std::u16string name)
+{
+    ++m_openEdits;
+    return DocumentEdit(*this, std::move(name));
+}
+
+void WorkbenchDocument::CloseEdit(const std::u16string& name)
+{
+    --m_openEdits;
+    if (std::exchange(m_firedInEdit, false))
+        AbsorbChange();
+    else
+        CommitStep(name);
 }
 
 void WorkbenchDocument::CommitStep(const std::u16string& name)

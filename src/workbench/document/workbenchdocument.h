@@ -2,11 +2,14 @@
 
 // The open test and everything that belongs to it: the file it came from, whether it changed, the
 // connection check, the edit and show-solution modes, the token game, the submission, the
-// question list's rows, the object the properties pane shows, and the steps that can be undone.
-// The net editor, the question pages and the windows work on it side by side and follow what it
-// says changed.
+// question list's rows, the current question, the selection and the object the properties pane
+// shows, and the steps that can be undone. The net editor, the question pages and the windows work
+// on it side by side and follow what it says changed. Every change of the test is made inside an
+// edit the document gives out (Edit, BeginEdit), which makes it one undoable step; what outlives
+// an undo refers to the test's parts by id.
 
 #include "commandregistry.h"
+#include "documentedit.h"
 #include "questioncommands.h"
 #include "simulation.h"
 #include "submission.h"
@@ -14,9 +17,11 @@
 
 #include "model/prompt.h"
 #include "questions/test.h"
+#include "model/objectstates.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,8 +29,8 @@
 namespace DocumentChange {
 enum : unsigned
 {
-    // Another test object is open (opened, new, or an undo step): references into the old one are
-    // gone.
+    // Another test object is open (opened, new, or an undo step): what refers to its parts does so
+    // by id.
     Test = 1u << 0,
     // Something on the page looks different.
     Page = 1u << 1,
@@ -37,10 +42,18 @@ enum : unsigned
     Properties = 1u << 4,
     // The values of the shown object changed outside the pane (a firing moved its tokens).
     PropertyValues = 1u << 5,
-    // Objects of the test are about to go (a question deleted): drop every reference to them.
+    // A question of the test is about to go: the token game puts its marking back first.
     NetObjects = 1u << 6,
 };
 } // namespace DocumentChange
+
+// One net of the open test, by the id of its question: the question's own net or its solution.
+struct NetRef
+{
+    int questionId = -1;
+    bool solution = false;
+    bool operator==(const NetRef&) const = default;
+};
 
 class DocumentListener
 {
@@ -65,12 +78,15 @@ public:
     void AddListener(DocumentListener& listener);
     void RemoveListener(DocumentListener& listener);
     // Tells every listener; the document calls it itself for its own changes, the page logic for
-    // changes it made to the test or the page.
+    // changes it made to the test or the page inside an edit.
     void Notify(unsigned changes);
 
     // The test -----------------------------------------------------------------------------
+    // The test as it is now; change it only inside an edit (see Edit and BeginEdit).
     CPNTest* GetTest() const { return m_test.get(); }
-    CPNQuestion* CurrentQuestion() const { return m_test ? m_test->GetCurrent() : nullptr; }
+    // The question on the page, by its id; null without a test or question.
+    CPNQuestion* CurrentQuestion() const;
+    int CurrentQuestionId() const { return m_currentId; }
     // New: a test with one free-drawing question "Voľné kreslenie", drawn on the net given.
     void NewFreeDrawing(std::unique_ptr<CPNPetriNet> net = {});
     // New Test: an empty test to which questions are added.
@@ -79,6 +95,11 @@ public:
     void SetTest(std::unique_ptr<CPNTest> test);
     // Makes the question of a list row current; the solution is hidden again.
     void SelectQuestion(int row);
+    // The same for the question with this id; false when the test has none.
+    bool SelectQuestionById(int id);
+    // Makes the question with this id current and leaves the modes as they are (a question
+    // deleted hands the page to another one).
+    void SetCurrentQuestion(int id);
     // The list row of the question on the page; -1 while no question page is shown.
     int CurrentRow() const;
     const QuestionRows& Rows() const { return m_rows; }
@@ -150,6 +171,10 @@ public:
     // The net on the page: the solution while it is shown to someone who may see it, the
     // question's net otherwise; null without one.
     CPNPetriNet* NetOnPage() const;
+    // Which net that is; none without one.
+    std::optional<NetRef> NetOnPageRef() const;
+    // The net a reference names while the test still has it; null otherwise.
+    CPNPetriNet* ResolveNet(const NetRef& net) const;
 
     // The token game -----------------------------------------------------------------------------
     // The game never changes the answer: it remembers the marking of the net it begins on, puts
@@ -165,7 +190,8 @@ public:
     // An edit in the properties pane changed the marking or a capacity; a token count typed in
     // during the game is also the marking the game goes back to.
     void RefreshSimulation();
-    // Fires the transition when it can fire; the properties pane shows the new tokens.
+    // Fires the transition when it can fire; the properties pane shows the new tokens. The tokens
+    // moved are no step: an edit open meanwhile becomes none either.
     void FireTransition(int transitionId);
 
     // Submission ---------------------------------------------------------------------------------
@@ -184,18 +210,37 @@ public:
     // A question picked in the list brings the question pages back.
     void LeaveResults() { m_submission.LeaveResults(); }
 
-    // The properties pane ----------------------------------------------------------------------------
-    // The object shown, while the net on the page still holds it; null otherwise.
+    // Selection and the properties pane -----------------------------------------------------------
+    // The states the user gave objects of the net on the page (selected, or grabbed), by object id;
+    // empty while the page shows another net than the one they were given on. Objects that leave
+    // the net (deleted, or gone with an undo) leave the selection with them.
+    const ObjectStates& Selection() const;
+    // The object the user picked last on the net on the page; -1 for none.
+    int SelectedObjectId() const;
+    // That object while the net on the page holds it; null otherwise.
+    CPNObject* SelectedObject() const;
+    // The selection of the net on the page becomes these states with this object picked.
+    void SetSelection(ObjectStates states, int selectedId);
+    void ClearSelection() { SetSelection({}, -1); }
+    // The object the properties pane shows, while the net on the page holds it; null otherwise.
     CPNObject* PropertiesObject() const;
-    void ShowProperties(CPNObject& object);
+    int ShownObjectId() const { return m_shownId; }
+    void ShowProperties(int objectId);
     void ClearProperties();
 
-    // Undo ---------------------------------------------------------------------------------------
-    // Ends one user action: when the test differs from the last step, the difference becomes an
-    // undoable step with this name.
-    void CommitStep(const std::u16string& name);
-    // Takes what changed as no step (the token game moved tokens).
-    void AbsorbChange();
+    // Edits and undo ------------------------------------------------------------------------------
+    // Makes one change of the test at once: change() alters the test, and what it altered becomes
+    // one undoable step with this name (none when nothing changed).
+    template <class Change> void Edit(std::u16string name, Change&& change)
+    {
+        DocumentEdit edit = BeginEdit(std::move(name));
+        std::forward<Change>(change)();
+    }
+    // An edit that spans several events (a drag, a stroke the gesture timer finishes): the test
+    // may change while the handle is open, and what changed becomes one step when it is finished
+    // or destroyed. Tokens moved by the token game meanwhile make the edit no step at all.
+    DocumentEdit BeginEdit(std::u16string name = {});
+    bool IsEditOpen() const { return m_openEdits > 0; }
     bool CanUndo() const { return m_undo.CanUndo(); }
     bool CanRedo() const { return m_undo.CanRedo(); }
     void Undo();
@@ -206,10 +251,24 @@ public:
     Prompt& GetPrompt() const { return m_prompt; }
 
 private:
+    friend class DocumentEdit;
+
+    // Ends an edit: when the test differs from the last step, the difference becomes an undoable
+    // step with this name; after a firing it is taken as no step.
+    void CloseEdit(const std::u16string& name);
+    void CommitStep(const std::u16string& name);
+    // Takes what changed as no step (the token game moved tokens).
+    void AbsorbChange();
+    // Drops from the selection and the properties pane the objects the net on the page lost, and
+    // the shown object once another net is on the page; true when the shown object went.
+    bool PruneSelection();
     TestSnapshot Snapshot() const;
     void Restore(const TestSnapshot& snapshot);
-    // A new test object replaces the old one; the old one lives until every listener let go.
-    void ReplaceTest(std::unique_ptr<CPNTest> test);
+    // A new test object replaces the old one with this question current; the old one lives until
+    // every listener let go. The selection stays for an undo step, which it follows by id.
+    void ReplaceTest(std::unique_ptr<CPNTest> test, int currentId, bool keepSelection);
+    // Brings the pages of the current question up, with its own net shown.
+    void ShowCurrentQuestion();
     void ResetHistory(bool modified);
     void FollowNetOnPage() const;
     // Gives the game's net its starting marking back and lets go of it.
@@ -233,10 +292,19 @@ private:
     bool m_checkRequested = false;
     bool m_checkActive = false;
 
+    int m_currentId = -1;
+    int m_openEdits = 0;
+    bool m_firedInEdit = false;
+
     // The game's matrix belongs to one net; it follows the net on the page when asked.
     mutable Simulation m_simulation;
-    mutable CPNPetriNet* m_simulationNet = nullptr;
+    mutable std::optional<NetRef> m_simulationNet;
     mutable Marking m_startMarking;
     Submission m_submission;
-    CPNObject* m_shownObject = nullptr;
+
+    std::optional<NetRef> m_selectionNet;
+    std::optional<NetRef> m_shownNet;
+    ObjectStates m_selection;
+    int m_selectedId = -1;
+    int m_shownId = -1;
 };

@@ -29,9 +29,9 @@ PagePoint Anchor(const CPNObject& object)
     return {object.GetX(), object.GetY()};
 }
 
-bool IsSelectedBendPoint(const CPNObject& object)
+bool IsSelectedBendPoint(const CPNObject& object, const ObjectStates& states)
 {
-    return object.GetType() == PN_NODE && object.GetState() == PN_STATE_SELECTED;
+    return object.GetType() == PN_NODE && StateOf(states, object.GetID()) == PN_STATE_SELECTED;
 }
 
 void DrawArrowHead(Canvas& canvas, const CPNObject& target, PagePoint from)
@@ -66,13 +66,13 @@ PageColor LightColor(TransitionLight light)
 }
 
 void DrawTransition(Canvas& canvas, const CPNObject& transition,
-                    const std::function<TransitionLight(const CPNObject&)>& simulation)
+                    const std::function<TransitionLight(const CPNObject&)>& simulation, int state)
 {
     const int x = transition.GetX();
     const int y = transition.GetY();
     const int w = transition.GetWidth();
     const int h = transition.GetHeight();
-    canvas.SetColor(StateColor(transition.GetState()));
+    canvas.SetColor(StateColor(state));
     canvas.FillRect(x, y, x + w, y + h);
     canvas.SetColor(PageColors::NodeFill);
     canvas.FillRect(x + TransitionRim, y + TransitionRim, x + w - TransitionRim, y + h - TransitionRim);
@@ -87,12 +87,12 @@ void DrawTransition(Canvas& canvas, const CPNObject& transition,
     DrawLabel(canvas, transition);
 }
 
-void DrawPlace(Canvas& canvas, const CPNObject& place)
+void DrawPlace(Canvas& canvas, const CPNObject& place, int state)
 {
     const int x = place.GetX();
     const int y = place.GetY();
     const double r = place.GetRadius();
-    canvas.SetColor(StateColor(place.GetState()));
+    canvas.SetColor(StateColor(state));
     canvas.FillDisk(x, y, r);
     canvas.SetColor(PageColors::NodeFill);
     canvas.FillDisk(x, y, r - PlaceRing);
@@ -126,7 +126,7 @@ std::u16string CapacityText(int capacity)
     return capacity == PN_INFINITE_CAPACITY ? u"~" : Number(capacity);
 }
 
-void DrawArcs(Canvas& canvas, const CPNPetriNet& net)
+void DrawArcs(Canvas& canvas, const CPNPetriNet& net, const ObjectStates& states)
 {
     canvas.SetLineWidth(NetLineWidth);
     for (const auto& owned : net.Objects()) {
@@ -136,7 +136,7 @@ void DrawArcs(Canvas& canvas, const CPNPetriNet& net)
             const CPNObject* target = arc.target;
             if (!target)
                 continue;
-            const bool red = IsSelectedBendPoint(source) || IsSelectedBendPoint(*target);
+            const bool red = IsSelectedBendPoint(source, states) || IsSelectedBendPoint(*target, states);
             canvas.SetColor(red ? PageColors::Red : PageColors::Black);
             const PagePoint to = Anchor(*target);
             canvas.DrawLine(from.x, from.y, to.x, to.y);
@@ -154,13 +154,15 @@ void DrawArcs(Canvas& canvas, const CPNPetriNet& net)
 }
 
 void DrawPlacesAndTransitions(Canvas& canvas, const CPNPetriNet& net,
-                              const std::function<TransitionLight(const CPNObject&)>& simulation)
+                              const std::function<TransitionLight(const CPNObject&)>& simulation,
+                              const ObjectStates& states)
 {
     for (const auto& owned : net.Objects()) {
+        const int state = StateOf(states, owned->GetID());
         if (owned->GetType() == PN_TRANSITION)
-            DrawTransition(canvas, *owned, simulation);
+            DrawTransition(canvas, *owned, simulation, state);
         else if (owned->GetType() == PN_PLACE)
-            DrawPlace(canvas, *owned);
+            DrawPlace(canvas, *owned, state);
     }
 }
 
@@ -199,8 +201,8 @@ void ComposePage(Canvas& canvas, const PageScene& scene)
     if (scene.questionPage)
         scene.questionPage(canvas);
     if (drawNet) {
-        DrawArcs(canvas, *scene.net);
-        DrawPlacesAndTransitions(canvas, *scene.net, scene.simulation);
+        DrawArcs(canvas, *scene.net, scene.states);
+        DrawPlacesAndTransitions(canvas, *scene.net, scene.simulation, scene.states);
     }
     if (!scene.stroke.hidden)
         DrawStroke(canvas, scene.stroke, PageColors::Blue);

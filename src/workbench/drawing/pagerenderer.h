@@ -7,7 +7,10 @@
 #include "canvas.h"
 #include "stroke.h"
 
+#include "model/objectstates.h"
+
 #include <functional>
+#include <map>
 #include <span>
 
 class CPNObject;
@@ -49,6 +52,8 @@ struct PageScene
     std::function<void(Canvas&)> resultsPage;
     // Set only while simulation is on.
     std::function<TransitionLight(const CPNObject&)> simulation;
+    // The selection on the net; a picture of the page leaves it out.
+    ObjectStates states;
 };
 
 // The colour an object's state gives it: red selected, green active, black otherwise.
@@ -58,7 +63,8 @@ PageColor StateColor(int state);
 std::u16string CapacityText(int capacity);
 
 void ComposePage(Canvas& canvas, const PageScene& scene);
-void DrawArcs(Canvas& canvas, const CPNPetriNet& net);
+void DrawArcs(Canvas& canvas, const CPNPetriNet& net, const ObjectStates& states = {});
 void DrawPlacesAndTransitions(Canvas& canvas, const CPNPetriNet& net,
-                              const std::function<TransitionLight(const CPNObject&)>& simulation);
+                              const std::function<TransitionLight(const CPNObject&)>& simulation,
+                              const ObjectStates& states = {});
 void DrawStroke(Canvas& canvas, const StrokeView& stroke, const PageColor& color);

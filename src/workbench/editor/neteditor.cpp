@@ -26,16 +26,15 @@ CNetEditor::CNetEditor(WorkbenchDocument& document, PageClicks& page) : m_docume
 
 CNetEditor::~CNetEditor()
 {
+    m_edit.Finish();
     m_document.RemoveListener(*this);
 }
 
 void CNetEditor::DocumentChanged(unsigned changes)
 {
-    if (changes & DocumentChange::NetObjects)
-        ForgetObjects();
     if (!(changes & DocumentChange::Test))
         return;
-    ForgetObjects();
+    m_grabbedId = -1;
     // A gesture begun on the previous test must not be evaluated on this one.
     m_timerPending = false;
     m_buttonDown = false;
@@ -64,21 +63,16 @@ void CNetEditor::StartGestureTimer()
     ++m_gestureSerial;
 }
 
-void CNetEditor::EndAction()
+DocumentEdit& CNetEditor::Edit()
 {
-    if (m_fired)
-        m_document.AbsorbChange();
-    else
-        m_document.CommitStep(m_stepName);
-    m_fired = false;
-    m_stepName.clear();
+    if (!m_edit.IsOpen())
+        m_edit = m_document.BeginEdit();
+    return m_edit;
 }
 
-void CNetEditor::ForgetObjects()
+void CNetEditor::EndAction()
 {
-    m_selected = nullptr;
-    m_grabbed = nullptr;
-    m_pressed = nullptr;
+    m_edit.Finish();
 }
 
 CPNQuestion* CNetEditor::CurrentQuestion() const
@@ -121,23 +115,22 @@ bool CNetEditor::TestClosed() const
     return test && !test->IsOpen();
 }
 
-CPNObject* CNetEditor::Live(CPNObject* object) const
+CPNObject* CNetEditor::Grabbed() const
 {
     const CPNPetriNet* net = CurrentNet();
-    return net && Contains(*net, object) ? object : nullptr;
+    return net && m_grabbedId >= 0 ? ObjectById(*net, m_grabbedId) : nullptr;
 }
 
-void CNetEditor::DropDeletedReferences(const CPNPetriNet& net)
+void CNetEditor::SetState(const CPNObject& object, int state)
 {
-    for (CPNObject** reference : {&m_selected, &m_grabbed, &m_pressed}) {
-        if (*reference && !Contains(net, *reference))
-            *reference = nullptr;
-    }
+    ObjectStates states = m_document.Selection();
+    states[object.GetID()] = state;
+    m_document.SetSelection(std::move(states), m_document.SelectedObjectId());
 }
 
 void CNetEditor::StartDrag(CPNObject& object, int x, int y)
 {
-    object.SetState(PN_STATE_ACTIVE);
+    SetState(object, PN_STATE_ACTIVE);
     m_dragDx = x - object.GetX();
     m_dragDy = y - object.GetY();
     m_dragging = true;
@@ -145,6 +138,7 @@ void CNetEditor::StartDrag(CPNObject& object, int x, int y)
 
 void CNetEditor::ButtonDown(int x, int y)
 {
+    Edit();
     m_captured = true;
     m_buttonDown = true;
     m_firing = false;
@@ -163,14 +157,13 @@ void CNetEditor::ButtonDown(int x, int y)
         // A press whose release was ignored must not leave its object to this one.
         m_pressedOnObject = false;
         m_dragging = false;
-        m_pressed = net ? net->HitTest(x, y) : nullptr;
-        if (m_pressed) {
+        if (CPNObject* pressed = net ? net->HitTest(x, y) : nullptr) {
             m_pressedOnObject = true;
-            m_grabbed = m_pressed;
-            m_pressedId = m_pressed->GetID();
-            m_pressedType = m_pressed->GetType();
-            if (m_pressed->GetState() == PN_STATE_SELECTED)
-                StartDrag(*m_pressed, x, y);
+            m_grabbedId = pressed->GetID();
+            m_pressedId = pressed->GetID();
+            m_pressedType = pressed->GetType();
+            if (StateOf(m_document.Selection(), pressed->GetID()) == PN_STATE_SELECTED)
+                StartDrag(*pressed, x, y);
         }
         if (question->GetKind() == QUESTION_PAIRS)
             m_page.PairPress(*question, x, y);
@@ -191,7 +184,9 @@ void CNetEditor::MouseMove(int x, int y)
     if (PageBlocked() || TestClosed() || !m_pageLoaded || !m_captured)
         return;
     if (m_dragging && m_pressedOnObject) {
-        if (CPNObject* grabbed = Live(m_grabbed))
+        // A drag begun by a double click goes on after that action ended.
+        Edit();
+        if (CPNObject* grabbed = Grabbed())
             grabbed->SetPosition(x - m_dragDx, y - m_dragDy);
         Redraw();
     } else if (m_stroke.Last() <= kLastMoveIndex) {
@@ -202,6 +197,7 @@ void CNetEditor::MouseMove(int x, int y)
 
 void CNetEditor::ButtonUp(int x, int y)
 {
+    Edit();
     ButtonUpOnPage(x, y);
     EndAction();
 }
@@ -228,7 +224,7 @@ void CNetEditor::ButtonUpOnPage(int x, int y)
     if (m_stroke.ReplaceLast({x, y}))
         Redraw();
     if (m_dragging)
-        m_stepName = u"Presun";
+        RenameStep(u"Presun");
     m_dragging = false;
 
     CPNQuestion* question = CurrentQuestion();
@@ -253,20 +249,19 @@ void CNetEditor::ButtonUpOnPage(int x, int y)
 
 bool CNetEditor::ReleaseOnPage(CPNQuestion* question, int x, int y)
 {
-    if (m_selected) {
-        DeselectAll();
+    if (m_document.SelectedObjectId() >= 0) {
+        m_document.ClearSelection();
         m_document.ClearProperties();
-        m_selected = nullptr;
     }
     if (m_stroke.Last() < kClickMoves) {
         m_strokeHidden = true;
         m_buttonDown = false;
         if (question) {
-            m_stepName = QuestionStepName();
+            RenameStep(QuestionStepName());
             m_page.QuestionClick(*question, x, y);
         }
     } else if (question && question->GetKind() == QUESTION_PAIRS && m_page.PairRelease(*question, x, y)) {
-        m_stepName = QuestionStepName();
+        RenameStep(QuestionStepName());
         m_strokeHidden = true;
         m_idle = true;
         m_buttonDown = false;
@@ -300,12 +295,13 @@ bool CNetEditor::ReleaseOnObject(CPNPetriNet& net, int x, int y)
 
 void CNetEditor::SelectionClick(CPNPetriNet& net, CPNObject& object, int x, int y)
 {
-    if (m_selected)
-        ::DeselectAll(net);
-    object.SetState(PN_STATE_SELECTED);
+    ObjectStates states;
+    if (m_document.SelectedObjectId() < 0)
+        states = m_document.Selection();
+    states[object.GetID()] = PN_STATE_SELECTED;
     if (object.GetType() == PN_NODE)
-        ::SelectArcChain(net, &object);
-    m_selected = &object;
+        ::SelectArcChain(net, &object, states);
+    m_document.SetSelection(std::move(states), object.GetID());
 
     // In the token game a click on the top square of a transition, where its indicator is
     // drawn, fires it instead of showing its properties.
@@ -317,11 +313,10 @@ void CNetEditor::SelectionClick(CPNPetriNet& net, CPNObject& object, int x, int 
         m_firing = true;
         m_document.FireTransition(transition->GetID());
         m_firing = false;
-        m_fired = true;
         Redraw();
     } else {
         m_document.ClearProperties();
-        m_document.ShowProperties(object);
+        m_document.ShowProperties(object.GetID());
     }
 }
 
@@ -341,19 +336,19 @@ bool CNetEditor::ArcStroke(CPNPetriNet& net, CPNObject& released)
     RepeatedArc repeated = RepeatedArc::None;
     if (check && net.FindByID(m_pressedId)) {
         repeated = RaiseRepeatedArc(*net.GetCurrent(), released);
-        m_stepName = u"Zmena váhy hrany";
-        CPNObject* selected = Live(m_selected);
+        RenameStep(u"Zmena váhy hrany");
+        const CPNObject* selected = m_document.SelectedObject();
         if (repeated == RepeatedArc::Raised && selected) {
             m_document.ClearProperties();
-            m_document.ShowProperties(*selected);
+            m_document.ShowProperties(selected->GetID());
         }
     }
     if (repeated == RepeatedArc::None) {
-        CPNObject* source = Live(m_grabbed);
+        CPNObject* source = Grabbed();
         if (!source)
             return true;
         MakeArcAlongStroke(net, *source, released, m_stroke);
-        m_stepName = u"Pridanie hrany";
+        RenameStep(u"Pridanie hrany");
     }
     if (m_document.IsSimulationOn())
         m_document.RebuildSimulation();
@@ -362,6 +357,7 @@ bool CNetEditor::ArcStroke(CPNPetriNet& net, CPNObject& released)
 
 void CNetEditor::DoubleClick(int x, int y)
 {
+    Edit();
     DoubleClickOnPage(x, y);
     EndAction();
 }
@@ -377,7 +373,7 @@ void CNetEditor::DoubleClickOnPage(int x, int y)
         CPNQuestion* graded = CurrentQuestion();
         if (!m_document.IsEditMode() || !graded || !m_pageLoaded)
             return;
-        m_stepName = u"Body otázky";
+        RenameStep(u"Body otázky");
         const bool idle = m_idle;
         m_idle = false;
         m_page.QuestionDoubleClick(*graded, x, y);
@@ -390,9 +386,9 @@ void CNetEditor::DoubleClickOnPage(int x, int y)
         return;
     CPNPetriNet* net = CurrentNet();
     m_stroke.Clear();
-    m_pressed = net ? net->HitTest(x, y) : nullptr;
-    if (!m_pressed) {
-        m_stepName = QuestionStepName();
+    CPNObject* pressed = net ? net->HitTest(x, y) : nullptr;
+    if (!pressed) {
+        RenameStep(QuestionStepName());
         // Releases that arrive while a text dialog is open are not the editor's.
         const bool idle = m_idle;
         m_idle = false;
@@ -402,18 +398,19 @@ void CNetEditor::DoubleClickOnPage(int x, int y)
     }
     // A double click drags any object, selected or not.
     m_pressedOnObject = true;
-    m_grabbed = m_pressed;
-    m_pressedId = m_pressed->GetID();
-    m_pressedType = m_pressed->GetType();
-    StartDrag(*m_grabbed, x, y);
+    m_grabbedId = pressed->GetID();
+    m_pressedId = pressed->GetID();
+    m_pressedType = pressed->GetType();
+    StartDrag(*pressed, x, y);
     if (m_idle) {
         m_document.ClearProperties();
-        m_document.ShowProperties(*m_grabbed);
+        m_document.ShowProperties(pressed->GetID());
     }
 }
 
 void CNetEditor::OnGestureTimer()
 {
+    Edit();
     EvaluatePendingGesture();
     EndAction();
 }
@@ -452,16 +449,16 @@ void CNetEditor::EvaluateGesture(CPNPetriNet& net, int gesture)
     const int q = n / 4;
     switch (gesture) {
     case GESTURE_CIRCLE:
-        m_stepName = u"Pridanie miesta";
+        RenameStep(u"Pridanie miesta");
         net.AddPlace(net.NextFreeID(), (m_stroke[q].x + m_stroke[q + h].x) / 2,
                      (m_stroke[0].y + m_stroke[h].y) / 2);
         break;
     case GESTURE_VERTICAL:
-        m_stepName = u"Pridanie prechodu";
+        RenameStep(u"Pridanie prechodu");
         net.AddTransition(net.NextFreeID(), m_stroke[0].x, m_stroke[0].y);
         break;
     case GESTURE_HORIZONTAL: {
-        m_stepName = u"Pridanie prechodu";
+        RenameStep(u"Pridanie prechodu");
         const int id = net.NextFreeID();
         if (net.AddTransition(id, m_stroke[0].x, m_stroke[0].y) && net.FindByID(id)) {
             CPNObject* transition = net.GetCurrent();
@@ -472,7 +469,7 @@ void CNetEditor::EvaluateGesture(CPNPetriNet& net, int gesture)
         break;
     }
     case GESTURE_CROSS:
-        m_stepName = u"Vymazanie";
+        RenameStep(u"Vymazanie");
         if (!net.IsEmpty()) {
             DeleteUnderCross(net);
             Redraw();
@@ -509,41 +506,23 @@ void CNetEditor::DeleteUnderCross(CPNPetriNet& net)
     const PageBox box{minX->x, minY->y, maxX->x, maxY->y};
 
     // Selected first, so that they show red while the question is open.
-    ::SetObjectsInBox(net, PN_STATE_SELECTED, box, m_document.GetPrompt());
+    Prompt& prompt = m_document.GetPrompt();
+    ObjectStates states = m_document.Selection();
+    const int selected = m_document.SelectedObjectId();
+    ::SetObjectsInBox(net, PN_STATE_SELECTED, box, prompt, states);
+    m_document.SetSelection(states, selected);
     Redraw();
-    if (::SetObjectsInBox(net, PN_STATE_ACTIVE, box, m_document.GetPrompt())) {
-        DropDeletedReferences(net);
-        // The properties pane may be showing one of the deleted objects.
+    // The properties pane may be showing one of the deleted objects.
+    if (::SetObjectsInBox(net, PN_STATE_ACTIVE, box, prompt, states))
         m_document.ClearProperties();
-    }
-    ::SetObjectsInBox(net, PN_STATE_CLEARED, box, m_document.GetPrompt());
-}
-
-void CNetEditor::SelectArcChain(CPNObject* bendPoint)
-{
-    if (CPNPetriNet* net = CurrentNet())
-        ::SelectArcChain(*net, Live(bendPoint));
-}
-
-void CNetEditor::DeselectAll()
-{
-    if (CPNPetriNet* net = CurrentNet())
-        ::DeselectAll(*net);
-}
-
-void CNetEditor::SetObjectsInBox(int state, int x1, int y1, int x2, int y2)
-{
-    CPNPetriNet* net = CurrentNet();
-    if (!net)
-        return;
-    if (::SetObjectsInBox(*net, state, PageBox{x1, y1, x2, y2}, m_document.GetPrompt())) {
-        DropDeletedReferences(*net);
-        m_document.ClearProperties();
-    }
+    ::SetObjectsInBox(net, PN_STATE_CLEARED, box, prompt, states);
+    m_document.SetSelection(std::move(states), selected);
 }
 
 void CNetEditor::SetSelectedArcWeight(int weight)
 {
-    if (CPNPetriNet* net = CurrentNet())
-        ::SetSelectedArcWeight(*net, weight);
+    m_document.Edit(u"Zmena vlastností", [this, weight] {
+        if (CPNPetriNet* net = CurrentNet())
+            ::SetSelectedArcWeight(*net, weight, m_document.Selection());
+    });
 }

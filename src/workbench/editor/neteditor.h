@@ -4,8 +4,9 @@
 // page coordinates; a pause after the release ends a gesture that makes a place, a transition or
 // deletes under a cross; a stroke from one object to another makes an arc; a click selects; a
 // press on a selected object, or a double click, drags it. Clicks that miss the net go to the
-// question page. The view feeds it mouse events and the gesture timer's expiry; each finished
-// action becomes one undoable step of the document.
+// question page. The view feeds it mouse events and the gesture timer's expiry; each action is an
+// edit of the document, which makes it one undoable step when it ends. The selection is the
+// document's; the editor remembers the objects of a press by id.
 
 #include "gesturerule.h"
 #include "netselection.h"
@@ -40,9 +41,6 @@ public:
     CNetEditor& operator=(const CNetEditor&) = delete;
 
     bool IsIdle() const { return m_idle; }
-    // Drops the selected, grabbed and pressed objects before a net they may belong to goes away
-    // (a question deleted).
-    void ForgetObjects();
 
     // Mouse events at page points, and the expiry of the 450 ms gesture timer.
     void ButtonDown(int x, int y);
@@ -71,9 +69,7 @@ public:
     // user drew there all the same; empty otherwise. Taking it clears it.
     std::u16string TakeNotice() { return std::exchange(m_notice, {}); }
 
-    void SelectArcChain(CPNObject* bendPoint);
-    void DeselectAll();
-    void SetObjectsInBox(int state, int x1, int y1, int x2, int y2);
+    // Gives the weight to every link of the selected arc, as one step.
     void SetSelectedArcWeight(int weight);
 
     // What the renderer draws: the stroke, blue while drawn and white once evaluated.
@@ -81,15 +77,18 @@ public:
     bool IsStrokeHidden() const { return m_strokeHidden; }
     bool IsFiring() const { return m_firing; }
     bool IsDragging() const { return m_dragging; }
-    CPNObject* GetSelectedObject() const { return Live(m_selected); }
+    CPNObject* GetSelectedObject() const { return m_document.SelectedObject(); }
 
-    // DocumentListener: another test drops the gesture and every reference into the old one.
+    // DocumentListener: another test drops the gesture and the press under way.
     void DocumentChanged(unsigned changes) override;
 
 private:
     void ButtonUpOnPage(int x, int y);
     void DoubleClickOnPage(int x, int y);
     void EvaluatePendingGesture();
+    // The edit of the action under way, opened on its first change.
+    DocumentEdit& Edit();
+    void RenameStep(std::u16string name) { Edit().Rename(std::move(name)); }
     // Ends a user action: its change of the test becomes one undoable step.
     void EndAction();
     std::u16string QuestionStepName() const;
@@ -100,9 +99,10 @@ private:
     // Nothing reaches the net while the grading or results page is on, or without a test.
     bool PageBlocked() const;
     bool TestClosed() const;
-    // The reference when its object is still in the current net, null otherwise.
-    CPNObject* Live(CPNObject* object) const;
-    void DropDeletedReferences(const CPNPetriNet& net);
+    // The grabbed object while the current net still holds it.
+    CPNObject* Grabbed() const;
+    // Gives the object the state among the document's selection.
+    void SetState(const CPNObject& object, int state);
 
     // True when the question page consumed the release as the end of a pair connection.
     bool ReleaseOnPage(CPNQuestion* question, int x, int y);
@@ -119,12 +119,11 @@ private:
 
     WorkbenchDocument& m_document;
     PageClicks& m_page;
-    // The step the action under way makes, for the undo command's caption.
-    std::u16string m_stepName;
+    // The edit of the action under way; its name is the undo command's caption.
+    DocumentEdit m_edit;
     std::u16string m_notice;
     // Moves of the press under way on a graded test, where they draw nothing.
     int m_closedMoves = 0;
-    bool m_fired = false;
     unsigned m_gestureSerial = 0;
     GestureRule m_gestureRule = GestureRule::Assisted;
 
@@ -136,11 +135,9 @@ private:
     bool m_dragging = false;
     int m_dragDx = 0;
     int m_dragDy = 0;
-    CPNObject* m_grabbed = nullptr;
-    CPNObject* m_pressed = nullptr;
+    int m_grabbedId = -1;
     int m_pressedId = 0;
     int m_pressedType = 0;
-    CPNObject* m_selected = nullptr;
     bool m_idle = false;
     bool m_pageLoaded = false;
     bool m_strokeHidden = false;

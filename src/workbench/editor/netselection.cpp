@@ -1,5 +1,7 @@
 #include "netselection.h"
 
+#include <functional>
+
 namespace {
 
 // A damaged, cyclic chain must not hang a walk along it.
@@ -10,9 +12,9 @@ CPNObject* FirstTarget(const CPNObject* object)
     return object->Arcs().empty() ? nullptr : object->Arcs().front().target;
 }
 
-bool IsSelectedBendPoint(const CPNObject* object)
+bool IsSelectedBendPoint(const CPNObject* object, const ObjectStates& states)
 {
-    return object && object->GetType() == PN_NODE && object->GetState() == PN_STATE_SELECTED;
+    return object && object->GetType() == PN_NODE && StateOf(states, object->GetID()) == PN_STATE_SELECTED;
 }
 
 // The reference point is a transition's centre and any other object's position.
@@ -28,21 +30,22 @@ bool InBox(const CPNObject& object, const PageBox& box)
 }
 
 // Selecting an object also selects the arcs that leave it and those that enter it.
-void SelectArcsAt(CPNPetriNet& net, const CPNObject& object)
+void SelectArcsAt(const CPNPetriNet& net, const CPNObject& object, ObjectStates& states)
 {
     for (const CPNArc& arc : object.Arcs())
-        SelectArcChain(net, arc.target);
+        SelectArcChain(net, arc.target, states);
     for (const auto& other : net.Objects()) {
         const CPNObject* next = FirstTarget(other.get());
         if (next && FirstTarget(next) == &object)
-            SelectArcChain(net, other.get());
+            SelectArcChain(net, other.get(), states);
     }
 }
 
-CPNObject* FirstInBox(const CPNPetriNet& net, const PageBox& box, int unlessState)
+CPNObject* FirstInBox(const CPNPetriNet& net, const PageBox& box,
+                      const std::function<bool(const CPNObject&)>& also = {})
 {
     for (const auto& object : net.Objects()) {
-        if (InBox(*object, box) && object->GetState() != unlessState)
+        if (InBox(*object, box) && (!also || also(*object)))
             return object.get();
     }
     return nullptr;
@@ -50,34 +53,28 @@ CPNObject* FirstInBox(const CPNPetriNet& net, const PageBox& box, int unlessStat
 
 } // namespace
 
-void DeselectAll(CPNPetriNet& net)
+void SelectArcChain(const CPNPetriNet& net, const CPNObject* b, ObjectStates& states)
 {
-    for (const auto& object : net.Objects())
-        object->SetState(PN_STATE_CLEARED);
-}
-
-void SelectArcChain(CPNPetriNet& net, CPNObject* b)
-{
-    CPNObject* current = b;
+    const CPNObject* current = b;
     for (int step = 0; current && current->GetType() == PN_NODE && step < kMaxChainSteps; ++step) {
-        current->SetState(PN_STATE_SELECTED);
+        states[current->GetID()] = PN_STATE_SELECTED;
         current = FirstTarget(current);
     }
     // Newer bend points come first in the net, so this one pass reaches back to the chain's start.
     for (const auto& object : net.Objects()) {
-        if (object->GetType() == PN_NODE && IsSelectedBendPoint(FirstTarget(object.get())))
-            object->SetState(PN_STATE_SELECTED);
+        if (object->GetType() == PN_NODE && IsSelectedBendPoint(FirstTarget(object.get()), states))
+            states[object->GetID()] = PN_STATE_SELECTED;
     }
 }
 
-bool SetObjectsInBox(CPNPetriNet& net, int state, const PageBox& box, Prompt& prompt)
+bool SetObjectsInBox(CPNPetriNet& net, int state, const PageBox& box, Prompt& prompt, ObjectStates& states)
 {
     if (state == PN_STATE_ACTIVE) {
         bool asked = false;
         bool deleted = false;
         // Deleting an object takes the bend points of its arcs along, so each deletion starts
         // the search again on what is left.
-        while (CPNObject* object = FirstInBox(net, box, /*unlessState=*/-1)) {
+        while (CPNObject* object = FirstInBox(net, box)) {
             if (!asked) {
                 asked = true;
                 if (!prompt.AskYesNo(kConfirmDeleteMessage))
@@ -88,24 +85,28 @@ bool SetObjectsInBox(CPNPetriNet& net, int state, const PageBox& box, Prompt& pr
         }
         return deleted;
     }
-
-    while (CPNObject* object = FirstInBox(net, box, state)) {
-        if (state == PN_STATE_SELECTED)
-            SelectArcsAt(net, *object);
-        else
-            DeselectAll(net);
-        object->SetState(state);
+    if (state != PN_STATE_SELECTED) {
+        if (FirstInBox(net, box))
+            states.clear();
+        return false;
+    }
+    // Selecting one object's arcs may select others in the box, which keep the arcs they have.
+    while (CPNObject* object = FirstInBox(net, box, [&states](const CPNObject& o) {
+               return StateOf(states, o.GetID()) != PN_STATE_SELECTED;
+           })) {
+        SelectArcsAt(net, *object, states);
+        states[object->GetID()] = PN_STATE_SELECTED;
     }
     return false;
 }
 
-void SetSelectedArcWeight(CPNPetriNet& net, int w)
+void SetSelectedArcWeight(CPNPetriNet& net, int w, const ObjectStates& states)
 {
     const CPNObject* remembered = nullptr;
     for (const auto& object : net.Objects()) {
         if (object->GetType() == PN_NODE && object->GetArcCount() > 0) {
-            const bool selected = object->GetState() == PN_STATE_SELECTED;
-            if (selected || IsSelectedBendPoint(FirstTarget(object.get()))) {
+            const bool selected = StateOf(states, object->GetID()) == PN_STATE_SELECTED;
+            if (selected || IsSelectedBendPoint(FirstTarget(object.get()), states)) {
                 object->FirstArc();
                 object->SetArcWeight(w);
             }
@@ -123,13 +124,11 @@ void SetSelectedArcWeight(CPNPetriNet& net, int w)
     }
 }
 
-bool Contains(const CPNPetriNet& net, const CPNObject* object)
+CPNObject* ObjectById(const CPNPetriNet& net, int id)
 {
-    if (!object)
-        return false;
     for (const auto& candidate : net.Objects()) {
-        if (candidate.get() == object)
-            return true;
+        if (candidate->GetID() == id)
+            return candidate.get();
     }
-    return false;
+    return nullptr;
 }

@@ -1,13 +1,12 @@
 #pragma once
 
-// Selection and deletion over a whole net: the states the editor gives objects (0 cleared,
-// 1 selected, 2 active), the arc chains selected with their ends, the objects under a box, and
-// the weight typed for a selected arc.
+// Selection and deletion over a whole net: the states the editor gives objects by id (cleared,
+// selected, active), the arc chains selected with their ends, the objects under a box, and the
+// weight typed for a selected arc. The states are the document's selection; these work on a copy.
 
 #include "model/petrinet.h"
 #include "model/prompt.h"
-
-inline constexpr int PN_STATE_CLEARED = 0;
+#include "model/objectstates.h"
 
 // What the editor asks before it deletes the objects under a cross.
 inline constexpr char16_t kConfirmDeleteMessage[] = u"Naozaj chcete zmazať všetky tieto objekty?";
@@ -20,20 +19,17 @@ struct PageBox
     int y2 = 0;
 };
 
-// Every object of the net gets state 0.
-void DeselectAll(CPNPetriNet& net);
-
 // Selects the bend points of the arc chain through the bend point b: forward along first links
 // to the chain's end, then back to its first bend point. A null b selects nothing.
-void SelectArcChain(CPNPetriNet& net, CPNObject* b);
+void SelectArcChain(const CPNPetriNet& net, const CPNObject* b, ObjectStates& states);
 
-// Gives state 1 or 0 to every object whose reference point lies in the box (state 1 also
-// selects the arcs that leave and enter it), or with state 2 deletes them after the user agreed.
-// Returns true when anything was deleted; the caller must then drop its references to objects.
-bool SetObjectsInBox(CPNPetriNet& net, int state, const PageBox& box, Prompt& prompt);
+// Selects every object whose reference point lies in the box, with the arcs that leave and
+// enter it; clears every state when the box holds an object; or, with PN_STATE_ACTIVE, deletes
+// the objects in it after the user agreed. Returns true when anything was deleted.
+bool SetObjectsInBox(CPNPetriNet& net, int state, const PageBox& box, Prompt& prompt, ObjectStates& states);
 
 // Gives weight w to every link of the selected arc chain, the source's link included.
-void SetSelectedArcWeight(CPNPetriNet& net, int w);
+void SetSelectedArcWeight(CPNPetriNet& net, int w, const ObjectStates& states);
 
-// Whether the object is still one of the net's.
-bool Contains(const CPNPetriNet& net, const CPNObject* object);
+// The net's object with this id; null when it has none.
+CPNObject* ObjectById(const CPNPetriNet& net, int id);

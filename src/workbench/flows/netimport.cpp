@@ -23,13 +23,16 @@ PageArea ImportArea(const Workspace& workspace)
 
 bool ImportIntoPage(Workspace& workspace, CPNPetriNet& imported)
 {
-    CPNPetriNet* net = workspace.editor.CurrentNet();
-    if (net == nullptr || !MergeNet(*net, imported, AreaOfPage(PageSize)))
-        return false;
     WorkbenchDocument& document = workspace.document;
-    if (document.IsSimulationOn())
-        document.RebuildSimulation();
-    document.Notify(DocumentChange::Page);
-    document.CommitStep(u"Import PNML");
-    return true;
+    bool merged = false;
+    document.Edit(u"Import PNML", [&] {
+        CPNPetriNet* net = workspace.editor.CurrentNet();
+        merged = net != nullptr && MergeNet(*net, imported, AreaOfPage(PageSize));
+        if (!merged)
+            return;
+        if (document.IsSimulationOn())
+            document.RebuildSimulation();
+        document.Notify(DocumentChange::Page);
+    });
+    return merged;
 }

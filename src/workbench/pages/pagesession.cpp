@@ -61,15 +61,16 @@ void PageSession::AddQuestion(int kind)
     CPNTest* test = m_document.GetTest();
     if (test == nullptr)
         return;
-    AddNewQuestion(test, kind, m_document.Rows());
-    // The new question's page replaces a results page still up, and starts on the net the
-    // student sees, as a question picked in the list does.
-    m_document.LeaveResults();
-    m_document.SetShowSolution(false);
-    if (m_document.IsSimulationOn())
-        m_document.RebuildSimulation();
-    m_document.Notify(DocumentChange::Rows | DocumentChange::Page);
-    m_document.CommitStep(u"Pridanie otázky");
+    m_document.Edit(u"Pridanie otázky", [&] {
+        const int id = test->NextQuestionID();
+        AddNewQuestion(test, kind, m_document.Rows());
+        // The new question's page replaces a results page still up, and starts on the net the
+        // student sees, as a question picked in the list does.
+        m_document.SelectQuestionById(id);
+        if (m_document.IsSimulationOn())
+            m_document.RebuildSimulation();
+        m_document.Notify(DocumentChange::Rows | DocumentChange::Page);
+    });
 }
 
 void PageSession::DeleteQuestion()
@@ -77,20 +78,27 @@ void PageSession::DeleteQuestion()
     CPNTest* test = m_document.GetTest();
     if (test == nullptr || test->IsEmpty())
         return;
-    const CPNQuestion* current = test->GetCurrent();
+    const CPNQuestion* current = m_document.CurrentQuestion();
+    if (current == nullptr)
+        current = test->Questions().front().get();
     const std::vector<std::u16string>& rows = m_document.Rows().Captions();
     const int row = current->GetListIndex();
     const std::u16string caption =
         row >= 0 && row < static_cast<int>(rows.size()) ? rows[row] : current->GetTitle();
     if (!m_document.GetPrompt().AskYesNo(u"Naozaj chcete odstrániť otázku „" + caption + u"“?"))
         return;
-    // The net editor and the properties pane let go of the question's objects first.
+    const int id = current->GetID();
+    // The properties pane and the token game let go of the question's objects first.
     m_document.ClearProperties();
-    m_document.Notify(DocumentChange::NetObjects);
-    if (DeleteCurrentQuestion(test, m_document.Rows(), m_document.GetPrompt()) && m_document.IsSimulationOn())
-        m_document.RebuildSimulation();
-    m_document.Notify(DocumentChange::Rows | DocumentChange::Page);
-    m_document.CommitStep(u"Odstránenie otázky");
+    m_document.Edit(u"Odstránenie otázky", [&] {
+        m_document.Notify(DocumentChange::NetObjects);
+        const bool deleted = ::DeleteQuestion(test, id, m_document.Rows(), m_document.GetPrompt());
+        // The last question of the list takes the page.
+        m_document.SetCurrentQuestion(test->IsEmpty() ? -1 : test->Questions().back()->GetID());
+        if (deleted && m_document.IsSimulationOn())
+            m_document.RebuildSimulation();
+        m_document.Notify(DocumentChange::Rows | DocumentChange::Page);
+    });
 }
 
 bool PageSession::Submit()
@@ -148,8 +156,7 @@ void PageSession::Decorate(PageScene& scene) const
     } else if (submission.IsResultsPageOn() && test != nullptr) {
         scene.resultsPage = [test](Canvas& canvas) { DrawResultsPage(canvas, *test); };
     }
-    if (test != nullptr && test->GetCurrent() != nullptr) {
-        CPNQuestion* question = test->GetCurrent();
+    if (CPNQuestion* question = m_document.CurrentQuestion()) {
         const PageMode mode = Mode();
         scene.questionPage = [this, question, mode](Canvas& canvas) { m_page.Draw(canvas, *question, mode); };
     }

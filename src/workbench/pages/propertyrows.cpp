@@ -2,6 +2,8 @@
 
 #include "questionpage.h"
 
+#include "workbench/editor/netselection.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -140,4 +142,21 @@ bool NetHolds(const CPNPetriNet& net, const CPNObject* object)
 {
     return object != nullptr && std::any_of(net.Objects().begin(), net.Objects().end(),
                                             [object](const auto& o) { return o.get() == object; });
+}
+
+const CPNObject* EditShownProperty(WorkbenchDocument& document, int objectId, const std::u16string& name,
+                                   const std::u16string& value)
+{
+    CPNObject* object = document.PropertiesObject();
+    if (object == nullptr || object->GetID() != objectId)
+        return nullptr;
+    document.Edit(u"Zmena vlastností", [&] {
+        WritePropertyRow(*object, name, value, [&document](int weight) {
+            if (CPNPetriNet* net = document.NetOnPage())
+                SetSelectedArcWeight(*net, weight, document.Selection());
+        });
+        document.RefreshSimulation();
+        document.Notify(DocumentChange::Page);
+    });
+    return document.PropertiesObject();
 }

@@ -4,6 +4,7 @@
 // the object. Row names are what the pane shows and also pick the setter.
 
 #include "model/petrinet.h"
+#include "workbench/document/workbenchdocument.h"
 
 #include <functional>
 #include <string>
@@ -50,3 +51,10 @@ bool WritePropertyRow(CPNObject& object, const std::u16string& name, const std::
 
 // True while the net still holds the object, so an edit never reaches a deleted one.
 bool NetHolds(const CPNPetriNet& net, const CPNObject* object);
+
+// Writes a value typed into the properties pane into the object the document shows, which must be
+// the one with this id, as one step "Zmena vlastností"; a weight goes to every link of the
+// selected arc. Returns the object as it is now, for the values its setters kept; null, and
+// nothing written, when the document shows it no more.
+const CPNObject* EditShownProperty(WorkbenchDocument& document, int objectId, const std::u16string& name,
+                                   const std::u16string& value);

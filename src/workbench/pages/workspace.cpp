@@ -13,6 +13,7 @@ PageScene BuildScene(const Workspace& workspace)
     PageScene scene;
     scene.hasQuestion = document.CurrentQuestion() != nullptr;
     scene.net = document.NetOnPage();
+    scene.states = document.Selection();
     const StrokeBuffer& stroke = workspace.editor.Stroke();
     scene.stroke = {stroke.Points(), stroke.Last(), workspace.editor.IsStrokeHidden()};
     workspace.pages.Decorate(scene);

@@ -188,6 +188,7 @@ PageScene PictureScene(const PageScene& shown, std::unique_ptr<CPNPetriNet>& net
 {
     PageScene scene = shown;
     scene.stroke = StrokeView{};
+    scene.states.clear();
     netCopy = shown.net ? shown.net->Clone() : nullptr;
     scene.net = netCopy.get();
     return scene;

@@ -98,20 +98,11 @@ void CMainFrame::CreateDocks()
     m_questionList = new QuestionListPane(this);
     m_output = new OutputPane(this);
     m_properties = new PropertiesPane(this);
-    // An edit in the properties pane goes to the shown object while the page's net still holds it.
-    CPropertiesView* grid = m_properties->View();
-    grid->SetObjectCheck([this](const CPNObject* object) {
-        const CPNPetriNet* net = m_workspace.document.NetOnPage();
-        return net != nullptr && NetHolds(*net, object);
-    });
-    grid->SetArcWeightSetter([this](int weight) { m_workspace.editor.SetSelectedArcWeight(weight); });
-    // An edit in the pane is one step of its own.
-    grid->SetRefresh([this] {
-        WorkbenchDocument& document = m_workspace.document;
-        document.RefreshSimulation();
-        document.Notify(DocumentChange::Page);
-        document.CommitStep(u"Zmena vlastností");
-    });
+    // An edit in the pane goes to the document, which makes it a step of its own.
+    m_properties->View()->SetWriter(
+        [this](int objectId, const std::u16string& row, const std::u16string& value) {
+            return EditShownProperty(m_workspace.document, objectId, row, value);
+        });
     const struct
     {
         int id;
@@ -386,7 +377,7 @@ void CMainFrame::DocumentChanged(unsigned changes)
     if (changes & DocumentChange::Properties)
         FollowProperties();
     if (changes & DocumentChange::PropertyValues)
-        m_properties->RefreshProperties();
+        m_properties->RefreshProperties(m_workspace.document.PropertiesObject());
     if (changes & (DocumentChange::Commands | DocumentChange::Test | DocumentChange::Rows))
         UpdateCommandStates();
 }
@@ -405,7 +396,7 @@ void CMainFrame::FillQuestionList()
 
 void CMainFrame::FollowProperties()
 {
-    if (CPNObject* object = m_workspace.document.PropertiesObject()) {
+    if (const CPNObject* object = m_workspace.document.PropertiesObject()) {
         m_properties->ClearProperties();
         m_properties->ShowProperties(*object);
     } else {

@@ -13,7 +13,7 @@ PropertiesPane::PropertiesPane(QWidget* parent) : QWidget(parent), m_view(new CP
     layout->addWidget(m_view);
 }
 
-void PropertiesPane::ShowProperties(CPNObject& object)
+void PropertiesPane::ShowProperties(const CPNObject& object)
 {
     m_view->ShowProperties(object);
 }
@@ -23,10 +23,10 @@ void PropertiesPane::ClearProperties()
     m_view->ClearProperties();
 }
 
-void PropertiesPane::RefreshProperties()
+void PropertiesPane::RefreshProperties(const CPNObject* now)
 {
-    if (CPNObject* shown = m_view->ShownObject())
-        ShowProperties(*shown);
+    if (now != nullptr && now->GetID() == m_view->ShownObjectId())
+        ShowProperties(*now);
 }
 
 bool PropertiesPane::IsEmpty() const

@@ -1,7 +1,7 @@
 #pragma once
 
 // The properties pane ("Vlastnosti"): the attributes of the net object last clicked, as name and
-// value rows with editors in place; an edit is written back into the object shown.
+// value rows with editors in place; an edit goes back to the document for the object shown.
 
 #include <QWidget>
 
@@ -15,10 +15,10 @@ class PropertiesPane : public QWidget
 public:
     explicit PropertiesPane(QWidget* parent = nullptr);
 
-    void ShowProperties(CPNObject& object);
+    void ShowProperties(const CPNObject& object);
     void ClearProperties();
-    // Shows the object shown again, with the values it has now.
-    void RefreshProperties();
+    // Shows the object again with the values it has now, when it is the one shown.
+    void RefreshProperties(const CPNObject* now);
 
     // The value shown in the row of that name, or an empty string.
     QString Value(const QString& name) const;

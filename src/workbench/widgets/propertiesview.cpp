@@ -166,12 +166,12 @@ CPropertiesView::CPropertiesView(QWidget* parent)
             [this](QTreeWidgetItem* current) { OnCurrentItemChanged(current); });
 }
 
-void CPropertiesView::ShowProperties(CPNObject& object)
+void CPropertiesView::ShowProperties(const CPNObject& object)
 {
     CommitPendingEdit();
     m_filling = true;
     m_grid->clear();
-    m_object = &object;
+    m_objectId = object.GetID();
     for (const PropertyGroup& group : BuildPropertyGroups(object)) {
         auto* groupItem = new QTreeWidgetItem(m_grid);
         groupItem->setText(0, ToQ(group.name));
@@ -192,7 +192,7 @@ void CPropertiesView::ClearProperties()
 {
     m_filling = true;
     m_grid->clear();
-    m_object = nullptr;
+    m_objectId = -1;
     m_description->clear();
     m_filling = false;
 }
@@ -220,21 +220,22 @@ void CPropertiesView::OnCurrentItemChanged(QTreeWidgetItem* current)
 
 void CPropertiesView::OnItemChanged(QTreeWidgetItem* item, int column)
 {
-    if (m_filling || column != 1 || m_object == nullptr)
+    if (m_filling || column != 1 || m_objectId < 0)
         return;
-    if (m_isLive && !m_isLive(m_object)) {
+    const CPNObject* object =
+        m_write ? m_write(m_objectId, item->text(0).toStdU16String(), item->text(1).toStdU16String())
+                : nullptr;
+    if (object == nullptr) {
         ClearProperties();
         return;
     }
-    const QString value = item->text(1);
-    WritePropertyRow(*m_object, item->text(0).toStdU16String(), value.toStdU16String(), m_setArcWeight);
 
     m_filling = true;
     QFont bold = item->font(1);
     bold.setBold(true);
     item->setFont(1, bold);
     // The values the setters kept may differ from those typed (a capacity below the tokens).
-    for (const PropertyGroup& group : BuildPropertyGroups(*m_object)) {
+    for (const PropertyGroup& group : BuildPropertyGroups(*object)) {
         for (const PropertyRow& row : group.rows) {
             const auto update = [this](const PropertyRow& r, const QString& shown) {
                 if (QTreeWidgetItem* cell = Row(ToQ(r.name)); cell && r.kind != PropertyRow::Kind::ReadOnly)
@@ -250,6 +251,4 @@ void CPropertiesView::OnItemChanged(QTreeWidgetItem* item, int column)
         }
     }
     m_filling = false;
-    if (m_refresh)
-        m_refresh();
 }

@@ -2,12 +2,13 @@
 
 // The property grid of the properties pane: the rows of the net object last clicked, with a spin
 // box or a line edit in place for every editable value and the selected row's description below.
-// An edit is written to the object that was shown as soon as its editor closes, which happens
-// also when the focus moves elsewhere, for instance into the page.
+// An edit goes to the writer for the object that was shown, by its id, as soon as its editor
+// closes, which happens also when the focus moves elsewhere, for instance into the page.
 
 #include <QWidget>
 
 #include <functional>
+#include <string>
 
 class CPNObject;
 class QLabel;
@@ -21,22 +22,23 @@ class CPropertiesView : public QWidget
 public:
     explicit CPropertiesView(QWidget* parent = nullptr);
 
-    // Fills the grid for the object (nothing for a label or a plain object) and binds it.
-    void ShowProperties(CPNObject& object);
-    // Empties the grid and drops the object.
+    // Writes a value typed into a row into the object with this id; returns the object as it is
+    // now, for the values its setters kept, or null when it is gone and nothing was written.
+    using Writer =
+        std::function<const CPNObject*(int objectId, const std::u16string& row, const std::u16string& value)>;
+
+    // Fills the grid for the object (nothing for a label or a plain object) and remembers its id.
+    void ShowProperties(const CPNObject& object);
+    // Empties the grid and forgets the object.
     void ClearProperties();
 
-    // Every link of the selected arc gets a weight typed into "Váha".
-    void SetArcWeightSetter(std::function<void(int)> setter) { m_setArcWeight = std::move(setter); }
-    // Asked before each write; an object it refuses (deleted meanwhile) is left alone.
-    void SetObjectCheck(std::function<bool(const CPNObject*)> check) { m_isLive = std::move(check); }
-    // Called after an edit was written, so the page is drawn again.
-    void SetRefresh(std::function<void()> refresh) { m_refresh = std::move(refresh); }
+    void SetWriter(Writer write) { m_write = std::move(write); }
 
     // Closes an editor that is still open, writing its value.
     void CommitPendingEdit();
 
-    CPNObject* ShownObject() const { return m_object; }
+    // The id of the object shown; -1 for none.
+    int ShownObjectId() const { return m_objectId; }
     QTreeWidget* Grid() const { return m_grid; }
     // The row of that name (a sub-item's name too); null when the grid has none.
     QTreeWidgetItem* Row(const QString& name) const;
@@ -48,9 +50,7 @@ private:
 
     QTreeWidget* m_grid;
     QLabel* m_description;
-    CPNObject* m_object = nullptr;
+    int m_objectId = -1;
     bool m_filling = false;
-    std::function<void(int)> m_setArcWeight;
-    std::function<bool(const CPNObject*)> m_isLive;
-    std::function<void()> m_refresh;
+    Writer m_write;
 };

@@ -6,13 +6,13 @@
 
 #include <vector>
 
-TEST(QuestionCommandsTest, AddCommandsCaptionTheirRowsAndMakeTheQuestionCurrent)
+TEST(QuestionCommandsTest, AddCommandsCaptionTheirRowsAndPutTheQuestionLast)
 {
     CPNTest test;
     QuestionRows list;
     EXPECT_EQ(AddNewQuestion(&test, QuestionKindOfCommand(CommandId::AddChoose), list),
               u"0: Vyber správne odpovede");
-    EXPECT_EQ(test.GetCurrent()->GetItemCount(), 4);
+    EXPECT_EQ(test.Questions().back()->GetItemCount(), 4);
     AddNewQuestion(&test, QuestionKindOfCommand(CommandId::AddChoose), list);
     const std::pair<int, std::u16string> others[] = {
         {CommandId::AddPairs, u"2: Spoj súvisiace"},
@@ -29,8 +29,9 @@ TEST(QuestionCommandsTest, AddCommandsCaptionTheirRowsAndMakeTheQuestionCurrent)
     for (std::size_t i = 0; i < std::size(others); ++i)
         EXPECT_EQ(list.Captions()[i + 2], others[i].second);
     EXPECT_EQ(list.Count(), 8);
-    EXPECT_EQ(test.GetCurrent()->GetKind(), QUESTION_DRAW_NET_UNGRADED);
-    EXPECT_EQ(test.GetCurrent()->GetListIndex(), 7);
+    EXPECT_EQ(test.Questions().back()->GetKind(), QUESTION_DRAW_NET_UNGRADED);
+    EXPECT_EQ(test.Questions().back()->GetListIndex(), 7);
+    EXPECT_EQ(test.Questions().back()->GetID(), 7);
     EXPECT_EQ(QuestionKindOfCommand(CommandId::AddWriteAnswer), 0);
     EXPECT_TRUE(AddNewQuestion(nullptr, QUESTION_CHOOSE, list).empty());
 }
@@ -41,9 +42,8 @@ TEST(QuestionCommandsTest, DeletingLowersTheRowsAfterItAndKeepsIds)
     QuestionRows list;
     for (int i = 0; i < 3; ++i)
         AddNewQuestion(&test, QUESTION_DRAW_NET, list);
-    test.SelectByListIndex(1);
     ScriptedPrompt prompt;
-    EXPECT_TRUE(DeleteCurrentQuestion(&test, list, prompt));
+    EXPECT_TRUE(DeleteQuestion(&test, 1, list, prompt));
     EXPECT_TRUE(prompt.told.empty());
     EXPECT_EQ(list.Captions(), (std::vector<std::u16string>{u"0: Nakresli PN", u"2: Nakresli PN"}));
     EXPECT_EQ(list.Count(), 2);
@@ -53,8 +53,9 @@ TEST(QuestionCommandsTest, DeletingLowersTheRowsAfterItAndKeepsIds)
     EXPECT_EQ(test.GetCurrent()->GetListIndex(), 0);
 
     CPNTest empty;
-    EXPECT_FALSE(DeleteCurrentQuestion(&empty, list, prompt));
-    EXPECT_FALSE(DeleteCurrentQuestion(nullptr, list, prompt));
+    EXPECT_FALSE(DeleteQuestion(&test, 1, list, prompt));
+    EXPECT_FALSE(DeleteQuestion(&empty, 0, list, prompt));
+    EXPECT_FALSE(DeleteQuestion(nullptr, 0, list, prompt));
     EXPECT_EQ(list.Count(), 2);
 }
 

@@ -157,9 +157,9 @@ TEST_F(DocumentTest, ModifiedFollowsTheSavedStateAndTheUndoSteps)
     ASSERT_TRUE(doc.Save(Path("m.Ovnt")));
     EXPECT_FALSE(doc.IsModified());
     // An edit that no step recorded still counts.
-    doc.GetTest()->GetCurrent()->GetNet()->AddPlace(9, 10, 10);
+    doc.CurrentQuestion()->GetNet()->AddPlace(9, 10, 10);
     EXPECT_TRUE(doc.IsModified());
-    doc.CommitStep(u"Pridanie miesta");
+    doc.Edit(u"Pridanie miesta", [] {});
     EXPECT_TRUE(doc.IsModified());
     doc.Undo();
     EXPECT_FALSE(doc.IsModified());
@@ -201,7 +201,7 @@ TEST_F(DocumentTest, SavingAndReopeningTwiceKeepsTheAuthoringOrder)
     doc.NewTest();
     for (const int kind : {QUESTION_CHOOSE, QUESTION_PAIRS, QUESTION_DRAW_NET}) {
         AddNewQuestion(doc.GetTest(), kind, doc.Rows());
-        doc.CommitStep(u"Pridanie otázky");
+        doc.Edit(u"Pridanie otázky", [] {});
     }
     const std::vector<std::u16string> authored = doc.Rows().Captions();
     ASSERT_EQ(authored.size(), 3u);
@@ -226,10 +226,10 @@ TEST_F(DocumentTest, UndoStackKeepsAHundredStepsAndForgetsTheSavedStateBeyondThe
 {
     doc.SetTest(SampleTest());
     ASSERT_TRUE(doc.Save(Path("h.Ovnt")));
-    CPNPetriNet& net = *doc.GetTest()->GetCurrent()->GetNet();
+    CPNPetriNet& net = *doc.CurrentQuestion()->GetNet();
     for (int i = 0; i < 101; ++i) {
         net.AddPlace(net.NextFreeID(), 10 + i, 10);
-        doc.CommitStep(u"Pridanie miesta");
+        doc.Edit(u"Pridanie miesta", [] {});
     }
     int undone = 0;
     while (doc.CanUndo()) {
@@ -239,7 +239,7 @@ TEST_F(DocumentTest, UndoStackKeepsAHundredStepsAndForgetsTheSavedStateBeyondThe
     EXPECT_EQ(undone, 100);
     // The saved state was the one step too many: it cannot come back, so the test stays modified.
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(doc.GetTest()->GetCurrent()->GetNet()->Objects().size(), 3u);
+    EXPECT_EQ(doc.CurrentQuestion()->GetNet()->Objects().size(), 3u);
 }
 
 TEST_F(DocumentTest, NewMakesOneFreeDrawingQuestionAndNewTestAnEmptyTest)
@@ -419,7 +419,7 @@ TEST_F(TokenGameTest, FilesStepsAndGradingTakeTheMarkingTheGameBeganWith)
     CPNPetriNet& net = *doc.NetOnPage();
     net.AddPlace(net.NextFreeID(), 400, 100);
     doc.RebuildSimulation();
-    doc.CommitStep(u"Pridanie miesta");
+    doc.Edit(u"Pridanie miesta", [] {});
     doc.Undo();
     EXPECT_EQ(Marking(), std::make_pair(1, 0));
     EXPECT_EQ(doc.NetOnPage()->Objects().size(), 3u);
@@ -433,10 +433,10 @@ TEST_F(TokenGameTest, ATokenCountTypedDuringTheGameStays)
 {
     doc.FireTransition(2);
     CPNObject* place = Find(*doc.NetOnPage(), 3);
-    doc.ShowProperties(*place);
+    doc.ShowProperties(place->GetID());
     place->SetTokens(5);
     doc.RefreshSimulation();
-    doc.CommitStep(u"Zmena vlastností");
+    doc.Edit(u"Zmena vlastností", [] {});
     EXPECT_TRUE(doc.CanUndo());
     doc.SetSimulationOn(false);
     EXPECT_EQ(Marking(), std::make_pair(1, 5));

@@ -44,9 +44,9 @@ TEST(PageRenderer, PlaceIsARingInItsStateColourAroundTheInnerFill)
          {std::pair{PN_STATE_NONE, PageColors::Black}, std::pair{1, PageColors::Red},
           std::pair{2, PageColors::Green}, std::pair{0, PageColors::Black}}) {
         CPNPetriNet net;
-        Add(net, PN_PLACE, 1, 100, 100)->SetState(state);
+        Add(net, PN_PLACE, 1, 100, 100);
         RecordingCanvas canvas;
-        DrawPlacesAndTransitions(canvas, net, {});
+        DrawPlacesAndTransitions(canvas, net, {}, ObjectStates{{1, state}});
         const auto disks = canvas.CallsOf(Kind::FillDisk);
         ASSERT_EQ(disks.size(), 2u);
         EXPECT_EQ(disks[0].color, ring) << "state " << state;
@@ -91,9 +91,10 @@ TEST(PageRenderer, TransitionRimAndSimulationSquare)
                 {TransitionLight::Unlisted, PageColors::Black}};
     for (const auto& row : rows) {
         CPNPetriNet net;
-        Add(net, PN_TRANSITION, 1, 50, 60)->SetState(PN_STATE_SELECTED);
+        Add(net, PN_TRANSITION, 1, 50, 60);
         RecordingCanvas canvas;
-        DrawPlacesAndTransitions(canvas, net, [&](const CPNObject&) { return row.light; });
+        DrawPlacesAndTransitions(
+            canvas, net, [&](const CPNObject&) { return row.light; }, ObjectStates{{1, PN_STATE_SELECTED}});
         const auto rects = canvas.CallsOf(Kind::FillRect);
         ASSERT_EQ(rects.size(), 4u);
         EXPECT_EQ(rects[0].color, PageColors::Red);
@@ -152,9 +153,8 @@ TEST(PageRenderer, ChainThroughABendPointHasOneHeadAndItsWeight)
 
     bend->FirstArc();
     bend->SetArcWeight(7);
-    bend->SetState(PN_STATE_SELECTED);
     RecordingCanvas selected;
-    DrawArcs(selected, net);
+    DrawArcs(selected, net, ObjectStates{{bend->GetID(), PN_STATE_SELECTED}});
     for (const DrawCall& line : selected.CallsOf(Kind::Line))
         EXPECT_EQ(line.color, PageColors::Red);
     EXPECT_EQ(selected.Texts(), std::vector<std::u16string>{u"7"});

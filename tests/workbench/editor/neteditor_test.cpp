@@ -1,5 +1,7 @@
 #include "workbench/editor/neteditor.h"
 
+#include "workbench/document/commandids.h"
+
 #include "netfixture.h"
 #include "strokes.h"
 
@@ -84,7 +86,7 @@ class NetEditorTest : public testing::Test
 protected:
     NetEditorTest() { doc.SetTest(OneDrawingTest()); }
 
-    CPNPetriNet& Net() { return *test().GetCurrent()->GetNet(); }
+    CPNPetriNet& Net() { return *doc.CurrentQuestion()->GetNet(); }
 
     // Press at the first point, move through the others and release at the last.
     void Draw(const Stroke& points)
@@ -132,13 +134,15 @@ protected:
 
     void UseQuestion(std::unique_ptr<CPNQuestion> question)
     {
-        editor.ForgetObjects();
         const int id = question->GetID();
-        test().AddQuestion(std::shared_ptr<CPNQuestion>(std::move(question)));
-        test().SelectByID(id);
+        doc.Edit(u"Pridanie otázky",
+                 [&] { test().AddQuestion(std::shared_ptr<CPNQuestion>(std::move(question))); });
+        ASSERT_TRUE(doc.SelectQuestionById(id));
     }
 
     CPNTest& test() { return *doc.GetTest(); }
+    // The state the document's selection gives the object.
+    int State(const CPNObject& object) const { return StateOf(doc.Selection(), object.GetID()); }
 
     ScriptedPrompt prompt;
     WorkbenchDocument doc{prompt};
@@ -279,7 +283,7 @@ TEST_F(NetEditorTest, ClickSelectsAndShowsProperties)
 {
     DrawPlaceAndTransition();
     Click(100, 100);
-    EXPECT_EQ(place->GetState(), PN_STATE_SELECTED);
+    EXPECT_EQ(State(*place), PN_STATE_SELECTED);
     EXPECT_EQ(editor.GetSelectedObject(), place);
     ASSERT_FALSE(windows.shown.empty());
     EXPECT_EQ(windows.shown.back(), place);
@@ -287,17 +291,17 @@ TEST_F(NetEditorTest, ClickSelectsAndShowsProperties)
 
     // Selecting another object deselects the first.
     Click(305, 100);
-    EXPECT_EQ(transition->GetState(), PN_STATE_SELECTED);
-    EXPECT_EQ(place->GetState(), PN_STATE_CLEARED);
+    EXPECT_EQ(State(*transition), PN_STATE_SELECTED);
+    EXPECT_EQ(State(*place), PN_STATE_CLEARED);
 
     // A click on the empty page clears the selection and goes to the question page.
     const int clearedBefore = windows.cleared;
     Click(600, 600);
-    EXPECT_EQ(transition->GetState(), PN_STATE_CLEARED);
+    EXPECT_EQ(State(*transition), PN_STATE_CLEARED);
     EXPECT_EQ(windows.cleared, clearedBefore + 1);
     EXPECT_EQ(editor.GetSelectedObject(), nullptr);
     ASSERT_EQ(page.clicks.size(), 1u);
-    EXPECT_EQ(page.clicks.back(), (QuestionPoint{test().GetCurrent(), 600, 600}));
+    EXPECT_EQ(page.clicks.back(), (QuestionPoint{doc.CurrentQuestion(), 600, 600}));
     EXPECT_FALSE(editor.IsGesturePending());
 }
 
@@ -309,11 +313,39 @@ TEST_F(NetEditorTest, ClickOnABendPointSelectsTheArcAndTakesAWeight)
     Click(middle->GetX(), middle->GetY());
     for (const auto& object : Net().Objects()) {
         if (object->GetType() == PN_NODE) {
-            EXPECT_EQ(object->GetState(), PN_STATE_SELECTED);
+            EXPECT_EQ(State(*object), PN_STATE_SELECTED);
         }
     }
     editor.SetSelectedArcWeight(4);
     EXPECT_EQ(ChainWeights(place), std::vector<int>(7, 4));
+}
+
+// Each action of the editor is one edit of the document: a drag over many moves is one step, and
+// a click that only selects is none.
+TEST_F(NetEditorTest, ADragIsOneStepAndASelectingClickNone)
+{
+    DrawPlaceAndTransition();
+    CommandRegistry commands;
+    doc.RegisterCommands(commands);
+    const auto undoText = [&commands] { return commands.StateOf(CommandId::EditUndo).text; };
+    ASSERT_EQ(undoText(), u"&Späť: Pridanie prechodu");
+    Click(100, 100);
+    ASSERT_EQ(State(*place), PN_STATE_SELECTED);
+    EXPECT_EQ(undoText(), u"&Späť: Pridanie prechodu");
+    editor.ButtonDown(100, 100);
+    for (int i = 1; i <= 20; ++i)
+        editor.MouseMove(100 + 5 * i, 100 + 10 * i);
+    EXPECT_EQ(undoText(), u"&Späť: Pridanie prechodu") << "no step before the release";
+    editor.ButtonUp(200, 300);
+    EXPECT_EQ(place->GetY(), 300);
+    EXPECT_EQ(undoText(), u"&Späť: Presun");
+    const int placeId = place->GetID();
+    // One undo takes the whole drag back and reaches the step before it.
+    doc.Undo();
+    ASSERT_NE(ObjectById(Net(), placeId), nullptr);
+    EXPECT_EQ(ObjectById(Net(), placeId)->GetX(), 100);
+    EXPECT_EQ(undoText(), u"&Späť: Pridanie prechodu");
+    EXPECT_EQ(State(*ObjectById(Net(), placeId)), PN_STATE_SELECTED) << "the selection stays on it by id";
 }
 
 TEST_F(NetEditorTest, OnlyASelectedObjectIsDragged)
@@ -327,7 +359,7 @@ TEST_F(NetEditorTest, OnlyASelectedObjectIsDragged)
     // Selected: it follows the mouse, keeping the offset of the press point.
     Click(100, 100);
     editor.ButtonDown(105, 95);
-    EXPECT_EQ(place->GetState(), PN_STATE_ACTIVE);
+    EXPECT_EQ(State(*place), PN_STATE_ACTIVE);
     EXPECT_TRUE(editor.IsDragging());
     editor.MouseMove(150, 150);
     editor.MouseMove(205, 295);
@@ -335,7 +367,7 @@ TEST_F(NetEditorTest, OnlyASelectedObjectIsDragged)
     EXPECT_EQ(place->GetY(), 300);
     editor.ButtonUp(205, 295);
     EXPECT_FALSE(editor.IsDragging());
-    EXPECT_EQ(place->GetState(), PN_STATE_SELECTED);
+    EXPECT_EQ(State(*place), PN_STATE_SELECTED);
     EXPECT_EQ(Net().Objects().size(), 2u);
 }
 
@@ -343,18 +375,18 @@ TEST_F(NetEditorTest, ADoubleClickDragsAnyObject)
 {
     DrawPlaceAndTransition();
     editor.DoubleClick(302, 90);
-    EXPECT_EQ(transition->GetState(), PN_STATE_ACTIVE);
+    EXPECT_EQ(State(*transition), PN_STATE_ACTIVE);
     EXPECT_EQ(windows.shown.back(), transition);
     editor.MouseMove(402, 190);
     editor.ButtonUp(402, 190);
     EXPECT_EQ(transition->GetX(), 400);
     EXPECT_EQ(transition->GetY(), 180);
-    EXPECT_EQ(transition->GetState(), PN_STATE_SELECTED);
+    EXPECT_EQ(State(*transition), PN_STATE_SELECTED);
 
     // On the empty page it goes to the question page.
     editor.DoubleClick(700, 40);
     ASSERT_EQ(page.doubleClicks.size(), 1u);
-    EXPECT_EQ(page.doubleClicks.back(), (QuestionPoint{test().GetCurrent(), 700, 40}));
+    EXPECT_EQ(page.doubleClicks.back(), (QuestionPoint{doc.CurrentQuestion(), 700, 40}));
 }
 
 TEST_F(NetEditorTest, TheCheckRefusesArcsBetweenObjectsOfOneKind)
@@ -480,7 +512,7 @@ TEST_F(NetEditorTest, ACrossDeletesAfterYes)
     EXPECT_EQ(prompt.asked, (std::vector<std::u16string>{kConfirmDeleteMessage}));
     ASSERT_EQ(Net().Objects().size(), 1u);
     EXPECT_EQ(Net().Objects().front()->GetX(), 600);
-    EXPECT_NE(Net().Objects().front()->GetState(), PN_STATE_SELECTED);
+    EXPECT_NE(State(*Net().Objects().front()), PN_STATE_SELECTED);
 }
 
 TEST_F(NetEditorTest, ACrossAnsweredNoKeepsEverythingAndClearsStates)
@@ -492,7 +524,7 @@ TEST_F(NetEditorTest, ACrossAnsweredNoKeepsEverythingAndClearsStates)
     EXPECT_EQ(prompt.asked.size(), 1u);
     EXPECT_EQ(Net().Objects().size(), 2u);
     for (const auto& object : Net().Objects())
-        EXPECT_EQ(object->GetState(), PN_STATE_CLEARED);
+        EXPECT_EQ(State(*object), PN_STATE_CLEARED);
 }
 
 TEST_F(NetEditorTest, DeletedObjectsAreForgotten)
@@ -531,7 +563,7 @@ TEST_F(NetEditorTest, APictureIsLockedOutsideEditMode)
 
     // Selecting and dragging still work.
     Click(100, 100);
-    EXPECT_EQ(pictured->GetState(), PN_STATE_SELECTED);
+    EXPECT_EQ(State(*pictured), PN_STATE_SELECTED);
     Drag(100, 100, 140, 160);
     EXPECT_EQ(pictured->GetX(), 140);
 
@@ -547,14 +579,14 @@ TEST_F(NetEditorTest, TheStudentsCanvasIsLockedInEditModeWithTheSolutionHidden)
     doc.SetEditMode(true);
     doc.SetShowSolution(false);
     Gesture(CircleStroke(300, 300, 30, 40));
-    EXPECT_TRUE(test().GetCurrent()->GetNet()->IsEmpty());
+    EXPECT_TRUE(doc.CurrentQuestion()->GetNet()->IsEmpty());
     EXPECT_EQ(editor.TakeNotice(), kStudentCanvasNotice) << "the teacher is told where the solution goes";
     EXPECT_EQ(editor.TakeNotice(), u"");
 
     doc.SetShowSolution(true);
     Gesture(CircleStroke(300, 300, 30, 40));
-    EXPECT_TRUE(test().GetCurrent()->GetNet()->IsEmpty());
-    EXPECT_EQ(test().GetCurrent()->GetSolutionNet()->Objects().size(), 1u);
+    EXPECT_TRUE(doc.CurrentQuestion()->GetNet()->IsEmpty());
+    EXPECT_EQ(doc.CurrentQuestion()->GetSolutionNet()->Objects().size(), 1u);
     EXPECT_EQ(editor.TakeNotice(), u"");
 }
 
@@ -567,7 +599,7 @@ TEST_F(NetEditorTest, UnderTheSolutionToggleAQuestionWithoutASolutionEditsItsOwn
         UseQuestion(CPNQuestion::MakeDefault(kind, 1 + static_cast<int>(test().Questions().size())));
         doc.SetEditMode(true);
         doc.SetShowSolution(true);
-        ASSERT_EQ(editor.CurrentNet(), test().GetCurrent()->GetNet());
+        ASSERT_EQ(editor.CurrentNet(), doc.CurrentQuestion()->GetNet());
         Gesture(CircleStroke(300, 300, 30, 40));
         EXPECT_EQ(Net().Objects().size(), 1u);
         EXPECT_EQ(editor.TakeNotice(), u"");
@@ -611,9 +643,9 @@ TEST_F(NetEditorTest, AGradedTestPassesEveryReleaseToTheQuestionPage)
     Draw(CircleStroke(300, 300, 30, 40));
     EXPECT_FALSE(editor.IsGesturePending());
     EXPECT_EQ(Net().Objects().size(), 2u);
-    EXPECT_NE(place->GetState(), PN_STATE_SELECTED);
+    EXPECT_NE(State(*place), PN_STATE_SELECTED);
     ASSERT_EQ(page.clicks.size(), 2u);
-    EXPECT_EQ(page.clicks.front(), (QuestionPoint{test().GetCurrent(), 100, 100}));
+    EXPECT_EQ(page.clicks.front(), (QuestionPoint{doc.CurrentQuestion(), 100, 100}));
 }
 
 TEST_F(NetEditorTest, NothingHappensWhileTheResultsPageIsShown)
@@ -643,7 +675,7 @@ TEST_F(NetEditorTest, AReleaseIsIgnoredWhileADialogIsOpen)
     page.duringDialog = nullptr;
     Click(600, 600);
     EXPECT_EQ(page.clicks.size(), 2u);
-    EXPECT_NE(place->GetState(), PN_STATE_SELECTED);
+    EXPECT_NE(State(*place), PN_STATE_SELECTED);
 }
 
 TEST_F(NetEditorTest, InSimulationAClickOnTheTopSquareFires)
@@ -679,7 +711,7 @@ TEST_F(NetEditorTest, PairsQuestionsConnectItemsByDragging)
     page.acceptPairRelease = true;
     Draw(LineStroke(290, 135, 350, 175, 20));
     ASSERT_EQ(page.pairPresses.size(), 1u);
-    EXPECT_EQ(page.pairPresses.front(), (QuestionPoint{test().GetCurrent(), 290, 135}));
+    EXPECT_EQ(page.pairPresses.front(), (QuestionPoint{doc.CurrentQuestion(), 290, 135}));
     EXPECT_FALSE(editor.IsGesturePending());
     EXPECT_TRUE(editor.IsIdle());
 }

@@ -26,8 +26,7 @@ protected:
 TEST_F(NetImportTest, AnImportJoinsAnEditableNetAsOneStep)
 {
     ws.document.NewFreeDrawing();
-    ws.document.NetOnPage()->AddPlace(1, 500, 500);
-    ws.document.CommitStep(u"Pridanie miesta");
+    ws.document.Edit(u"Pridanie miesta", [this] { ws.document.NetOnPage()->AddPlace(1, 500, 500); });
     ASSERT_TRUE(CanImportIntoPage(ws));
     PnmlImport imported = ImportPnml(kTwoNodes, ImportArea(ws));
     ASSERT_NE(imported.net, nullptr) << std::string(imported.error.begin(), imported.error.end());

@@ -66,7 +66,7 @@ TEST(PageSessionTest, TeacherAuthorsStudentAnswersSubmitsAndSeesTheResults)
     // The teacher: a choose question worth 10 with options 0 and 1 correct, and one left to him.
     doc.SetEditMode(true);
     EXPECT_TRUE(commands.Execute(CommandId::AddChoose));
-    CPNQuestion* choose = doc.GetTest()->GetCurrent();
+    CPNQuestion* choose = doc.CurrentQuestion();
     fixture.texts.typed = {u"Výber", u"10"};
     session.QuestionDoubleClick(*choose, 100, 40);
     session.QuestionDoubleClick(*choose, 500, 40);
@@ -74,7 +74,7 @@ TEST(PageSessionTest, TeacherAuthorsStudentAnswersSubmitsAndSeesTheResults)
     session.QuestionClick(*choose, 35, first);
     session.QuestionClick(*choose, 35, first + 20);
     EXPECT_TRUE(commands.Execute(CommandId::AddDrawNetUngraded));
-    doc.GetTest()->GetCurrent()->SetMaxPoints(5);
+    doc.CurrentQuestion()->SetMaxPoints(5);
     EXPECT_EQ(doc.Rows().Captions(),
               (std::vector<std::u16string>{u"0: Výber", u"1: Nakresli PN (bez opravy)"}));
 
@@ -85,7 +85,7 @@ TEST(PageSessionTest, TeacherAuthorsStudentAnswersSubmitsAndSeesTheResults)
     doc.SetTest(std::move(loaded.test));
     doc.SelectQuestion(0);
     ASSERT_EQ(doc.CurrentQuestion()->GetListIndex(), 0);
-    CPNQuestion* answered = doc.GetTest()->GetCurrent();
+    CPNQuestion* answered = doc.CurrentQuestion();
     ASSERT_EQ(answered->GetTitle(), u"Výber");
     const int row0 = LayoutQuestion(*answered, session.Mode()).rows[0].baseline;
     session.QuestionClick(*answered, 35, row0);
@@ -159,8 +159,9 @@ TEST(PageSessionTest, TheTokenGameFiresOnTheNetOnThePage)
     };
     find(1)->AddArc(find(2));
     find(1)->SetTokens(1);
+    const int id = question->GetID();
     doc.GetTest()->AddQuestion(std::move(question));
-    doc.GetTest()->First();
+    doc.SelectQuestionById(id);
 
     doc.ToggleConnectionCheck();
     commands.Execute(CommandId::Simulation);
@@ -182,7 +183,7 @@ TEST(PageSessionTest, TheTokenGameFiresOnTheNetOnThePage)
     doc.FireTransition(2);
 
     // A token typed into the properties pane enables it again, and stays after the game.
-    doc.ShowProperties(*find(1));
+    doc.ShowProperties(find(1)->GetID());
     find(1)->SetTokens(2);
     doc.RefreshSimulation();
     EXPECT_EQ(scene.simulation(*find(2)), TransitionLight::Enabled);
@@ -274,7 +275,7 @@ TEST(PageSessionTest, NoStaleStateAcrossQuestionsSubmissionsAndDeletions)
 
     // The properties pane lets go of an object once another question is on the page.
     doc.NetOnPage()->AddPlace(1, 100, 100);
-    doc.ShowProperties(*doc.NetOnPage()->Objects().front());
+    doc.ShowProperties(doc.NetOnPage()->Objects().front()->GetID());
     ChangeCounter changes;
     doc.AddListener(changes);
     commands.Execute(CommandId::AddChoose);

@@ -86,8 +86,7 @@ TEST_F(WorkspaceTest, EveryEditIsOneStepThatUndoAndRedoTakeBackAndBringAgain)
          }},
         {"tokens", u"Zmena vlastností",
          [](WorkspaceTest& t) {
-             t.Find(PN_PLACE)->SetTokens(3);
-             t.ws.document.CommitStep(u"Zmena vlastností");
+             t.ws.document.Edit(u"Zmena vlastností", [&t] { t.Find(PN_PLACE)->SetTokens(3); });
          }},
         {"question text", u"Úprava otázky",
          [](WorkspaceTest& t) {
@@ -135,8 +134,7 @@ TEST_F(WorkspaceTest, ADragIsOneStepAndAFiringIsNone)
 
     // The token game moves tokens without a step.
     Draw(LineStroke(100, 100, 305, 100, 20));
-    Find(PN_PLACE)->SetTokens(1);
-    ws.document.CommitStep(u"Zmena vlastností");
+    ws.document.Edit(u"Zmena vlastností", [this] { Find(PN_PLACE)->SetTokens(1); });
     ws.document.SetSimulationOn(true);
     Click(305, 85);
     EXPECT_EQ(Find(PN_PLACE)->GetTokens(), 0);
@@ -245,8 +243,7 @@ TEST_F(WorkspaceTest, AfterASolutionWasShownTheTeachersStrokesDrawOnTheNextPage)
 TEST_F(WorkspaceTest, MaximumPointsThatAreNoWholeNumberInRangeAreRefusedWithTheRange)
 {
     CPNQuestion& question = *ws.document.CurrentQuestion();
-    question.SetMaxPoints(4);
-    ws.document.CommitStep(u"Body");
+    ws.document.Edit(u"Body", [&question] { question.SetMaxPoints(4); });
     for (const std::u16string typed : {u"abc", u"-1", u"40000", u"2,5"}) {
         texts.typed = {typed};
         ws.editor.DoubleClick(550, 40);

@@ -64,8 +64,7 @@ TEST_F(PictureTest, CropsToWhatIsDrawnPlusAMargin)
 
 TEST_F(PictureTest, DrawsEveryObjectWithoutSelectionOrStroke)
 {
-    m_net.FindByID(1);
-    m_net.GetCurrent()->SetState(PN_STATE_SELECTED);
+    m_scene.states = {{1, PN_STATE_SELECTED}};
     const std::vector<PagePoint> stroke = {{10, 10}, {2000, 2000}};
     m_scene.stroke = StrokeView{stroke, 1, false};
 
@@ -84,9 +83,8 @@ TEST_F(PictureTest, DrawsEveryObjectWithoutSelectionOrStroke)
         EXPECT_NE(call.color, PageColors::Red);
         EXPECT_NE(call.color, PageColors::Blue);
     }
-    // The picture's copy leaves the net on the page as it was.
-    m_net.FindByID(1);
-    EXPECT_EQ(m_net.GetCurrent()->GetState(), PN_STATE_SELECTED);
+    // The picture leaves the page's selection as it was.
+    EXPECT_EQ(StateOf(m_scene.states, 1), PN_STATE_SELECTED);
 }
 
 TEST_F(PictureTest, WritesPngAtTheChosenScale)

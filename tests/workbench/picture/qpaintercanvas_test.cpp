@@ -41,13 +41,11 @@ TEST_F(QPainterCanvasTest, PlaceRingAndInnerFillLandOnThePixels)
         image.fill(Qt::white);
         CPNPetriNet net;
         net.AddPlace(1, 100, 100);
-        net.First();
-        net.GetCurrent()->SetState(state);
         {
             QPainter painter(&image);
             QPainterCanvas canvas(painter);
             EXPECT_TRUE(painter.testRenderHint(QPainter::Antialiasing));
-            DrawPlacesAndTransitions(canvas, net, {});
+            DrawPlacesAndTransitions(canvas, net, {}, ObjectStates{{1, state}});
         }
         // The ring spans radii 17.5 to 20; inside it the light blue fill.
         EXPECT_TRUE(Near(At(118, 100), ring.red(), ring.green(), ring.blue())) << state;

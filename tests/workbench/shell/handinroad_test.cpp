@@ -110,8 +110,7 @@ protected:
             return nullptr;
         CPNTest* test = frame->Document().GetTest();
         if (test) {
-            AnswerRightly(*test);
-            frame->Document().CommitStep(u"Odpoveď");
+            frame->Document().Edit(u"Odpoveď", [test] { AnswerRightly(*test); });
         }
         return test;
     }
@@ -273,7 +272,7 @@ TEST_P(HandInRoadByKindTest, FetchAnswerSubmitHandInAndReview)
             question->SetPoints(3);
         }
     }
-    frame->Document().CommitStep(u"Body");
+    frame->Document().Edit(u"Body", [] {});
     prompt.told.clear();
     ASSERT_TRUE(commands.Execute(CommandId::StoreStudentTest));
     EXPECT_EQ(prompt.told, std::vector<std::u16string>{u"Hodnotenie testu bolo uložené."});

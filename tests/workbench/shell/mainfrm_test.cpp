@@ -580,7 +580,7 @@ TEST_F(MainFrameTest, PanesFollowTheDocument)
     net->FindByID(4);
     CPNObject* place = net->GetCurrent();
     place->SetTokens(2);
-    frame->Document().ShowProperties(*place);
+    frame->Document().ShowProperties(place->GetID());
     EXPECT_EQ(frame->Properties()->Value(QStringLiteral("ID")), QStringLiteral("4"));
     EXPECT_EQ(frame->Properties()->Value(QStringLiteral("Kapacita")), QStringLiteral("32767"));
     EXPECT_EQ(frame->Properties()->Value(QStringLiteral("Token")), QStringLiteral("2"));

@@ -78,7 +78,7 @@ TEST_F(PageWindowTest, AuthorAnswerSubmitAndSeeTheResults)
     EXPECT_EQ(frame->QuestionList()->RowText(0), QStringLiteral("0: Vyber správne odpovede"));
     Trigger(32792);
     EXPECT_TRUE(frame->Action(32792)->isChecked());
-    CPNQuestion* question = frame->Document().GetTest()->GetCurrent();
+    CPNQuestion* question = frame->Document().CurrentQuestion();
     question->SetMaxPoints(4);
     const QuestionLayout layout = LayoutQuestion(*question, {true, false, true});
     Click({35, layout.rows[2].baseline});
@@ -114,7 +114,7 @@ TEST_F(PageWindowTest, SimulationNeedsTheConnectionCheck)
 TEST_F(PageWindowTest, FiringUpdatesThePropertiesShown)
 {
     ASSERT_TRUE(frame->OnFileNew());
-    CPNPetriNet& net = *frame->Document().GetTest()->GetCurrent()->GetNet();
+    CPNPetriNet& net = *frame->Document().CurrentQuestion()->GetNet();
     net.AddPlace(1, 100, 100);
     net.AddTransition(2, 200, 80);
     net.FindByID(1);
@@ -148,7 +148,7 @@ TEST_F(PageWindowTest, AClickBelowTheLastRowKeepsTheQuestionAndLeavesTheResults)
     Trigger(32777);
     Trigger(32793);
     EXPECT_TRUE(Shows(u"VÝSLEDKY TESTU"));
-    const int current = frame->Document().GetTest()->GetCurrent()->GetID();
+    const int current = frame->Document().CurrentQuestion()->GetID();
     QWidget* list = frame->QuestionList()->findChild<QListWidget*>()->viewport();
     const QPointF below(5, list->height() - 3);
     QMouseEvent press(QEvent::MouseButtonPress, below, list->mapToGlobal(below), Qt::LeftButton,
@@ -157,6 +157,6 @@ TEST_F(PageWindowTest, AClickBelowTheLastRowKeepsTheQuestionAndLeavesTheResults)
                         Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(list, &press);
     QApplication::sendEvent(list, &release);
-    EXPECT_EQ(frame->Document().GetTest()->GetCurrent()->GetID(), current);
+    EXPECT_EQ(frame->Document().CurrentQuestion()->GetID(), current);
     EXPECT_FALSE(Shows(u"VÝSLEDKY TESTU"));
 }

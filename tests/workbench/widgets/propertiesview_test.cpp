@@ -1,6 +1,7 @@
 #include "workbench/widgets/propertiesview.h"
 
 #include "model/petrinet.h"
+#include "workbench/pages/propertyrows.h"
 
 #include <QApplication>
 #include <QSpinBox>
@@ -22,11 +23,18 @@ protected:
         net.AddPlace(1, 100, 100);
         place = net.Objects().front().get();
         place->SetTokens(60);
-        view.SetRefresh([this] { ++refreshes; });
-        view.SetObjectCheck([this](const CPNObject* o) {
-            return std::any_of(net.Objects().begin(), net.Objects().end(),
-                               [o](const auto& p) { return p.get() == o; });
-        });
+        // The document's part: the object by its id while the net holds it.
+        view.SetWriter(
+            [this](int id, const std::u16string& row, const std::u16string& value) -> const CPNObject* {
+                for (const auto& object : net.Objects()) {
+                    if (object->GetID() == id) {
+                        WritePropertyRow(*object, row, value, [this](int w) { weight = w; });
+                        ++refreshes;
+                        return object.get();
+                    }
+                }
+                return nullptr;
+            });
         view.resize(300, 400);
         view.show();
     }
@@ -50,6 +58,7 @@ protected:
     CPNObject* place = nullptr;
     CPropertiesView view;
     int refreshes = 0;
+    int weight = 0;
 };
 
 } // namespace
@@ -102,17 +111,16 @@ TEST_F(PropertiesViewTest, ADeletedObjectIsNotWritten)
     QTreeWidgetItem* x = view.Row(QStringLiteral("x"));
     net.DeleteObject(place);
     x->setText(1, QStringLiteral("5"));
-    EXPECT_EQ(view.ShownObject(), nullptr);
+    EXPECT_EQ(view.ShownObjectId(), -1);
     EXPECT_EQ(refreshes, 0);
 }
 
 TEST_F(PropertiesViewTest, BendPointWeightGoesToTheArc)
 {
-    CPNNode node(7, 3, 4, false);
-    int weight = 0;
-    view.SetArcWeightSetter([&](int w) { weight = w; });
-    view.SetObjectCheck({});
-    view.ShowProperties(node);
+    net.AddBendPoint(7, 3, 4, false);
+    for (const auto& object : net.Objects())
+        if (object->GetID() == 7)
+            view.ShowProperties(*object);
     Type(QStringLiteral("Váha"), 4);
     EXPECT_EQ(weight, 4);
 }
@@ -129,6 +137,10 @@ TEST(PropertiesViewFocusTest, AnEditIsWrittenWhenTheFocusMovesToThePage)
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    view->SetWriter([&place](int, const std::u16string& row, const std::u16string& value) {
+        WritePropertyRow(place, row, value, {});
+        return &place;
+    });
     view->ShowProperties(place);
     QTreeWidgetItem* item = view->Row(QStringLiteral("y"));
     view->Grid()->setCurrentItem(item, 1);
