@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
 namespace {
 
 struct NetMatrices
@@ -166,13 +168,18 @@ BENCHMARK(BM_FastCounters4x11)->Unit(benchmark::kMillisecond);
 void BM_PlainCounters4x11(benchmark::State& state)
 {
     const NetMatrices net = Counters(4, 11);
-    literal::Matrix c(4, std::vector<int>(4));
-    for (int i = 0; i < 4; ++i)
-        for (int k = 0; k < 4; ++k)
-            c[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)] = net.incidence.Get(i, k);
+    literal::Matrix pre(4, std::vector<int>(4));
+    literal::Matrix post(4, std::vector<int>(4));
+    for (int i = 0; i < 4; ++i) {
+        for (int k = 0; k < 4; ++k) {
+            const int change = net.incidence.Get(i, k);
+            (change < 0 ? pre : post)[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)] =
+                std::abs(change);
+        }
+    }
     std::size_t states = 0;
     for (auto _ : state) {
-        const literal::Exploration x = literal::Explore(c, net.marking, net.capacity, 1'000'000);
+        const literal::Exploration x = literal::Explore(pre, post, net.marking, net.capacity, 1'000'000);
         states = x.states.size();
         benchmark::DoNotOptimize(x.properties);
     }

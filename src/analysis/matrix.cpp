@@ -298,17 +298,12 @@ NetCounts CountPlacesAndTransitions(const CPNPetriNet& net)
 // Of several chains from one place to one transition the oldest link wins (the place's links are
 // walked newest first and each assigns); the weights of the chains from a transition to a place
 // add up. Chains are followed through bend points.
-SparseIncidence BuildSparseIncidence(const CPNPetriNet& net)
+SparseArcs BuildSparseArcs(const CPNPetriNet& net)
 {
     const NetIndex index = IndexNet(net);
-    struct Weights
-    {
-        std::int32_t pre = 0;
-        std::int32_t post = 0;
-    };
     // Keyed by transition column above place row, so that sorting the keys orders each column's
     // entries by place.
-    std::unordered_map<std::uint64_t, Weights> weights;
+    std::unordered_map<std::uint64_t, SparseArcs::Entry> weights;
     const auto key = [](std::size_t place, std::size_t transition) {
         return static_cast<std::uint64_t>(transition) << 32 | static_cast<std::uint64_t>(place);
     };
@@ -324,7 +319,7 @@ SparseIncidence BuildSparseIncidence(const CPNPetriNet& net)
             const auto found = index.rowOf.find(FollowChain(arc.target, PN_PLACE));
             if (found == index.rowOf.end())
                 continue;
-            Weights& w = weights[key(static_cast<std::size_t>(found->second), k)];
+            SparseArcs::Entry& w = weights[key(static_cast<std::size_t>(found->second), k)];
             w.post = Wrapped(std::int64_t{w.post} + arc.weight);
         }
     }
@@ -334,16 +329,74 @@ SparseIncidence BuildSparseIncidence(const CPNPetriNet& net)
         keys.push_back(entry.first);
     std::sort(keys.begin(), keys.end());
 
-    SparseIncidence incidence;
-    incidence.places = static_cast<int>(index.places.size());
-    incidence.columns.resize(index.transitions.size());
+    SparseArcs arcs;
+    arcs.places = static_cast<int>(index.places.size());
+    arcs.columns.resize(index.transitions.size());
     for (std::uint64_t k : keys) {
-        const Weights& w = weights[k];
-        const std::int32_t delta = Wrapped(std::int64_t{w.post} - w.pre);
-        if (delta != 0)
-            incidence.columns[k >> 32].push_back({static_cast<int>(k & 0xFFFFFFFFu), delta});
+        SparseArcs::Entry entry = weights[k];
+        entry.place = static_cast<int>(k & 0xFFFFFFFFu);
+        if (entry.pre != 0 || entry.post != 0)
+            arcs.columns[k >> 32].push_back(entry);
+    }
+    return arcs;
+}
+
+SparseIncidence BuildSparseIncidence(const CPNPetriNet& net)
+{
+    const SparseArcs arcs = BuildSparseArcs(net);
+    SparseIncidence incidence;
+    incidence.places = arcs.places;
+    incidence.columns.resize(arcs.columns.size());
+    for (std::size_t k = 0; k < arcs.columns.size(); ++k) {
+        for (const SparseArcs::Entry& entry : arcs.columns[k]) {
+            const std::int32_t delta = Wrapped(std::int64_t{entry.post} - entry.pre);
+            if (delta != 0)
+                incidence.columns[k].push_back({entry.place, delta});
+        }
     }
     return incidence;
+}
+
+SparseArcs ToSparseArcs(const CMatrix& pre, const CMatrix& post)
+{
+    SparseArcs arcs;
+    arcs.places = pre.GetRows();
+    arcs.columns.resize(static_cast<std::size_t>(pre.GetCols()));
+    for (int k = 0; k < pre.GetCols(); ++k) {
+        for (int i = 0; i < pre.GetRows(); ++i) {
+            const std::int32_t in = pre.Get(i, k);
+            const std::int32_t out = i < post.GetRows() && k < post.GetCols() ? post.Get(i, k) : 0;
+            if (in != 0 || out != 0)
+                arcs.columns[static_cast<std::size_t>(k)].push_back({i, in, out});
+        }
+    }
+    return arcs;
+}
+
+SparseArcs ArcsOfIncidence(const CMatrix& incidence)
+{
+    CMatrix pre(incidence.GetRows(), incidence.GetCols());
+    CMatrix post(incidence.GetRows(), incidence.GetCols());
+    for (int i = 0; i < incidence.GetRows(); ++i) {
+        for (int k = 0; k < incidence.GetCols(); ++k) {
+            const int change = incidence.Get(i, k);
+            (change < 0 ? pre : post).Set(i, k, change < 0 ? Wrapped(-std::int64_t{change}) : change);
+        }
+    }
+    return ToSparseArcs(pre, post);
+}
+
+void BuildPreAndPostMatrices(const CPNPetriNet& net, CMatrix& pre, CMatrix& post)
+{
+    const SparseArcs arcs = BuildSparseArcs(net);
+    pre = CMatrix(arcs.places, arcs.Transitions());
+    post = CMatrix(arcs.places, arcs.Transitions());
+    for (std::size_t k = 0; k < arcs.columns.size(); ++k) {
+        for (const SparseArcs::Entry& entry : arcs.columns[k]) {
+            pre.Set(entry.place, static_cast<int>(k), entry.pre);
+            post.Set(entry.place, static_cast<int>(k), entry.post);
+        }
+    }
 }
 
 SparseIncidence ToSparse(const CMatrix& incidence)

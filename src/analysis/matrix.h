@@ -103,6 +103,32 @@ struct SparseIncidence
 SparseIncidence BuildSparseIncidence(const CPNPetriNet& net);
 SparseIncidence ToSparse(const CMatrix& incidence);
 
+// The arcs of a net by transition: for each place a transition takes tokens from or puts tokens
+// into, the weight of the input arc (pre) and of the output arcs (post), places ascending. Unlike
+// the net change, they keep a self-loop, whose tokens a transition needs in order to fire.
+struct SparseArcs
+{
+    struct Entry
+    {
+        int place = 0;
+        std::int32_t pre = 0;
+        std::int32_t post = 0;
+        bool operator==(const Entry&) const = default;
+    };
+    int places = 0;
+    std::vector<std::vector<Entry>> columns;
+
+    int Transitions() const { return static_cast<int>(columns.size()); }
+};
+SparseArcs BuildSparseArcs(const CPNPetriNet& net);
+// From places x transitions matrices of input and output weights of the same size.
+SparseArcs ToSparseArcs(const CMatrix& pre, const CMatrix& post);
+// The arcs of a net without self-loops, given by its net change alone.
+SparseArcs ArcsOfIncidence(const CMatrix& incidence);
+// Places x transitions: the input weights, and the output weights; post minus pre is the incidence
+// matrix.
+void BuildPreAndPostMatrices(const CPNPetriNet& net, CMatrix& pre, CMatrix& post);
+
 // Dense matrices of a net take places x transitions elements; beyond this many the analysis that
 // needs them leaves the net to the teacher rather than take gigabytes.
 inline constexpr long long kMaxMatrixElements = 4'000'000;

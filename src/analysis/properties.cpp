@@ -8,6 +8,18 @@
 #include <cstdlib>
 #include <limits>
 
+// Per state, the state it was first reached from and by which transition: a parent per state
+// rather than a copy of each path.
+struct StateSpace::Parents
+{
+    struct Link
+    {
+        std::uint32_t parent;
+        std::uint32_t transition;
+    };
+    ChunkedVector<Link> links;
+};
+
 StateSpace::StateSpace() = default;
 StateSpace::~StateSpace() = default;
 StateSpace::StateSpace(StateSpace&&) noexcept = default;
@@ -31,6 +43,20 @@ std::vector<int> StateSpace::Marking(std::size_t state) const
     return marking;
 }
 
+std::vector<int> StateSpace::PathTo(std::size_t state) const
+{
+    std::vector<int> path;
+    if (!m_parents || state >= m_parents->links.size())
+        return path;
+    while (state != 0) {
+        const Parents::Link& link = m_parents->links[state];
+        path.push_back(static_cast<int>(link.transition));
+        state = link.parent;
+    }
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
 // Explores breadth first exactly as the plain method would (every state's transitions in column
 // order, the same covered-ancestor rule, the same order of discovery), but finds markings by
 // hashing, looks for covered ancestors only among the states a covering index offers, and walks
@@ -38,8 +64,8 @@ std::vector<int> StateSpace::Marking(std::size_t state) const
 class Explorer
 {
 public:
-    Explorer(const SparseIncidence& incidence, const std::vector<int>& marking,
-             const std::vector<int>& capacity, const ExplorationOptions& options);
+    Explorer(const SparseArcs& arcs, const std::vector<int>& marking, const std::vector<int>& capacity,
+             const ExplorationOptions& options);
     Exploration Run();
 
 private:
@@ -53,32 +79,38 @@ private:
         std::uint32_t next; // the link of the next older edge into the same state
     };
 
-    enum class Firing
-    {
-        Disabled,
-        Enabled,
-        Overflow
-    };
-
     using Changes = std::vector<SparseIncidence::Entry>;
 
-    // A count that stops a transition even where the transition does not change it: a negative
-    // count that is not omega, or one above a finite capacity.
-    bool BlocksAll(int place, std::int32_t count) const
-    {
-        return (count != kOmega && count < 0) || (count > m_capacity[place] && m_capacity[place] != -1);
-    }
-    // blocking lists the places of from that stop every transition not changing them, ascending.
+    // blocking lists the places of from that stop every transition not touching them, ascending.
     Firing Fire(const std::int32_t* from, int transition, const std::vector<int>& blocking,
-                std::int32_t* to) const;
-    void FindBlocking(const std::int32_t* marking, std::vector<int>& blocking) const;
+                std::int32_t* to) const
+    {
+        const std::size_t places = static_cast<std::size_t>(m_places);
+        return FireTransition(m_arcs[static_cast<std::size_t>(transition)], {from, places}, m_capacity,
+                              blocking, {to, places});
+    }
+    void FindBlocking(const std::int32_t* marking, std::vector<int>& blocking) const
+    {
+        ::FindBlocking({marking, static_cast<std::size_t>(m_places)}, m_capacity, blocking);
+    }
+    // Whether a transition that changes no count can fire: it needs its input tokens, and no
+    // place may block.
+    bool CanFireUnchanged(const std::int32_t* from, int transition, const std::vector<int>& blocking) const;
+    // Calls found(transition, target) for each edge leaving the state; only for a complete
+    // exploration without omega, where every edge leads to the marking fired.
+    template <class Found>
+    void ForEachEdge(std::size_t state, std::vector<std::int32_t>& scratch, Found found);
     bool AncestorMayBeCovered(const std::int32_t* marking) const;
-    std::int64_t SearchCoveredAncestor(std::size_t state, std::int32_t* marking);
+    std::int64_t SearchCoveredAncestor(std::size_t state, int transition, std::int32_t* marking);
     bool OutOfTime();
     bool NoteNewState(const std::int32_t* marking);
     void AddEdge(std::size_t source, int transition, std::size_t target);
     bool Reversible();
-    bool ReversibleWithoutLinks();
+    bool ReversibleWithoutLinks(std::vector<bool>& reaches);
+    void NoteUnreached(const std::vector<bool>& reaches);
+    std::vector<int> PathBetween(std::size_t from, std::size_t to);
+    void ComputeLevels();
+    void DecideSoFar();
     Exploration Finish(ExplorationEnd end);
 
     int m_places;
@@ -86,6 +118,7 @@ private:
     ExplorationOptions m_options;
     Deadline m_deadline;
     bool m_outOfTime = false;
+    std::vector<std::vector<SparseArcs::Entry>> m_arcs; // per transition, places ascending
     std::vector<Changes> m_changes; // per transition, its nonzero net changes, places ascending
     std::vector<std::vector<int>> m_changedPlaces; // and just their places
     std::vector<std::int32_t> m_capacity;
@@ -118,13 +151,18 @@ private:
     // enough per state, since walking them is faster than computing.
     bool m_linksRequired = false;
     bool m_keepLinks = true;
+    std::unique_ptr<StateSpace::Parents> m_parents;
+    std::uint32_t m_expanding = 0; // the state whose successors are being found
+    int m_firing = 0;              // and the transition that found the newest state
+    bool m_decided = false;        // the five properties are, even if the levels are not
     Exploration m_result;
 };
 
-Explorer::Explorer(const SparseIncidence& incidence, const std::vector<int>& marking,
-                   const std::vector<int>& capacity, const ExplorationOptions& options)
-    : m_places(static_cast<int>(marking.size())), m_transitions(incidence.Transitions()), m_options(options),
-      m_deadline(options.timeBudget, options.clock), m_changes(static_cast<std::size_t>(m_transitions)),
+Explorer::Explorer(const SparseArcs& arcs, const std::vector<int>& marking, const std::vector<int>& capacity,
+                   const ExplorationOptions& options)
+    : m_places(static_cast<int>(marking.size())), m_transitions(arcs.Transitions()), m_options(options),
+      m_deadline(options.timeBudget, options.clock), m_arcs(static_cast<std::size_t>(m_transitions)),
+      m_changes(static_cast<std::size_t>(m_transitions)),
       m_changedPlaces(static_cast<std::size_t>(m_transitions)), m_capacity(marking.size(), -1),
       m_initial(marking.begin(), marking.end()),
       m_lowest(marking.size(), std::numeric_limits<std::int32_t>::max()),
@@ -140,13 +178,20 @@ Explorer::Explorer(const SparseIncidence& incidence, const std::vector<int>& mar
     }
     m_linksRequired = !m_unlimited.empty();
     for (int l = 0; l < m_transitions; ++l) {
-        for (const SparseIncidence::Entry& entry : incidence.columns[static_cast<std::size_t>(l)]) {
-            if (entry.place >= 0 && entry.place < m_places && entry.delta != 0) {
-                m_changes[static_cast<std::size_t>(l)].push_back(entry);
+        for (const SparseArcs::Entry& entry : arcs.columns[static_cast<std::size_t>(l)]) {
+            if (entry.place < 0 || entry.place >= m_places)
+                continue;
+            m_arcs[static_cast<std::size_t>(l)].push_back(entry);
+            const std::int64_t delta = std::int64_t{entry.post} - entry.pre;
+            if (delta != 0) {
+                m_changes[static_cast<std::size_t>(l)].push_back(
+                    {entry.place, static_cast<std::int32_t>(static_cast<std::uint32_t>(delta))});
                 m_changedPlaces[static_cast<std::size_t>(l)].push_back(entry.place);
             }
         }
     }
+    if (options.witnesses)
+        m_parents = std::make_unique<StateSpace::Parents>();
 }
 
 bool Explorer::OutOfTime()
@@ -158,52 +203,40 @@ bool Explorer::OutOfTime()
     return m_outOfTime;
 }
 
-void Explorer::FindBlocking(const std::int32_t* marking, std::vector<int>& blocking) const
+bool Explorer::CanFireUnchanged(const std::int32_t* from, int transition,
+                                const std::vector<int>& blocking) const
 {
-    blocking.clear();
-    for (int t = 0; t < m_places; ++t) {
-        if (BlocksAll(t, marking[t]))
-            blocking.push_back(t);
+    if (!blocking.empty())
+        return false;
+    for (const SparseArcs::Entry& arc : m_arcs[static_cast<std::size_t>(transition)]) {
+        if (from[arc.place] != kOmega && from[arc.place] < arc.pre)
+            return false;
     }
+    return true;
 }
 
-Explorer::Firing Explorer::Fire(const std::int32_t* from, int transition, const std::vector<int>& blocking,
-                                std::int32_t* to) const
+template <class Found>
+void Explorer::ForEachEdge(std::size_t state, std::vector<std::int32_t>& scratch, Found found)
 {
-    auto judge = [&](const SparseIncidence::Entry& change) {
-        const int t = change.place;
-        if (from[t] == kOmega)
-            return m_capacity[t] < -1 ? Firing::Disabled : Firing::Enabled;
-        const std::int64_t count = static_cast<std::int64_t>(from[t]) + change.delta;
-        if (count < 0 || (count > m_capacity[t] && m_capacity[t] != -1))
-            return Firing::Disabled;
-        if (count > std::numeric_limits<std::int32_t>::max())
-            return Firing::Overflow;
-        return Firing::Enabled;
-    };
-    // The places are judged in order, as the plain method does: a place the transition leaves
-    // alone stops it when its count blocks; the first place that stops it decides how.
-    const Changes& changes = m_changes[static_cast<std::size_t>(transition)];
-    auto change = changes.begin();
-    auto block = blocking.begin();
-    while (change != changes.end() || block != blocking.end()) {
-        if (block == blocking.end() || (change != changes.end() && change->place <= *block)) {
-            if (block != blocking.end() && change->place == *block)
-                ++block;
-            const Firing firing = judge(*change++);
-            if (firing != Firing::Enabled)
-                return firing;
-        } else {
-            return Firing::Disabled;
+    const std::size_t places = static_cast<std::size_t>(m_places);
+    scratch.resize(2 * places);
+    std::int32_t* current = scratch.data();
+    std::int32_t* next = scratch.data() + places;
+    m_store->Decode(state, current);
+    std::vector<int> blocking;
+    FindBlocking(current, blocking);
+    for (int transition = 0; transition < m_transitions; ++transition) {
+        if (m_changes[static_cast<std::size_t>(transition)].empty()) {
+            if (CanFireUnchanged(current, transition, blocking))
+                found(transition, state);
+            continue;
         }
+        if (Fire(current, transition, blocking, next) != Firing::Enabled)
+            continue;
+        const std::int64_t target = m_store->Find(next);
+        if (target >= 0)
+            found(transition, static_cast<std::size_t>(target));
     }
-    // Enabled: only now is the marking copied, as most transitions of a large net are not.
-    std::copy(from, from + m_places, to);
-    for (const SparseIncidence::Entry& entry : changes) {
-        if (from[entry.place] != kOmega)
-            to[entry.place] = from[entry.place] + entry.delta;
-    }
-    return Firing::Enabled;
 }
 
 // The ancestor search can only put omega into a place with no limit whose count some state holds
@@ -225,7 +258,7 @@ bool Explorer::AncestorMayBeCovered(const std::int32_t* marking) const
     return false;
 }
 
-std::int64_t Explorer::SearchCoveredAncestor(std::size_t state, std::int32_t* marking)
+std::int64_t Explorer::SearchCoveredAncestor(std::size_t state, int transition, std::int32_t* marking)
 {
     bool coversState = true;
     m_store->Decode(state, m_ancestor.data());
@@ -255,14 +288,19 @@ std::int64_t Explorer::SearchCoveredAncestor(std::size_t state, std::int32_t* ma
         for (int t = 0; t < m_places && covers; ++t)
             covers = marking[t] >= m_ancestor[static_cast<std::size_t>(t)];
         if (covers) {
-            bool changed = false;
+            std::vector<int> grown;
             for (int t : m_unlimited) {
                 if (m_ancestor[static_cast<std::size_t>(t)] < marking[t]) {
                     marking[t] = kOmega;
-                    changed = true;
+                    grown.push_back(t);
                 }
             }
-            return changed ? m_store->Find(marking) : -1;
+            if (grown.empty())
+                return -1;
+            if (!m_result.findings.pump)
+                m_result.findings.pump =
+                    StateFindings::Pump{ancestor, static_cast<std::uint32_t>(state), transition, grown, {}};
+            return m_store->Find(marking);
         }
         for (std::uint32_t link = m_newestLink[ancestor]; link != kNoLink; link = m_links[link].next) {
             const std::uint32_t source = m_links[link].source;
@@ -283,8 +321,11 @@ bool Explorer::NoteNewState(const std::int32_t* marking)
         const std::int32_t count = marking[t];
         if (count == kOmega)
             m_anyOmega = true;
-        if (count != 0 && count != 1)
+        if (count != 0 && count != 1) {
             m_allZeroOrOne = false;
+            if (!m_result.findings.unsafe)
+                m_result.findings.unsafe = static_cast<std::uint32_t>(m_store->Count() - 1);
+        }
         m_lowest[static_cast<std::size_t>(t)] = std::min(m_lowest[static_cast<std::size_t>(t)], count);
         m_highest[static_cast<std::size_t>(t)] = std::max(m_highest[static_cast<std::size_t>(t)], count);
         sum += count;
@@ -294,6 +335,12 @@ bool Explorer::NoteNewState(const std::int32_t* marking)
         m_newestLink.push_back(kNoLink);
     if (m_linksRequired)
         m_leftState.push_back(false);
+    if (m_parents) {
+        const std::size_t state = m_store->Count() - 1;
+        const bool first = state == 0;
+        m_parents->links.push_back(
+            {first ? 0 : m_expanding, first ? 0 : static_cast<std::uint32_t>(m_firing)});
+    }
     return m_store->Count() * m_store->ByteSize() <= m_options.maxStateBytes;
 }
 
@@ -331,10 +378,13 @@ void Explorer::AddEdge(std::size_t source, int transition, std::size_t target)
 
 bool Explorer::Reversible()
 {
-    if (!m_keepLinks)
-        return ReversibleWithoutLinks();
     const std::size_t count = m_store->Count();
     std::vector<bool> reaches(count, false);
+    if (!m_keepLinks) {
+        const bool all = ReversibleWithoutLinks(reaches);
+        NoteUnreached(reaches);
+        return all;
+    }
     std::vector<std::uint32_t> queue;
     queue.reserve(count);
     queue.push_back(0);
@@ -350,16 +400,25 @@ bool Explorer::Reversible()
             }
         }
     }
+    NoteUnreached(reaches);
     return queue.size() == count;
+}
+
+void Explorer::NoteUnreached(const std::vector<bool>& reaches)
+{
+    if (m_outOfTime)
+        return;
+    const auto first = std::find(reaches.begin(), reaches.end(), false);
+    if (first != reaches.end())
+        m_result.findings.notReversible = static_cast<std::uint32_t>(first - reaches.begin());
 }
 
 // The backward search from the initial state, finding each state's predecessors as the markings
 // m - C[l] that are states and from which l fires into it. Omega stays omega along every edge.
-bool Explorer::ReversibleWithoutLinks()
+bool Explorer::ReversibleWithoutLinks(std::vector<bool>& reaches)
 {
     const std::size_t count = m_store->Count();
     const std::size_t places = static_cast<std::size_t>(m_places);
-    std::vector<bool> reaches(count, false);
     std::vector<std::uint32_t> queue;
     queue.reserve(count);
     queue.push_back(0);
@@ -428,6 +487,168 @@ bool Explorer::ReversibleWithoutLinks()
     return queue.size() == count;
 }
 
+// A shortest sequence between two states along edges that fire exactly (markings without omega);
+// empty when there is none or time ran out.
+std::vector<int> Explorer::PathBetween(std::size_t from, std::size_t to)
+{
+    struct Step
+    {
+        std::uint32_t state;
+        std::uint32_t parent; // index into the steps
+        int transition;
+    };
+    std::vector<Step> steps{{static_cast<std::uint32_t>(from), 0, -1}};
+    std::vector<bool> seen(m_store->Count(), false);
+    seen[from] = true;
+    std::vector<std::int32_t> scratch;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (steps[i].state == to) {
+            std::vector<int> path;
+            for (std::size_t k = i; k != 0; k = steps[k].parent)
+                path.push_back(steps[k].transition);
+            std::reverse(path.begin(), path.end());
+            return path;
+        }
+        if ((i & 0x3FF) == 0x3FF && OutOfTime())
+            return {};
+        ForEachEdge(steps[i].state, scratch, [&](int transition, std::size_t target) {
+            if (!seen[target]) {
+                seen[target] = true;
+                steps.push_back(
+                    {static_cast<std::uint32_t>(target), static_cast<std::uint32_t>(i), transition});
+            }
+        });
+    }
+    return {};
+}
+
+// Strongly connected components of the reachability graph (Tarjan's method without recursion,
+// the successors worked out again rather than stored). A transition on an edge inside a component
+// lies on a cycle (level 3); a component no edge leaves is where the net ends up, and a
+// transition that fires nowhere inside one of those can never fire again once it is entered.
+void Explorer::ComputeLevels()
+{
+    StateFindings& findings = m_result.findings;
+    const std::size_t count = m_store->Count();
+    const std::size_t transitions = static_cast<std::size_t>(m_transitions);
+    findings.levels.assign(transitions, LivenessLevel::Dead);
+    findings.stuck.assign(transitions, -1);
+    findings.levelsExact = !m_anyOmega;
+    if (m_anyOmega) {
+        // The coverability graph tells which transitions can fire at all, not how often.
+        for (std::size_t l = 0; l < transitions; ++l)
+            findings.levels[l] = m_transitionUsed[l] ? LivenessLevel::Fires : LivenessLevel::Dead;
+        return;
+    }
+    constexpr std::uint32_t kUnvisited = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> index(count, kUnvisited);
+    std::vector<std::uint32_t> low(count, 0);
+    std::vector<bool> onStack(count, false);
+    std::vector<bool> leaves(count, false); // an edge to a finished component
+    std::vector<std::uint32_t> component;   // Tarjan's stack
+    struct Frame
+    {
+        std::uint32_t state;
+        int next; // the transition to try next
+    };
+    std::vector<Frame> frames;
+    std::vector<std::uint32_t> present(transitions, 0);
+    std::uint32_t bottomCount = 0;
+    std::uint32_t nextIndex = 0;
+    std::vector<std::int32_t> current(static_cast<std::size_t>(m_places));
+    std::vector<std::int32_t> next(static_cast<std::size_t>(m_places));
+    std::vector<std::int32_t> scratch;
+    std::vector<int> blocking;
+    std::size_t steps = 0;
+
+    auto enter = [&](std::uint32_t state) {
+        index[state] = low[state] = nextIndex++;
+        onStack[state] = true;
+        component.push_back(state);
+        frames.push_back({state, 0});
+    };
+    auto judgeEdge = [&](std::uint32_t source, int transition, std::uint32_t target) {
+        int& level = findings.levels[static_cast<std::size_t>(transition)];
+        level = std::max(level, LivenessLevel::Fires);
+        // A target still on the stack belongs to the source's component.
+        if (onStack[target]) {
+            level = LivenessLevel::Infinite;
+            low[source] = std::min(low[source], index[target]);
+        } else {
+            leaves[source] = true;
+        }
+    };
+    enter(0);
+    while (!frames.empty()) {
+        if ((++steps & 0x3FF) == 0 && OutOfTime())
+            return;
+        Frame& frame = frames.back();
+        const std::uint32_t state = frame.state;
+        m_store->Decode(state, current.data());
+        FindBlocking(current.data(), blocking);
+        std::int64_t child = -1;
+        while (frame.next < m_transitions) {
+            const int transition = frame.next++;
+            std::int64_t target = -1;
+            if (m_changes[static_cast<std::size_t>(transition)].empty()) {
+                if (CanFireUnchanged(current.data(), transition, blocking))
+                    target = state;
+            } else if (Fire(current.data(), transition, blocking, next.data()) == Firing::Enabled) {
+                target = m_store->Find(next.data());
+            }
+            if (target < 0)
+                continue;
+            if (index[static_cast<std::size_t>(target)] == kUnvisited) {
+                child = target;
+                break;
+            }
+            judgeEdge(state, transition, static_cast<std::uint32_t>(target));
+        }
+        if (child >= 0) {
+            enter(static_cast<std::uint32_t>(child));
+            continue;
+        }
+        // The state is done: close its component when it is the root, then hand back to the
+        // parent, which judges the tree edge now that the child's component is known.
+        if (low[state] == index[state]) {
+            std::size_t first = component.size();
+            bool leaving = false;
+            do {
+                --first;
+                leaving = leaving || leaves[component[first]];
+            } while (component[first] != state);
+            if (!leaving) {
+                ++bottomCount;
+                std::uint32_t earliest = state;
+                for (std::size_t k = first; k < component.size(); ++k) {
+                    const std::uint32_t member = component[k];
+                    earliest = std::min(earliest, member);
+                    ForEachEdge(member, scratch, [&](int transition, std::size_t) {
+                        present[static_cast<std::size_t>(transition)] = bottomCount;
+                    });
+                }
+                for (std::size_t l = 0; l < transitions; ++l) {
+                    if (present[l] != bottomCount && (findings.stuck[l] < 0 || earliest < findings.stuck[l]))
+                        findings.stuck[l] = earliest;
+                }
+            }
+            for (std::size_t k = first; k < component.size(); ++k)
+                onStack[component[k]] = false;
+            component.resize(first);
+        }
+        frames.pop_back();
+        if (!frames.empty()) {
+            const std::uint32_t parent = frames.back().state;
+            low[parent] = std::min(low[parent], low[state]);
+            judgeEdge(parent, frames.back().next - 1, state);
+        }
+    }
+    for (std::size_t l = 0; l < transitions; ++l) {
+        if (findings.levels[l] != LivenessLevel::Dead && findings.stuck[l] < 0)
+            findings.levels[l] = LivenessLevel::Live;
+    }
+}
+
 Exploration Explorer::Run()
 {
     if (m_options.maxStates == 0) {
@@ -458,6 +679,7 @@ Exploration Explorer::Run()
     for (std::size_t state = 0; state < m_store->Count(); ++state) {
         if ((state & 0x3F) == 0 && OutOfTime())
             return Finish(ExplorationEnd::TimeLimit);
+        m_expanding = static_cast<std::uint32_t>(state);
         m_store->Decode(state, current.data());
         FindBlocking(current.data(), blocking);
         bool anyEdge = false;
@@ -467,7 +689,7 @@ Exploration Explorer::Run()
             for (int transition = first; transition < last; ++transition) {
                 const std::size_t slot = static_cast<std::size_t>(transition - first);
                 if (m_changes[static_cast<std::size_t>(transition)].empty()) {
-                    if (blocking.empty())
+                    if (CanFireUnchanged(current.data(), transition, blocking))
                         successors.push_back({transition, true, false, 0, 0});
                     continue;
                 }
@@ -498,13 +720,14 @@ Exploration Explorer::Run()
                     target =
                         m_store->FindPrepared(packed.data() + m_store->ByteSize() * slot, successor.hash);
                 if (target < 0 && AncestorMayBeCovered(next)) {
-                    target = SearchCoveredAncestor(state, next);
+                    target = SearchCoveredAncestor(state, successor.transition, next);
                     if (m_outOfTime)
                         return Finish(ExplorationEnd::TimeLimit);
                 }
                 if (target < 0) {
                     if (m_store->Count() >= m_options.maxStates)
                         return Finish(ExplorationEnd::StateLimit);
+                    m_firing = successor.transition;
                     target = static_cast<std::int64_t>(m_store->Append(next));
                     if (!NoteNewState(next))
                         return Finish(ExplorationEnd::SizeLimit);
@@ -512,8 +735,11 @@ Exploration Explorer::Run()
                 AddEdge(state, successor.transition, static_cast<std::size_t>(target));
             }
         }
-        if (!anyEdge)
+        if (!anyEdge) {
             m_deadlock = true;
+            if (!m_result.findings.deadlock)
+                m_result.findings.deadlock = static_cast<std::uint32_t>(state);
+        }
     }
     if (m_linksOverflow && m_linksRequired)
         return Finish(ExplorationEnd::StateLimit);
@@ -530,33 +756,95 @@ Exploration Explorer::Run()
     properties.bounded = !m_anyOmega;
     properties.safe = m_allZeroOrOne;
     // A deadlock other than the initial state cannot lead back to it; and the initial state is a
-    // deadlock only when it is the only state.
-    properties.reversible = m_deadlock ? m_store->Count() == 1 : Reversible();
+    // deadlock only when it is the only state. A witness wants the nearest such state, which only
+    // the search finds.
+    if (m_deadlock && !m_parents) {
+        properties.reversible = m_store->Count() == 1;
+        if (!properties.reversible)
+            m_result.findings.notReversible = m_result.findings.deadlock;
+    } else {
+        properties.reversible = Reversible();
+    }
     if (m_outOfTime)
         return Finish(ExplorationEnd::TimeLimit);
+    m_decided = true;
+    if (m_options.levels) {
+        ComputeLevels();
+        if (m_outOfTime)
+            return Finish(ExplorationEnd::TimeLimit);
+        const std::vector<int>& levels = m_result.findings.levels;
+        LevelRange& range = properties.lowestLevel;
+        range.low = levels.empty() ? LivenessLevel::Live : *std::min_element(levels.begin(), levels.end());
+        range.high = range.low;
+        if (m_anyOmega && range.low != LivenessLevel::Dead) {
+            // Each transition fires at least once; a deadlock keeps every one below level 4.
+            range.high = m_deadlock ? LivenessLevel::Infinite : LivenessLevel::Live;
+        }
+    }
     return Finish(ExplorationEnd::Complete);
+}
+
+// After a limit: a deadlock, an unsafe or an unbounded marking found so far settle their
+// properties whatever the states not yet found hold.
+void Explorer::DecideSoFar()
+{
+    PropertyVerdicts& decided = m_result.decided;
+    StateFindings& findings = m_result.findings;
+    if (m_anyOmega) {
+        decided.bounded = false;
+        decided.safe = false;
+    }
+    if (!m_allZeroOrOne)
+        decided.safe = false;
+    if (findings.deadlock) {
+        decided.deadlockFree = false;
+        decided.live = false;
+        // The initial marking cannot be reached again from another dead one.
+        if (*findings.deadlock != 0) {
+            decided.reversible = false;
+            findings.notReversible = findings.deadlock;
+        }
+    }
 }
 
 Exploration Explorer::Finish(ExplorationEnd end)
 {
     m_result.end = end;
+    if (end == ExplorationEnd::Complete) {
+        const NetProperties& p = m_result.properties;
+        m_result.decided = {p.bounded, p.safe, p.live, p.deadlockFree, p.reversible};
+    } else if (m_decided) {
+        // Only the levels ran out of time: the properties stand.
+        const NetProperties& p = m_result.properties;
+        m_result.decided = {p.bounded, p.safe, p.live, p.deadlockFree, p.reversible};
+    } else {
+        DecideSoFar();
+        if (m_result.findings.notReversible && !m_result.decided.reversible)
+            m_result.findings.notReversible.reset();
+    }
+    StateFindings::Pump* pump = m_result.findings.pump ? &*m_result.findings.pump : nullptr;
+    if (pump && m_parents && m_store->Count() > pump->source) {
+        pump->cycle = PathBetween(pump->ancestor, pump->source);
+        pump->cycle.push_back(pump->transition);
+    }
     m_result.states.m_store = std::move(m_store);
+    m_result.states.m_parents = std::move(m_parents);
     return std::move(m_result);
 }
 
-Exploration ExploreStateSpace(const SparseIncidence& incidence, const std::vector<int>& marking,
+Exploration ExploreStateSpace(const SparseArcs& arcs, const std::vector<int>& marking,
                               const std::vector<int>& capacity, const ExplorationOptions& options)
 {
-    return Explorer(incidence, marking, capacity, options).Run();
+    return Explorer(arcs, marking, capacity, options).Run();
 }
 
 Exploration ExploreStateSpace(const CMatrix& incidence, const std::vector<int>& marking,
                               const std::vector<int>& capacity, const ExplorationOptions& options)
 {
-    SparseIncidence sparse = ToSparse(incidence);
+    SparseArcs arcs = ArcsOfIncidence(incidence);
     // The explorer takes as many places as the marking has.
-    sparse.places = static_cast<int>(marking.size());
-    return ExploreStateSpace(sparse, marking, capacity, options);
+    arcs.places = static_cast<int>(marking.size());
+    return ExploreStateSpace(arcs, marking, capacity, options);
 }
 
 std::uint32_t PropertyFlags(const NetProperties& properties)
@@ -575,6 +863,17 @@ std::uint32_t PropertyFlags(const NetProperties& properties)
     return flags;
 }
 
+std::optional<bool> AgreesWithDegree(const NetProperties& properties, int degree)
+{
+    if (degree <= 1)
+        return properties.live == (degree >= 1);
+    if (properties.lowestLevel.low >= degree)
+        return true;
+    if (properties.lowestLevel.high < degree)
+        return false;
+    return std::nullopt;
+}
+
 int ScoreProperties(const NetProperties& properties, std::uint32_t requiredMask, std::uint32_t requiredValues,
                     int maxPoints)
 {
@@ -589,7 +888,11 @@ int ScoreProperties(const NetProperties& properties, std::uint32_t requiredMask,
     };
     rate(PropertyBits::Bounded, properties.bounded, (requiredValues & PropertyBits::Bounded) != 0);
     rate(PropertyBits::Safe, properties.safe, (requiredValues & PropertyBits::Safe) != 0);
-    rate(PropertyBits::Live, properties.live, (requiredValues & PropertyBits::LiveDegreeMask) >= 1);
+    if ((requiredMask & PropertyBits::Live) != 0) {
+        const std::optional<bool> agrees =
+            AgreesWithDegree(properties, static_cast<int>(requiredValues & PropertyBits::LiveDegreeMask));
+        rate(PropertyBits::Live, agrees.value_or(false), true);
+    }
     rate(PropertyBits::DeadlockFree, properties.deadlockFree,
          (requiredValues & PropertyBits::DeadlockFree) != 0);
     rate(PropertyBits::Reversible, properties.reversible, (requiredValues & PropertyBits::Reversible) != 0);
@@ -617,7 +920,11 @@ PropertyCheck CheckNetProperties(const CPNPetriNet& net, std::uint32_t requiredM
 
     const std::vector<int> marking(markingVector.Data().begin(), markingVector.Data().end());
     const std::vector<int> capacity(capacityVector.Data().begin(), capacityVector.Data().end());
-    const Exploration exploration = ExploreStateSpace(BuildSparseIncidence(net), marking, capacity, options);
+    ExplorationOptions explore = options;
+    // Degrees 0 and 1 are judged by the live property alone; higher ones need the levels.
+    explore.levels = options.levels || ((requiredMask & PropertyBits::Live) != 0 &&
+                                        (requiredValues & PropertyBits::LiveDegreeMask) >= 2);
+    const Exploration exploration = ExploreStateSpace(BuildSparseArcs(net), marking, capacity, explore);
     check.states = exploration.states.StateCount();
     switch (exploration.end) {
     case ExplorationEnd::Complete:
@@ -639,8 +946,15 @@ PropertyCheck CheckNetProperties(const CPNPetriNet& net, std::uint32_t requiredM
         check.points = -1;
         return check;
     }
+    if ((requiredMask & PropertyBits::Live) != 0 &&
+        !AgreesWithDegree(exploration.properties,
+                          static_cast<int>(requiredValues & PropertyBits::LiveDegreeMask))) {
+        check.outcome = PropertyCheck::Outcome::LevelUndecided;
+        check.points = -1;
+        return check;
+    }
+    check.points = ScoreProperties(exploration.properties, requiredMask, requiredValues, maxPoints);
     check.outcome = PropertyCheck::Outcome::Scored;
     check.resultFlags = PropertyFlags(exploration.properties);
-    check.points = ScoreProperties(exploration.properties, requiredMask, requiredValues, maxPoints);
     return check;
 }

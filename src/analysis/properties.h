@@ -3,9 +3,13 @@
 // The behavioural properties of a net, decided on its reachability graph: bounded, safe, live,
 // deadlock-free and reversible. The graph is explored breadth first from the initial marking;
 // a token count of -1 stands for an unbounded number (omega), which is put into a place with no
-// capacity limit (-1) when a marking covers one of its ancestors there.
+// capacity limit (-1) when a marking covers one of its ancestors there. Transitions fire by the
+// rule of firing.h. Besides the properties, the exploration can give what shows each property
+// that fails (a witness: a firing sequence from the initial marking) and the liveness level of
+// every transition.
 
 #include "cputime.h"
+#include "firing.h"
 #include "matrix.h"
 
 #include <chrono>
@@ -13,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CPNPetriNet;
@@ -28,7 +33,6 @@ inline constexpr std::uint32_t Safe = 0x080;
 inline constexpr std::uint32_t Reversible = 0x200;
 } // namespace PropertyBits
 
-inline constexpr int kOmega = -1;
 inline constexpr std::size_t kDefaultStateLimit = 2'000'000;
 inline constexpr std::chrono::milliseconds kDefaultTimeBudget{30'000};
 // Room for the markings of the states: a net of many places reaches it long before the state
@@ -55,6 +59,32 @@ struct ExplorationOptions
     // returns true the exploration gives up as when its own time has run out. It is asked on the
     // exploring thread and should stay true once it has been.
     std::function<bool()> stop;
+    // Keep for every state the state and transition it was first reached by (eight bytes a
+    // state), so that witnesses can be traced back to the initial marking.
+    bool witnesses = false;
+    // Work out the liveness level of every transition: on a bounded net another pass over the
+    // states, with a few more bytes a state while it runs.
+    bool levels = false;
+};
+
+// Liveness levels of a transition. Level 2 (fires as often as one likes on some run) is not told
+// apart: on a finite reachability graph a transition fires arbitrarily often only by going round
+// a cycle, so levels 2 and 3 coincide.
+namespace LivenessLevel {
+inline constexpr int Dead = 0;     // never enabled
+inline constexpr int Fires = 1;    // fires at least once
+inline constexpr int Infinite = 3; // lies on a cycle of the reachability graph
+inline constexpr int Live = 4;     // can fire again from every reachable marking
+} // namespace LivenessLevel
+
+// The lowest liveness level among the transitions of a net, as far as it is known: exact on a
+// bounded net, a range on an unbounded one (whose coverability graph tells a dead transition
+// exactly, but not how often the others can fire).
+struct LevelRange
+{
+    int low = 0;
+    int high = LivenessLevel::Live;
+    bool operator==(const LevelRange&) const = default;
 };
 
 struct NetProperties
@@ -64,6 +94,52 @@ struct NetProperties
     bool live = false;
     bool deadlockFree = false;
     bool reversible = false;
+    // Only with ExplorationOptions::levels; a net without transitions is live at every level.
+    LevelRange lowestLevel;
+};
+
+// What is known of each property: after a complete exploration everything; after one a limit
+// ended, what the states found so far already settle (a deadlock, two tokens in a place, an
+// unbounded place).
+struct PropertyVerdicts
+{
+    std::optional<bool> bounded;
+    std::optional<bool> safe;
+    std::optional<bool> live; // deadlock-free with every transition firing at least once
+    std::optional<bool> deadlockFree;
+    std::optional<bool> reversible;
+};
+
+// States of the exploration that show a property failing; a state's firing sequence comes from
+// StateSpace::PathTo.
+struct StateFindings
+{
+    // The first dead state found: breadth first, so reached by a shortest sequence.
+    std::optional<std::uint32_t> deadlock;
+    // The first state holding a count other than 0 or 1.
+    std::optional<std::uint32_t> unsafe;
+    // The first covering of an ancestor that made a place unbounded: firing transition from
+    // state source covers state ancestor, strictly in the places listed. With witnesses, cycle
+    // holds the transitions from ancestor to source followed by transition: fired from the
+    // ancestor's marking they reach one greater in those places.
+    struct Pump
+    {
+        std::uint32_t ancestor = 0;
+        std::uint32_t source = 0;
+        int transition = 0;
+        std::vector<int> places;
+        std::vector<int> cycle;
+    };
+    std::optional<Pump> pump;
+    // The first state from which the initial marking cannot be reached.
+    std::optional<std::uint32_t> notReversible;
+    // Per transition with ExplorationOptions::levels, its level; on an unbounded net only 0 or 1
+    // (levelsExact false).
+    std::vector<int> levels;
+    bool levelsExact = false;
+    // Per transition with levels: the first state from which it can never fire again, or -1 when
+    // there is none (level 4) or it is never enabled.
+    std::vector<std::int64_t> stuck;
 };
 
 struct StateEdge
@@ -97,32 +173,46 @@ public:
     std::size_t StateCount() const;
     int PlaceCount() const;
     std::vector<int> Marking(std::size_t state) const;
+    // The transitions that lead from the initial state to the state along the edges it was first
+    // reached by; empty without ExplorationOptions::witnesses.
+    std::vector<int> PathTo(std::size_t state) const;
 
 private:
     friend class Explorer;
+    struct Parents;
     std::unique_ptr<StateStore> m_store;
+    std::unique_ptr<Parents> m_parents;
 };
 
 struct Exploration
 {
     ExplorationEnd end = ExplorationEnd::Complete;
     StateSpace states;
-    NetProperties properties;     // only meaningful when the exploration is complete
+    NetProperties properties; // only meaningful when the exploration is complete
+    PropertyVerdicts decided; // what is known, complete or not
+    StateFindings findings;
     std::vector<StateEdge> edges; // only with recordEdges
 };
 
-// marking and capacity have one entry per place of the incidence matrix.
-Exploration ExploreStateSpace(const SparseIncidence& incidence, const std::vector<int>& marking,
+// marking and capacity have one entry per place of the arcs.
+Exploration ExploreStateSpace(const SparseArcs& arcs, const std::vector<int>& marking,
                               const std::vector<int>& capacity, const ExplorationOptions& options = {});
-// The same for a dense places x transitions matrix.
+// The same for a net without self-loops given by its dense places x transitions incidence matrix.
 Exploration ExploreStateSpace(const CMatrix& incidence, const std::vector<int>& marking,
                               const std::vector<int>& capacity, const ExplorationOptions& options = {});
+
+// Whether a net with these properties is live at the degree: degrees 0 and 1 by the live property
+// (degree 0 asks for a net that is not live, so it agrees when the net is not live), degrees 2 to
+// 4 by the lowest level of its transitions. Nothing when the levels leave it open.
+std::optional<bool> AgreesWithDegree(const NetProperties& properties, int degree);
 
 // The result flags of decided properties (live as degree 1 in bits 0-2).
 std::uint32_t PropertyFlags(const NetProperties& properties);
 
 // maxPoints x agreeing / asked, truncated to 16 bits; 0 when nothing is asked. A required
 // liveness degree of 1 or more agrees with a live net, 0 with one that is not.
+// A degree of 2 to 4 is judged by the lowest level (AgreesWithDegree); one the levels leave open
+// counts as disagreeing.
 int ScoreProperties(const NetProperties& properties, std::uint32_t requiredMask, std::uint32_t requiredValues,
                     int maxPoints);
 
@@ -130,12 +220,13 @@ struct PropertyCheck
 {
     enum class Outcome
     {
-        Scored,        // the properties were decided; resultFlags hold them
-        NothingToDo,   // an empty net or one without tokens: 0 points, flags left alone
-        StateLimit,    // left to the teacher: points -1, flags left alone
-        TokenOverflow, // likewise
-        TimeLimit,     // likewise
-        TooLarge,      // likewise
+        Scored,         // the properties were decided; resultFlags hold them
+        NothingToDo,    // an empty net or one without tokens: 0 points, flags left alone
+        StateLimit,     // left to the teacher: points -1, flags left alone
+        TokenOverflow,  // likewise
+        TimeLimit,      // likewise
+        TooLarge,       // likewise
+        LevelUndecided, // a liveness degree above 1 on an unbounded net: likewise
     };
     Outcome outcome = Outcome::NothingToDo;
     int points = 0;

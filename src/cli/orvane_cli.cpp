@@ -27,6 +27,10 @@ constexpr CliCommand kCommands[] = {
      "      write a question's net as PNML, or its page as a picture (PNG at scale S, default 2)\n"
      "  export IN --list\n"
      "      print the number and title of every question as the workbench's question list shows them"},
+    {"check", RunCheck,
+     "check IN [--question ID] [--json] [--max-states N] [--time-limit S]\n"
+     "      decide the behavioural properties of a question's net (the first with a net) or of a PNML\n"
+     "      net, with each transition's liveness level and a firing sequence for each failed property"},
 };
 
 } // namespace

@@ -19,3 +19,6 @@ int RunStore(const std::vector<std::string>& args);
 int RunImport(const std::vector<std::string>& args);
 // export IN [--question ID] [--solution] --format pnml|png|svg|pdf --out OUT [--scale S] | export IN --list
 int RunExport(const std::vector<std::string>& args);
+// check IN [--question ID] [--json] [--max-states N] [--time-limit S]; 3 when a limit ended the
+// search (the partial result is printed)
+int RunCheck(const std::vector<std::string>& args);

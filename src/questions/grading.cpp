@@ -61,6 +61,8 @@ std::string WhyNotScored(const PropertyCheck& check, const ExplorationOptions& o
         return "kontrola siete trvala dlhšie ako " + seconds + " s";
     case PropertyCheck::Outcome::TooLarge:
         return "stavy siete by sa nezmestili do vyhradenej pamäte";
+    case PropertyCheck::Outcome::LevelUndecided:
+        return "na neohraničenej sieti nemožno určiť požadovaný stupeň živosti";
     case PropertyCheck::Outcome::Scored:
     case PropertyCheck::Outcome::NothingToDo:
         break;

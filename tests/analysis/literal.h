@@ -1,7 +1,7 @@
 #pragma once
 
-// Plain, slow implementations of the state-space exploration and of the net comparison, written
-// step by step as the grading rules describe them; the fast ones must agree with them.
+// Plain, slow implementations of the state-space exploration (with the textbook firing rule) and
+// of the net comparison, written step by step; the fast ones must agree with them.
 
 #include "analysis/properties.h"
 
@@ -22,13 +22,15 @@ struct Exploration
     NetProperties properties;
 };
 
-// c is places x transitions (c[place][transition]); stops, incomplete, rather than store more
-// than maxStates states.
-inline Exploration Explore(const std::vector<std::vector<int>>& c, const Marking& m0,
-                           const std::vector<int>& k, std::size_t maxStates)
+// pre and post are places x transitions (pre[place][transition]): the input and output arc
+// weights. A transition is enabled when every place holds at least its input weight (omega holds
+// any) and no place ends above a finite capacity; stops, incomplete, rather than store more than
+// maxStates states.
+inline Exploration Explore(const std::vector<std::vector<int>>& pre, const std::vector<std::vector<int>>& post,
+                           const Marking& m0, const std::vector<int>& k, std::size_t maxStates)
 {
     const int places = static_cast<int>(m0.size());
-    const int transitions = places > 0 ? static_cast<int>(c[0].size()) : 0;
+    const int transitions = places > 0 ? static_cast<int>(pre[0].size()) : 0;
     Exploration x;
     x.states.push_back(m0);
     auto find = [&x](const Marking& o) {
@@ -43,12 +45,13 @@ inline Exploration Explore(const std::vector<std::vector<int>>& c, const Marking
             bool enabled = true;
             for (int t = 0; t < places && enabled; ++t) {
                 const int s = x.states[r][static_cast<std::size_t>(t)];
+                const int in = pre[static_cast<std::size_t>(t)][static_cast<std::size_t>(l)];
+                const int out = post[static_cast<std::size_t>(t)][static_cast<std::size_t>(l)];
                 if (s == kOmega) {
                     o[static_cast<std::size_t>(t)] = kOmega;
                 } else {
-                    o[static_cast<std::size_t>(t)] =
-                        s + c[static_cast<std::size_t>(t)][static_cast<std::size_t>(l)];
-                    if (o[static_cast<std::size_t>(t)] < 0)
+                    o[static_cast<std::size_t>(t)] = s - in + out;
+                    if (s < in || o[static_cast<std::size_t>(t)] < 0)
                         enabled = false;
                 }
                 if (enabled && o[static_cast<std::size_t>(t)] > k[static_cast<std::size_t>(t)] &&

@@ -21,7 +21,7 @@ Exploration ExploreNet(const CPNPetriNet& net, ExplorationOptions options = {})
     CMatrix capacity;
     BuildMarkingVector(net, marking);
     BuildCapacityVector(net, capacity);
-    return ExploreStateSpace(BuildIncidenceMatrix(net), {marking.Data().begin(), marking.Data().end()},
+    return ExploreStateSpace(BuildSparseArcs(net), {marking.Data().begin(), marking.Data().end()},
                              {capacity.Data().begin(), capacity.Data().end()}, options);
 }
 
@@ -64,10 +64,22 @@ TEST(CheckNetPropertiesTest, SmallNets)
          {{{2}, {0}}, 2, {{true, 0, 0, 2}, {false, 1, 0, 2}, {true, 1, 1, 2}, {false, 0, 1, 2}}},
          {{2, 0}, {0, 2}},
          {true, false, true, true, true}},
-        {"a self-loop fires without its tokens",
+        {"a self-loop needs its tokens: without them the transition never fires",
          {{{0}, {1}}, 1, {{true, 0, 0}, {false, 0, 0}, {true, 1, 0}}},
-         {{0, 1}, {0, 0}},
-         {true, true, false, false, false}},
+         {{0, 1}},
+         {true, true, false, false, true}},
+        {"a self-loop with its token fires forever",
+         {{{1}}, 1, {{true, 0, 0}, {false, 0, 0}}},
+         {{1}},
+         {true, true, true, true, true}},
+        {"a self-loop of weight 2 with one token never fires",
+         {{{1}}, 1, {{true, 0, 0, 2}, {false, 0, 0, 2}}},
+         {{1}},
+         {true, true, false, false, true}},
+        {"a full output place stops the transition",
+         {{{1, 1}, {1, 1}}, 1, {{true, 0, 0}, {false, 1, 0}}},
+         {{1, 1}},
+         {true, true, false, false, true}},
     };
     for (const PropertyCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,16 +253,23 @@ TEST(ScorePropertiesTest, Table)
         int maxPoints;
         int points;
     };
-    const NetProperties cycle{true, true, true, true, true};
+    const NetProperties cycle{true, true, true, true, true, {4, 4}};
+    // Live as degree 1 asks, but a transition fires only once.
+    const NetProperties firesOnce{true, true, true, true, true, {1, 1}};
+    // Unbounded, every transition fires: how often the coverability graph does not tell.
+    const NetProperties unbounded{false, false, true, true, false, {1, 4}};
     const Row rows[] = {
         {"nothing asked", cycle, 0, 0, 10, 0},
         {"two asked, one agrees", cycle, PropertyBits::Bounded | PropertyBits::Safe, PropertyBits::Bounded,
          10, 5},
         {"live degree 1 agrees with a live net", cycle, PropertyBits::Live, 1, 10, 10},
         {"live degree 0 does not", cycle, PropertyBits::Live, 0, 10, 0},
-        {"degree 2 counts as live", cycle, PropertyBits::Live, 2, 10, 10},
-        {"degree 3 counts as live", cycle, PropertyBits::Live, 3, 10, 10},
-        {"degree 4 counts as live", cycle, PropertyBits::Live, 4, 10, 10},
+        {"degree 2 agrees with every transition at level 4", cycle, PropertyBits::Live, 2, 10, 10},
+        {"degree 3 likewise", cycle, PropertyBits::Live, 3, 10, 10},
+        {"degree 4 likewise", cycle, PropertyBits::Live, 4, 10, 10},
+        {"degree 1 agrees with a transition that fires once", firesOnce, PropertyBits::Live, 1, 10, 10},
+        {"degree 2 does not", firesOnce, PropertyBits::Live, 2, 10, 0},
+        {"an open degree counts as disagreeing", unbounded, PropertyBits::Live, 3, 10, 0},
         {"degree 4 disagrees with a net that is not live",
          {true, true, false, true, true},
          PropertyBits::Live,
@@ -297,26 +316,35 @@ TEST(ExploreStateSpaceTest, AgreesWithThePlainMethodOnRandomNets)
                                   pick(1, 2), pick(0, 5) == 0 ? 1 : 0});
         const auto net = BuildNet(shape);
 
-        const CMatrix incidence = BuildIncidenceMatrix(*net);
+        CMatrix pre;
+        CMatrix post;
+        BuildPreAndPostMatrices(*net, pre, post);
         CMatrix markingVector;
         CMatrix capacityVector;
         BuildMarkingVector(*net, markingVector);
         BuildCapacityVector(*net, capacityVector);
         const std::vector<int> marking(markingVector.Data().begin(), markingVector.Data().end());
         const std::vector<int> capacity(capacityVector.Data().begin(), capacityVector.Data().end());
-        literal::Matrix c(static_cast<std::size_t>(places),
-                          std::vector<int>(static_cast<std::size_t>(shape.transitions)));
-        for (int i = 0; i < places; ++i)
-            for (int k = 0; k < shape.transitions; ++k)
-                c[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)] = incidence.Get(i, k);
+        literal::Matrix in(static_cast<std::size_t>(places),
+                           std::vector<int>(static_cast<std::size_t>(shape.transitions)));
+        literal::Matrix out = in;
+        for (int i = 0; i < places; ++i) {
+            for (int k = 0; k < shape.transitions; ++k) {
+                in[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)] = pre.Get(i, k);
+                out[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)] = post.Get(i, k);
+            }
+        }
 
-        const literal::Exploration expected = literal::Explore(c, marking, capacity, kLimit);
+        const literal::Exploration expected = literal::Explore(in, out, marking, capacity, kLimit);
         ExplorationOptions options;
         options.maxStates = kLimit;
         options.recordEdges = true;
         // Every other net without stored links, so that predecessors are computed.
         options.maxLinksPerState = round % 2 == 0 ? 0 : 12;
-        const Exploration actual = ExploreStateSpace(incidence, marking, capacity, options);
+        // Witnesses and levels change nothing of the exploration.
+        options.witnesses = round % 3 == 0;
+        options.levels = round % 5 == 0;
+        const Exploration actual = ExploreStateSpace(ToSparseArcs(pre, post), marking, capacity, options);
 
         SCOPED_TRACE("round " + std::to_string(round));
         ASSERT_EQ(actual.end == ExplorationEnd::Complete, expected.complete);
@@ -333,6 +361,25 @@ TEST(ExploreStateSpaceTest, AgreesWithThePlainMethodOnRandomNets)
     // The nets must exercise omega and the limit, or the comparison proves little.
     EXPECT_GT(unboundedSeen, 20);
     EXPECT_GT(limitSeen, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CheckNetPropertiesTest, DegreesAboveOneAreGradedByTheLevels)
+{
+    // P0 <-> P1 in a cycle beside a transition that moves a token from P2 to P3 once.
+    const auto once =
+        BuildNet({{{1}, {0}, {1}, {0}},
+                  3,
+                  {{true, 0, 0}, {false, 1, 0}, {true, 1, 1}, {false, 0, 1}, {true, 2, 2}, {false, 3, 2}}});
+    EXPECT_EQ(CheckNetProperties(*once, PropertyBits::Live, 1, 10).points, 10);
+    EXPECT_EQ(CheckNetProperties(*once, PropertyBits::Live, 3, 10).points, 0);
+    const auto unlimited = BuildNet({{{1, -1}}, 1, {{true, 0, 0}, {false, 0, 0, 2}}});
+    const PropertyCheck open = CheckNetProperties(*unlimited, PropertyBits::Live, 4, 10);
+    EXPECT_EQ(open.outcome, PropertyCheck::Outcome::LevelUndecided);
+    EXPECT_EQ(open.points, -1);
 }
 
 } // namespace

@@ -51,6 +51,7 @@ void Simulation::Rebuild(const CPNPetriNet* net)
     if (net == nullptr)
         return;
     m_matrix = BuildSimulationMatrix(*net);
+    m_arcs = BuildSparseArcs(*net);
     RecomputeEnabled(*net);
 }
 
@@ -77,19 +78,23 @@ int Simulation::Evaluate(const CPNPetriNet& net, int transitionId,
     }
     if (column < 0)
         return CannotFire;
+    // A place deleted since the matrix was built holds omega: it neither feeds nor stops anything.
+    std::vector<CPNObject*> places;
+    std::vector<std::int32_t> tokens;
+    std::vector<std::int32_t> capacity;
     for (int j = 1; j < m.GetRows(); ++j) {
         CPNObject* place = FindPlace(net, m.Get(j, 0));
-        if (place == nullptr)
-            continue;
-        const int d = m.Get(j, column);
-        int n = place->GetTokens() + d;
-        const int capacity = place->GetCapacity();
-        if (d > 0 && capacity >= 0 && n > capacity)
-            n = capacity;
-        if (d <= 0 && n < 0)
-            return CannotFire;
-        if (marking != nullptr)
-            marking->emplace_back(place, n);
+        places.push_back(place);
+        tokens.push_back(place ? place->GetTokens() : kOmega);
+        capacity.push_back(place ? place->GetCapacity() : -1);
+    }
+    std::vector<std::int32_t> after;
+    if (FireTransition(m_arcs, column - 1, tokens, capacity, &after) != Firing::Enabled)
+        return CannotFire;
+    if (marking != nullptr) {
+        for (std::size_t j = 0; j < places.size(); ++j)
+            if (places[j] != nullptr && after[j] != tokens[j])
+                marking->emplace_back(places[j], after[j]);
     }
     return CanFire;
 }

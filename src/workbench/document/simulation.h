@@ -1,10 +1,11 @@
 #pragma once
 
 // The token game on the net on the page: which transitions can fire under the current marking,
-// and firing one. The rule works on the net change of each place from the incidence matrix;
-// tokens beyond a place's capacity are lost rather than stopping the transition, and a capacity
-// of -1 means the place has no limit.
+// and firing one, by the firing rule the analysis uses (analysis/firing.h): a transition needs the
+// input arcs' tokens, self-loops included, and a place it would fill beyond its capacity stops it;
+// a capacity of -1 means the place has no limit.
 
+#include "analysis/firing.h"
 #include "analysis/matrix.h"
 #include "model/petrinet.h"
 #include "workbench/drawing/canvas.h"
@@ -56,5 +57,6 @@ private:
 
     bool m_on = false;
     std::optional<CMatrix> m_matrix;
+    SparseArcs m_arcs; // columns and places in the matrix's order
     std::vector<std::pair<int, int>> m_enabled;
 };

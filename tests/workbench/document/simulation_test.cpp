@@ -58,15 +58,28 @@ TEST_F(SimulationTest, NothingFiresWhileTheGameIsOffAndTheMarkingReachedStays)
     EXPECT_EQ(simulation.ResultOf(2), Simulation::CannotFire);
 }
 
-TEST_F(SimulationTest, AFullOutputPlaceDoesNotStopTheTransition)
+TEST_F(SimulationTest, AFullOutputPlaceStopsTheTransition)
 {
     Object(3)->SetCapacity(2);
     Object(3)->SetTokens(2);
     simulation.SetOn(true, &net);
+    EXPECT_EQ(simulation.ResultOf(2), Simulation::CannotFire);
+    EXPECT_FALSE(simulation.FireClicked(net, 2));
+    EXPECT_EQ(Object(1)->GetTokens(), 1);
+    EXPECT_EQ(Object(3)->GetTokens(), 2);
+}
+
+TEST_F(SimulationTest, ASelfLoopNeedsItsTokens)
+{
+    // T2 also takes from and gives back to P3, which is empty.
+    Object(3)->AddArc(Object(2));
+    simulation.SetOn(true, &net);
+    EXPECT_EQ(simulation.ResultOf(2), Simulation::CannotFire);
+    Object(3)->SetTokens(1);
+    simulation.RecomputeEnabled(net);
     EXPECT_TRUE(simulation.FireClicked(net, 2));
     EXPECT_EQ(Object(1)->GetTokens(), 0);
-    EXPECT_EQ(Object(3)->GetTokens(), 2);
-    EXPECT_EQ(Object(3)->GetCapacity(), 2);
+    EXPECT_EQ(Object(3)->GetTokens(), 1);
 }
 
 TEST_F(SimulationTest, CapacityMinusOneSetsNoLimit)
