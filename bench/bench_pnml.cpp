@@ -65,6 +65,71 @@ void BM_ImportPnml(benchmark::State& state)
     state.counters["document MB"] = static_cast<double>(xml.size()) / (1024 * 1024);
 }
 
+// A net as benchmark collections write it: every node at one point, so the import lays it out.
+// nodes places and transitions in a ring, each also joined to the one seven ahead.
+std::string NetAtOnePoint(int nodes)
+{
+    std::string page;
+    for (int i = 0; i < nodes; ++i) {
+        const std::string kind = i % 2 == 0 ? "place" : "transition";
+        page += "<" + kind + " id=\"n" + std::to_string(i) +
+                "\"><graphics><position x=\"0\" y=\"0\"/></graphics></" + kind + ">";
+    }
+    for (int i = 0; i < nodes; ++i) {
+        for (const int step : {1, 7}) {
+            page += "<arc id=\"a" + std::to_string(i) + "-" + std::to_string(step) + "\" source=\"n" +
+                    std::to_string(i) + "\" target=\"n" + std::to_string((i + step) % nodes) + "\"/>";
+        }
+    }
+    return "<pnml><net id=\"n\" type=\"http://www.pnml.org/version-2009/grammar/ptnet\"><page id=\"g\">" +
+           page + "</page></net></pnml>";
+}
+
+// The costliest net the layout takes on: a chain of nodes and long arcs leaping over it, up to the
+// layers the layout allows to be crossed.
+std::string ChainWithLeaps(int nodes)
+{
+    std::string page;
+    std::string arcs;
+    for (int i = 0; i < nodes; ++i) {
+        const std::string kind = i % 2 == 0 ? "place" : "transition";
+        page += "<" + kind + " id=\"n" + std::to_string(i) + "\"/>";
+        if (i + 1 < nodes)
+            arcs += "<arc id=\"c" + std::to_string(i) + "\" source=\"n" + std::to_string(i) +
+                    "\" target=\"n" + std::to_string(i + 1) + "\"/>";
+    }
+    for (int k = 0, crossed = 0; crossed + nodes < 200000; ++k, crossed += nodes - 2) {
+        arcs += "<arc id=\"l" + std::to_string(k) + "\" source=\"n" + std::to_string(2 * (k % 2)) +
+                "\" target=\"n" + std::to_string(nodes - 1 - 2 * (k % 2)) + "\"/>";
+    }
+    return "<pnml><net id=\"n\" type=\"http://www.pnml.org/version-2009/grammar/ptnet\"><page id=\"g\">" +
+           page + arcs + "</page></net></pnml>";
+}
+
+void BM_ImportChainWithLeaps(benchmark::State& state)
+{
+    const std::string xml = ChainWithLeaps(static_cast<int>(state.range(0)));
+    bool laidOut = false;
+    for (auto _ : state) {
+        const PnmlImport imported = ImportPnml(xml, AreaOfPage(3000));
+        laidOut = imported.laidOut;
+        benchmark::DoNotOptimize(imported.net.get());
+    }
+    state.counters["laid out"] = laidOut ? 1 : 0;
+}
+
+void BM_ImportNetAtOnePoint(benchmark::State& state)
+{
+    const std::string xml = NetAtOnePoint(static_cast<int>(state.range(0)));
+    bool laidOut = false;
+    for (auto _ : state) {
+        const PnmlImport imported = ImportPnml(xml, AreaOfPage(3000));
+        laidOut = imported.laidOut;
+        benchmark::DoNotOptimize(imported.net.get());
+    }
+    state.counters["laid out"] = laidOut ? 1 : 0;
+}
+
 // The worst a document of the largest accepted size can ask: as many elements as fit, all skipped.
 void BM_ImportLargestDocument(benchmark::State& state)
 {
@@ -85,6 +150,8 @@ void BM_ImportLargestDocument(benchmark::State& state)
 
 BENCHMARK(BM_WritePnml)->Arg(1000)->Arg(16000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportPnml)->Arg(1000)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportNetAtOnePoint)->Arg(100)->Arg(600)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportChainWithLeaps)->Arg(600)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ImportLargestDocument)->Unit(benchmark::kMillisecond);
 // The XML parser allocates with malloc; counted like the rest it shows the whole peak.
 int main(int argc, char** argv)

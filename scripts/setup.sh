@@ -8,6 +8,8 @@ packages=(
     qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n
     libasio-dev
     nlohmann-json3-dev libpugixml-dev
+    # Lays out imported nets that come without a usable drawing.
+    libgraphviz-dev
     libsodium-dev
     libsqlite3-dev
     libgtest-dev libgmock-dev libbenchmark-dev

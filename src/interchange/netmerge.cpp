@@ -43,8 +43,11 @@ CPNObject* AddCopy(CPNPetriNet& net, const CPNObject& object, int id)
     CPNObject* copy = net.GetCurrent();
     if (object.GetType() == PN_PLACE) {
         copy->SetRadius(object.GetRadius());
-        // A negative capacity of older files sets no limit.
-        copy->SetCapacity(object.GetCapacity() < 0 ? PN_INFINITE_CAPACITY : object.GetCapacity());
+        // A negative capacity, as older files and other editors' nets have it, sets no limit.
+        if (object.GetCapacity() < 0)
+            static_cast<CPNPlace*>(copy)->SetUnlimitedCapacity();
+        else
+            copy->SetCapacity(object.GetCapacity());
         copy->SetTokens(object.GetTokens());
     } else if (object.GetType() == PN_TRANSITION) {
         copy->SetSize(object.GetWidth(), object.GetHeight());

@@ -1,5 +1,6 @@
 #include "pnmlimport.h"
 
+#include "autolayout.h"
 #include "pnmlreader.h"
 
 #include "model/petrinet.h"
@@ -31,6 +32,8 @@ constexpr double GridSpacing = 100;
 constexpr double PageGap = 100;
 // Nearest neighbours are measured for at most this many nodes, so a large net costs little.
 constexpr std::size_t SpacingSample = 500;
+// Pairs of nodes compared for overlaps at most; a net this dense is taken as drawn.
+constexpr std::size_t OverlapBudget = 4'000'000;
 // Text measures for the layout, as generous as the page's normal font.
 constexpr double TextCharWidth = 7;
 constexpr double TextAscent = 12;
@@ -84,12 +87,58 @@ public:
         const double scale = m_net.ownUnits ? 1.0 : SpreadFactor();
         Scale(scale);
         Sizes(scale);
+        if (!DrawingUsable()) {
+            // Nothing of the drawing is kept; until it is laid out the nodes stand on a grid.
+            m_unusable = true;
+            for (NodeShape& shape : m_shapes)
+                shape.placed = false;
+        }
         PlaceUnplaced();
         Fit();
         return std::move(m_shapes);
     }
 
+    // The drawing is of no use: a node has no position, or two nodes overlap.
+    bool Unusable() const { return m_unusable; }
+
 private:
+    bool DrawingUsable() const
+    {
+        if (std::any_of(m_shapes.begin(), m_shapes.end(), [](const NodeShape& s) { return !s.placed; }))
+            return false;
+        // A net this program wrote is drawn as its author left it on the page, overlaps included.
+        if (m_net.ownUnits)
+            return true;
+        struct Extent
+        {
+            double x, y, halfWidth, halfHeight;
+        };
+        std::vector<Extent> extents;
+        double widest = 0;
+        for (std::size_t i = 0; i < m_shapes.size(); ++i) {
+            const NodeShape& s = m_shapes[i];
+            const bool place = m_net.nodes[i].place;
+            extents.push_back({s.centre.x, s.centre.y, place ? s.radius : s.width / 2.0,
+                               place ? s.radius : s.height / 2.0});
+            widest = std::max(widest, extents.back().halfWidth);
+        }
+        std::sort(extents.begin(), extents.end(), [](const Extent& a, const Extent& b) { return a.x < b.x; });
+        std::size_t compared = 0;
+        for (std::size_t i = 0; i < extents.size(); ++i) {
+            const Extent& a = extents[i];
+            for (std::size_t j = i + 1; j < extents.size() && extents[j].x - a.x < a.halfWidth + widest;
+                 ++j) {
+                const Extent& b = extents[j];
+                if (std::fabs(b.x - a.x) < a.halfWidth + b.halfWidth &&
+                    std::fabs(b.y - a.y) < a.halfHeight + b.halfHeight)
+                    return false;
+                if (++compared > OverlapBudget)
+                    return true;
+            }
+        }
+        return true;
+    }
+
     // Each page is drawn on its own; side by side, the pages' drawings do not overlap.
     void SpreadPages(double gap)
     {
@@ -214,7 +263,7 @@ private:
                                             origin.y + double(k / columns) * GridSpacing};
         }
         for (PnmlArc& arc : m_net.arcs) {
-            if (!m_net.nodes[arc.source].position || !m_net.nodes[arc.target].position) {
+            if (m_unusable || !m_net.nodes[arc.source].position || !m_net.nodes[arc.target].position) {
                 arc.bends.clear();
                 arc.bendInfo.clear();
             }
@@ -254,6 +303,7 @@ private:
     PnmlNetDescription& m_net;
     PageArea m_area;
     std::vector<NodeShape> m_shapes;
+    bool m_unusable = false;
 };
 
 // The ids the nodes keep: the numbers of ids like "p12" and "t7" as this program writes them when
@@ -308,7 +358,7 @@ CPNObject* Newest(CPNPetriNet& net)
 }
 
 std::unique_ptr<CPNPetriNet> BuildNet(const PnmlNetDescription& description,
-                                      const std::vector<NodeShape>& shapes)
+                                      const std::vector<NodeShape>& shapes, PnmlIdentity& identity)
 {
     auto net = std::make_unique<CPNPetriNet>();
     const std::vector<int> ids = NodeIds(description);
@@ -328,7 +378,10 @@ std::unique_ptr<CPNPetriNet> BuildNet(const PnmlNetDescription& description,
             net->AddPlace(ids[i], cx, cy);
             object = Newest(*net);
             object->SetRadius(shape.radius);
-            object->SetCapacity(node.capacity.value_or(PN_INFINITE_CAPACITY));
+            if (node.capacity)
+                object->SetCapacity(*node.capacity);
+            else
+                static_cast<CPNPlace*>(object)->SetUnlimitedCapacity();
             object->SetTokens(node.tokens);
         } else {
             net->AddTransition(ids[i], cx - shape.width / 2, cy - shape.height / 2);
@@ -345,6 +398,8 @@ std::unique_ptr<CPNPetriNet> BuildNet(const PnmlNetDescription& description,
             label->SetPosition(RoundCoordinate(labelAt.x), RoundCoordinate(labelAt.y));
             label->SetFlag(!node.labelFlagOff);
         }
+        if (IsWritableId(node.id))
+            identity.nodes[ids[i]] = PnmlNodeIdentity{node.place, node.id};
         nodes.push_back(object);
     }
 
@@ -364,6 +419,8 @@ std::unique_ptr<CPNPetriNet> BuildNet(const PnmlNetDescription& description,
             const PnmlPoint b = anchor(target);
             bends.push_back({(a.x + b.x) / 2, (a.y + b.y) / 2});
         }
+        PnmlArcIdentity arcIdentity{target->GetID(), arc.id, arc.name};
+        const bool keepId = IsWritableId(arc.id);
         const bool ownLabels =
             info.size() == bends.size() &&
             std::any_of(info.begin(), info.end(), [](const PnmlBendInfo& i) { return i.labelled; });
@@ -383,6 +440,8 @@ std::unique_ptr<CPNPetriNet> BuildNet(const PnmlNetDescription& description,
                 label->SetText(info[k].labelText);
                 label->SetFlag(!info[k].labelFlagOff);
             }
+            if (k == 0 && (keepId || arc.name))
+                identity.arcs[PnmlArcKey{source->GetID(), id}] = arcIdentity;
             previous->AddArc(bend);
             previous->FirstArc();
             previous->SetArcWeight(arc.weight);
@@ -407,8 +466,20 @@ PnmlImport ImportPnml(std::string_view xml, const PageArea& area)
     }
     result.warnings = std::move(read.warnings);
     result.netName = read.net->name;
-    const std::vector<NodeShape> shapes = NetLayout(*read.net, area).Run();
-    result.net = BuildNet(*read.net, shapes);
+    result.identity.netName = read.net->name;
+    if (IsWritableId(read.net->id))
+        result.identity.netId = read.net->id;
+    NetLayout layout(*read.net, area);
+    const std::vector<NodeShape> shapes = layout.Run();
+    result.net = BuildNet(*read.net, shapes, result.identity);
+    if (layout.Unusable()) {
+        // The bend points get new places but keep their ids, so the arcs keep their identity.
+        const AutoLayoutResult laid = LayOutNet(*result.net, area);
+        result.laidOut = laid.laidOut;
+        if (!laid.laidOut)
+            result.warnings.push_back(u"Sieť nemá použiteľné rozloženie a automaticky sa neusporiadala: " +
+                                      laid.reason + u"; uzly sa rozložili do mriežky.");
+    }
     return result;
 }
 

@@ -6,6 +6,7 @@
 // hold are left out and listed, so a partly read net is never passed off as the whole one.
 
 #include "netlayout.h"
+#include "pnmlidentity.h"
 
 #include "model/petrinet.h"
 
@@ -24,11 +25,18 @@ struct PnmlImport
     std::vector<std::u16string> warnings;
     // The net's name in the document; may be empty.
     std::u16string netName;
+    // The document's ids and names of the net, its nodes and arcs, for an export of this net.
+    PnmlIdentity identity;
+    // The document had no usable drawing (nodes without positions, or on top of each other), so
+    // the net was laid out anew.
+    bool laidOut = false;
 };
 
 // Reads the document and fits the net into the area: a net already inside stays where it is, one
 // that sticks out is moved in and, when it is larger than the area, drawn closer together. Nets of
-// other editors drawn in small units are spread out first so their nodes do not overlap.
+// other editors drawn in small units are spread out first so their nodes do not overlap. A net
+// whose drawing is of no use (a node without a position, two nodes on top of each other) is laid
+// out anew.
 PnmlImport ImportPnml(std::string_view xml, const PageArea& area);
 
 // The same for a file; a file too large for a net is refused before it is read.

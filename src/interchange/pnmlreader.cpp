@@ -22,7 +22,9 @@ constexpr double MaxCoordinate = 1e9;
 // The most tokens, the largest weight and the largest bounded capacity the model holds.
 constexpr long MaxTokens = 32767;
 constexpr long MaxWeight = 32767;
-constexpr long UnlimitedCapacity = 32767;
+constexpr long MaxCapacity = 32767;
+// Ids longer than this are kept in the net but not written back.
+constexpr std::size_t MaxWritableId = 200;
 
 // Thrown inside the reader only, and turned into the result's error at its boundary.
 struct Refusal
@@ -131,6 +133,20 @@ std::optional<double> ParseCoordinate(std::string_view text)
     return value;
 }
 
+// Arc kinds that are the plain arcs of a place/transition net; every other kind (inhibitor, reset,
+// read, transport, ...) changes the firing rule and cannot be drawn as an ordinary arc.
+bool IsOrdinaryArcKind(std::string_view kind)
+{
+    return kind.empty() || kind == "normal" || kind == "ordinary" || kind == "regular" || kind == "standard";
+}
+
+// Children an annotation of a place/transition net may hold; anything else (a <structure>, a
+// <multiset>, a <variable> term) is a coloured net's expression.
+bool IsPlainAnnotationPart(std::string_view name)
+{
+    return name == "text" || name == "value" || name == "graphics" || name == "toolspecific";
+}
+
 struct Reference
 {
     std::string target;
@@ -187,6 +203,7 @@ private:
 
         const pugi::xml_node net = nets.front();
         CheckNetType(net);
+        m_net.id = net.attribute("id").value();
         if (std::optional<std::string> name = AnnotationText(Child(net, "name")))
             m_net.name = U(Trim(*name));
         ReadContainer(net, 0);
@@ -267,8 +284,12 @@ private:
         const pugi::xml_attribute y = element.attribute("y");
         if (!x && !y)
             return std::nullopt;
-        const std::optional<double> px = ParseCoordinate(x.value());
-        const std::optional<double> py = ParseCoordinate(y.value());
+        // A coordinate left out is taken as 0, as the grammar's default; nothing of the net is lost.
+        if (!x || !y)
+            Warn(u"Prvku <" + U(Local(element)) + u"> v " + Quoted(owner) + u" chýba súradnica " +
+                 (x ? u"y" : u"x") + u"; berie sa ako 0.");
+        const std::optional<double> px = x ? ParseCoordinate(x.value()) : 0.0;
+        const std::optional<double> py = y ? ParseCoordinate(y.value()) : 0.0;
         if (!px || !py)
             Refuse(u"Prvok <" + U(Local(element)) + u"> v " + Quoted(owner) + u" nemá platné súradnice (x=" +
                    Quoted(x.value()) + u", y=" + Quoted(y.value()) + u").");
@@ -284,6 +305,7 @@ private:
         node.page = page;
         CountObjects(1);
         std::optional<long long> foreignCapacity;
+        std::optional<long long> ownCapacity;
         for (pugi::xml_node child : element.children()) {
             if (child.type() != pugi::node_element)
                 continue;
@@ -296,6 +318,7 @@ private:
                 node.position = ReadPoint(Child(child, "position"), node.id);
                 node.dimension = ReadPoint(Child(child, "dimension"), node.id);
             } else if (name == "initialMarking" && place) {
+                CheckPlainAnnotation(child, node.id);
                 const std::string text = AnnotationText(child).value_or("0");
                 const std::optional<long long> tokens = ParseCount(text);
                 if (!tokens)
@@ -306,26 +329,25 @@ private:
                            u") je mimo rozsahu 0 až " + Number(MaxTokens) + u".");
                 node.tokens = static_cast<int>(*tokens);
             } else if (name == "capacity" && place) {
+                CheckPlainAnnotation(child, node.id);
                 const std::string text = AnnotationText(child).value_or(child.child_value());
                 foreignCapacity = ParseCount(text);
                 if (!foreignCapacity || *foreignCapacity < 0)
                     Refuse(u"Kapacita miesta " + Quoted(node.id) + u" nie je celé číslo od 0: " +
                            Quoted(Trim(text)) + u".");
             } else if (name == "toolspecific" && IsOwnTool(child)) {
-                ReadOwnNode(child, node);
-            } else if (name == "hlinitialMarking" || name == "condition" ||
-                       (name == "type" && Child(child, "structure"))) {
+                ReadOwnNode(child, node, ownCapacity);
+            } else if (IsHighLevelNodePart(name, place)) {
+                // A sorted place, a guard or a coloured marking: the net is coloured even when
+                // its type does not say so, and its markings would read as empty.
                 RefuseHighLevel(child, node.id);
             }
         }
         // The program's own capacity is exact; the common element writes 0 for no limit.
-        if (!node.capacity && foreignCapacity && *foreignCapacity > 0) {
-            if (*foreignCapacity >= UnlimitedCapacity)
-                Warn(u"Kapacita miesta " + Quoted(node.id) + u" (" + Number(*foreignCapacity) +
-                     u") presahuje rozsah modelu; miesto je bez obmedzenia.");
-            else
-                node.capacity = static_cast<int>(*foreignCapacity);
-        }
+        if (!ownCapacity && foreignCapacity && *foreignCapacity > 0)
+            SetCapacity(node, *foreignCapacity);
+        else if (ownCapacity)
+            SetCapacity(node, *ownCapacity);
         if (node.capacity && node.tokens > *node.capacity)
             Refuse(u"Miesto " + Quoted(node.id) + u" má viac tokenov (" + Number(node.tokens) +
                    u"), ako dovoľuje jeho kapacita (" + Number(*node.capacity) + u").");
@@ -333,15 +355,41 @@ private:
         m_net.nodes.push_back(std::move(node));
     }
 
-    void ReadOwnNode(const pugi::xml_node& tool, PnmlNode& node)
+    static bool IsHighLevelNodePart(std::string_view name, bool place)
+    {
+        return name == "hlinitialMarking" || name == "condition" || name == "guard" || name == "expression" ||
+               name == "variable" || (name == "type" && place);
+    }
+
+    // Refuses an annotation holding a coloured net's term instead of a plain number.
+    static void CheckPlainAnnotation(const pugi::xml_node& annotation, const std::string& owner)
+    {
+        for (pugi::xml_node part : annotation.children()) {
+            if (part.type() == pugi::node_element && !IsPlainAnnotationPart(Local(part)))
+                RefuseHighLevel(part, owner);
+        }
+    }
+
+    // A capacity beyond what the model holds cannot be kept; no limit is the honest reading.
+    void SetCapacity(PnmlNode& node, long long capacity)
+    {
+        if (capacity > MaxCapacity) {
+            Warn(u"Kapacita miesta " + Quoted(node.id) + u" (" + Number(capacity) +
+                 u") presahuje rozsah modelu; miesto je bez obmedzenia.");
+            node.capacity.reset();
+            return;
+        }
+        node.capacity = static_cast<int>(capacity);
+    }
+
+    void ReadOwnNode(const pugi::xml_node& tool, PnmlNode& node, std::optional<long long>& ownCapacity)
     {
         if (pugi::xml_node capacity = Child(tool, "capacity")) {
             const std::optional<long long> value = ParseInteger(capacity.child_value());
             if (!value || *value < 0)
                 Refuse(u"Kapacita miesta " + Quoted(node.id) + u" nie je celé číslo od 0: " +
                        Quoted(Trim(capacity.child_value())) + u".");
-            if (*value < UnlimitedCapacity)
-                node.capacity = static_cast<int>(*value);
+            ownCapacity = *value;
         }
         node.noLabel = static_cast<bool>(Child(tool, "nolabel"));
         if (pugi::xml_node flag = Child(tool, "labelflag"))
@@ -371,12 +419,16 @@ private:
         arc.page = page;
         pending.source = element.attribute("source").value();
         pending.target = element.attribute("target").value();
+        // Some editors say the kind of an arc in an attribute, others in a <type> element.
+        if (!ArcIsOrdinary(arc.id, element.attribute("type").value()))
+            return;
         std::vector<PnmlPoint> arcPath;
         for (pugi::xml_node child : element.children()) {
             if (child.type() != pugi::node_element)
                 continue;
             const std::string_view name = Local(child);
             if (name == "inscription") {
+                CheckPlainAnnotation(child, arc.id);
                 const std::string text = AnnotationText(child).value_or("1");
                 const std::optional<long long> weight = ParseCount(text);
                 if (!weight)
@@ -398,13 +450,11 @@ private:
                 std::string kind = child.attribute("value").value();
                 if (kind.empty())
                     kind = AnnotationText(child).value_or(child.child_value());
-                kind = Lower(Trim(kind));
-                if (!kind.empty() && kind != "normal" && kind != "regular") {
-                    Warn(u"Hrana " + Quoted(arc.id) + u" je typu " + Quoted(kind) +
-                         u"; model pozná len obyčajné hrany, preto sa vynechala.");
+                if (!ArcIsOrdinary(arc.id, kind))
                     return;
-                }
-            } else if (name == "hlinscription") {
+            } else if (name == "name") {
+                arc.name = U(Trim(AnnotationText(child).value_or("")));
+            } else if (name == "hlinscription" || name == "expression" || name == "variable") {
                 RefuseHighLevel(child, arc.id);
             } else if (name == "toolspecific" && IsOwnTool(child)) {
                 ReadOwnArc(child, arc);
@@ -416,6 +466,16 @@ private:
         if (arc.bends.empty())
             CountObjects(1);
         m_pending.push_back(std::move(pending));
+    }
+
+    bool ArcIsOrdinary(const std::string& id, std::string_view kind)
+    {
+        const std::string lower = Lower(Trim(kind));
+        if (IsOrdinaryArcKind(lower))
+            return true;
+        Warn(u"Hrana " + Quoted(id) + u" je typu " + Quoted(lower) +
+             u"; model pozná len obyčajné hrany, preto sa vynechala.");
+        return false;
     }
 
     // Counted as they come, so a document of endless bend points is refused early.
@@ -520,4 +580,16 @@ private:
 PnmlReadResult ReadPnmlDescription(std::string_view xml)
 {
     return Reader().Read(xml);
+}
+
+bool IsWritableId(std::string_view text)
+{
+    if (text.empty() || text.size() > MaxWritableId)
+        return false;
+    // Bytes from 0x80 up belong to letters of other scripts, which XML names allow.
+    const auto start = [](unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; };
+    const auto part = [&](unsigned char c) { return start(c) || std::isdigit(c) || c == '-' || c == '.'; };
+    return start(static_cast<unsigned char>(text.front())) &&
+           std::all_of(text.begin() + 1, text.end(),
+                       [&](char c) { return part(static_cast<unsigned char>(c)); });
 }

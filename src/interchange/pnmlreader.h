@@ -54,6 +54,7 @@ struct PnmlBendInfo
 struct PnmlArc
 {
     std::string id;
+    std::optional<std::u16string> name;
     // Indexes into the nodes; the source and target are a place and a transition.
     std::size_t source = 0;
     std::size_t target = 0;
@@ -66,6 +67,7 @@ struct PnmlArc
 
 struct PnmlNetDescription
 {
+    std::string id;
     std::u16string name;
     // Written by this program: positions are page units and need no spreading.
     bool ownUnits = false;
@@ -82,3 +84,7 @@ struct PnmlReadResult
 };
 
 PnmlReadResult ReadPnmlDescription(std::string_view xml);
+
+// Whether text can stand as an id in a document written back (an XML name without a colon, of a
+// sensible length), so an imported id is kept only where the writer may use it again.
+bool IsWritableId(std::string_view text);

@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <unordered_set>
@@ -105,10 +106,14 @@ Point Centre(const CPNObject& node)
 class Writer
 {
 public:
-    explicit Writer(const CPNPetriNet& net) : m_net(net) {}
+    Writer(const CPNPetriNet& net, const PnmlIdentity* identity) : m_net(net), m_identity(identity) {}
 
-    PnmlExport Write(const std::u16string& netName)
+    PnmlExport Write(std::u16string netName)
     {
+        if (netName.empty() && m_identity)
+            netName = m_identity->netName;
+        // Kept ids are taken before any new one is made up, so no new id can take one of them.
+        KeepIds();
         pugi::xml_document document;
         pugi::xml_node declaration = document.append_child(pugi::node_declaration);
         declaration.append_attribute("version") = "1.0";
@@ -116,13 +121,14 @@ public:
         pugi::xml_node root = document.append_child("pnml");
         root.append_attribute("xmlns") = PnmlNamespace;
         pugi::xml_node net = root.append_child("net");
-        net.append_attribute("id") = "net1";
+        const std::string netId = m_identity && !m_identity->netId.empty() ? m_identity->netId : "net1";
+        net.append_attribute("id") = UniqueId(netId).c_str();
         net.append_attribute("type") = PtNetType;
         if (!netName.empty())
             AddText(net, "name", XmlText(netName));
         AddOwnTool(net);
         pugi::xml_node page = net.append_child("page");
-        page.append_attribute("id") = "page1";
+        page.append_attribute("id") = UniqueId("page1").c_str();
 
         // Oldest first, as the net was drawn; reading prepends, so the order comes back.
         const auto& objects = m_net.Objects();
@@ -143,6 +149,33 @@ public:
     }
 
 private:
+    void KeepIds()
+    {
+        if (!m_identity)
+            return;
+        for (const auto& object : m_net.Objects()) {
+            if (!IsNode(object.get()))
+                continue;
+            const auto node = m_identity->nodes.find(object->GetID());
+            if (node != m_identity->nodes.end() && node->second.place == (object->GetType() == PN_PLACE) &&
+                m_ids.insert(node->second.id).second)
+                m_keptNodeIds[object.get()] = node->second.id;
+            for (const CPNArc& link : object->Arcs()) {
+                const ArcChain chain = FollowChain(*object, link);
+                const CPNObject* first = chain.bends.empty() ? chain.target : chain.bends.front();
+                if (!chain.target || !first)
+                    continue;
+                const auto arc = m_identity->arcs.find(PnmlArcKey{object->GetID(), first->GetID()});
+                if (arc == m_identity->arcs.end() || arc->second.target != chain.target->GetID())
+                    continue;
+                KeptArc& kept = m_keptArcs[{object.get(), first}];
+                kept.name = arc->second.name;
+                if (!arc->second.id.empty() && m_ids.insert(arc->second.id).second)
+                    kept.id = arc->second.id;
+            }
+        }
+    }
+
     std::string UniqueId(const std::string& wanted)
     {
         std::string id = wanted;
@@ -156,7 +189,9 @@ private:
     void WriteNode(pugi::xml_node page, const CPNObject& node)
     {
         const bool place = node.GetType() == PN_PLACE;
-        const std::string id = UniqueId((place ? "p" : "t") + Number(node.GetID()));
+        const auto kept = m_keptNodeIds.find(&node);
+        const std::string id =
+            kept != m_keptNodeIds.end() ? kept->second : UniqueId((place ? "p" : "t") + Number(node.GetID()));
         m_nodeIds[&node] = id;
         pugi::xml_node element = page.append_child(place ? "place" : "transition");
         element.append_attribute("id") = id.c_str();
@@ -192,9 +227,9 @@ private:
                 own = AddOwnTool(element);
             return own;
         };
-        // An unlimited capacity is no element at all.
+        // An unlimited capacity is no element at all, as PNML has it; the largest one is a limit.
         const int capacity = node.GetCapacity();
-        if (place && capacity >= 0 && capacity < PN_INFINITE_CAPACITY)
+        if (place && capacity >= 0)
             ownTool().append_child("capacity").text().set(capacity);
         if (!node.GetLabel())
             ownTool().append_child("nolabel");
@@ -228,11 +263,17 @@ private:
     void WriteArc(pugi::xml_node page, const ArcChain& chain)
     {
         const CPNObject* first = chain.bends.empty() ? chain.target : chain.bends.front();
-        const std::string id = UniqueId("a" + Number(chain.source->GetID()) + "-" + Number(first->GetID()));
+        const auto kept = m_keptArcs.find({chain.source, first});
+        const bool keptId = kept != m_keptArcs.end() && !kept->second.id.empty();
+        const std::string id =
+            keptId ? kept->second.id
+                   : UniqueId("a" + Number(chain.source->GetID()) + "-" + Number(first->GetID()));
         pugi::xml_node arc = page.append_child("arc");
         arc.append_attribute("id") = id.c_str();
         arc.append_attribute("source") = m_nodeIds[chain.source].c_str();
         arc.append_attribute("target") = m_nodeIds[chain.target].c_str();
+        if (kept != m_keptArcs.end() && kept->second.name)
+            AddText(arc, "name", XmlText(*kept->second.name));
         if (!chain.bends.empty()) {
             pugi::xml_node graphics = arc.append_child("graphics");
             for (const CPNObject* bend : chain.bends)
@@ -274,8 +315,18 @@ private:
                  u"), sa vynechali.");
     }
 
+    struct KeptArc
+    {
+        std::string id;
+        std::optional<std::u16string> name;
+    };
+
     const CPNPetriNet& m_net;
+    const PnmlIdentity* m_identity;
     PnmlExport m_result;
+    std::map<const CPNObject*, std::string> m_keptNodeIds;
+    // By the chain's source and the first object it reaches.
+    std::map<std::pair<const CPNObject*, const CPNObject*>, KeptArc> m_keptArcs;
     std::set<std::string> m_ids;
     std::map<const CPNObject*, std::string> m_nodeIds;
     std::unordered_set<const CPNObject*> m_chained;
@@ -283,7 +334,7 @@ private:
 
 } // namespace
 
-PnmlExport WritePnml(const CPNPetriNet& net, const std::u16string& netName)
+PnmlExport WritePnml(const CPNPetriNet& net, const std::u16string& netName, const PnmlIdentity* identity)
 {
-    return Writer(net).Write(netName);
+    return Writer(net, identity).Write(netName);
 }

@@ -5,6 +5,8 @@
 // bend points. What the standard has no element for goes into the program's own tool-specific
 // element, which other editors skip.
 
+#include "pnmlidentity.h"
+
 #include <string>
 #include <vector>
 
@@ -18,5 +20,9 @@ struct PnmlExport
     std::vector<std::u16string> warnings;
 };
 
-// The net's name in the document is netName (e.g. the question's title); an empty one is left out.
-PnmlExport WritePnml(const CPNPetriNet& net, const std::u16string& netName = {});
+// The net's name in the document is netName (e.g. the question's title), else the one identity
+// keeps; an empty one is left out. The net, its places, transitions and arcs keep the ids (and arcs
+// their names) identity holds for them, while they are the objects it was made for; every other
+// element gets an id of its own that none of the kept ones takes.
+PnmlExport WritePnml(const CPNPetriNet& net, const std::u16string& netName = {},
+                     const PnmlIdentity* identity = nullptr);

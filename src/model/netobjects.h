@@ -143,6 +143,8 @@ public:
     // The capacity never drops below the tokens, nor the tokens rise above the capacity.
     void SetCapacity(int capacity) override { m_capacity = capacity > m_tokens ? capacity : m_tokens; }
     int GetCapacity() const override { return m_capacity; }
+    // No limit at all (-1, as older files store it), which SetCapacity cannot give.
+    void SetUnlimitedCapacity() { m_capacity = -1; }
     // A capacity of -1 (from older files) sets no limit.
     void SetTokens(int tokens) override { m_tokens = m_capacity < 0 || tokens <= m_capacity ? tokens : m_capacity; }
     int GetTokens() const override { return m_tokens; }

@@ -28,7 +28,11 @@ public:
     {
         m_net.AddPlace(id, x, y);
         CPNObject* place = Newest();
-        place->SetCapacity(capacity);
+        // -1: no limit.
+        if (capacity < 0)
+            static_cast<CPNPlace*>(place)->SetUnlimitedCapacity();
+        else
+            place->SetCapacity(capacity);
         place->SetTokens(tokens);
         return place;
     }

@@ -131,6 +131,7 @@ const RoundTripCase RoundTripCases[] = {
          b.Place(2, 200, 100, 0, 0);
          b.Place(3, 300, 100, 32767);
          b.Place(4, 400, 100, 7, 7);
+         b.Place(5, 500, 100, 3, -1);
      }},
     {"Labels",
      [](NetBuilder& b) {
@@ -190,7 +191,8 @@ TEST(PnmlImport, ReadsANetWithGraphicsAsOtherEditorsWriteIt)
     const CPNObject& ready = *nodes.at("Ready");
     EXPECT_EQ(ready.GetType(), PN_PLACE);
     EXPECT_EQ(ready.GetTokens(), 2);
-    EXPECT_EQ(ready.GetCapacity(), PN_INFINITE_CAPACITY);
+    // PNML has no capacity for an unlimited place.
+    EXPECT_EQ(ready.GetCapacity(), -1);
     EXPECT_EQ(ready.GetRadius(), 20);
     // The net fits the page already, so it stays where it was drawn.
     EXPECT_EQ(ready.GetX(), 120);
@@ -214,7 +216,34 @@ TEST(PnmlImport, ReadsANetWithGraphicsAsOtherEditorsWriteIt)
     EXPECT_EQ(fromWork[0].labelledBends, 1);
 }
 
-TEST(PnmlImport, LaysOutANetWithoutGraphicsOnAGrid)
+// No two places or transitions overlap, nor touch within the given room.
+void ExpectApart(const CPNPetriNet& net, int room = 0)
+{
+    struct Box
+    {
+        int id, left, top, right, bottom;
+    };
+    std::vector<Box> boxes;
+    for (const auto& o : net.Objects()) {
+        if (o->GetType() == PN_PLACE)
+            boxes.push_back({o->GetID(), o->GetX() - o->GetRadius(), o->GetY() - o->GetRadius(),
+                             o->GetX() + o->GetRadius(), o->GetY() + o->GetRadius()});
+        else if (o->GetType() == PN_TRANSITION)
+            boxes.push_back(
+                {o->GetID(), o->GetX(), o->GetY(), o->GetX() + o->GetWidth(), o->GetY() + o->GetHeight()});
+    }
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            const Box& a = boxes[i];
+            const Box& b = boxes[j];
+            const bool apart = a.right + room <= b.left || b.right + room <= a.left ||
+                               a.bottom + room <= b.top || b.bottom + room <= a.top;
+            EXPECT_TRUE(apart) << a.id << " and " << b.id;
+        }
+    }
+}
+
+TEST(PnmlImport, LaysOutANetWithoutGraphics)
 {
     const std::string xml = PnmlDocument(R"(
         <place id="a"/><place id="b"><initialMarking><text>1</text></initialMarking></place>
@@ -223,16 +252,66 @@ TEST(PnmlImport, LaysOutANetWithoutGraphicsOnAGrid)
         <arc id="z" source="b" target="u"/><arc id="w" source="u" target="a"/>)");
     const PnmlImport imported = Import(xml);
     ASSERT_TRUE(imported.net) << Utf8(imported.error);
+    EXPECT_TRUE(imported.laidOut);
+    EXPECT_TRUE(imported.warnings.empty());
     EXPECT_EQ(CountOf(*imported.net, PN_PLACE), 2);
     EXPECT_EQ(CountOf(*imported.net, PN_TRANSITION), 2);
-    EXPECT_EQ(CountOf(*imported.net, PN_NODE), 4);
     ExpectInside(*imported.net, Page);
-    std::set<std::pair<int, int>> spots;
+    ExpectApart(*imported.net, 20);
     for (const auto& object : imported.net->Objects()) {
-        if (object->GetType() != PN_NODE)
-            spots.insert({object->GetX() / 50, object->GetY() / 50});
+        if (object->GetType() == PN_NODE)
+            continue;
+        for (const Chain& chain : ChainsFrom(*object)) {
+            EXPECT_GE(chain.bends, 1);
+            EXPECT_EQ(chain.labelledBends, 1);
+        }
     }
-    EXPECT_EQ(spots.size(), 4u);
+}
+
+// Benchmark collections put every node of a net at one point; such a net is laid out in layers,
+// every arc routed through bend points of its own.
+TEST(PnmlImport, LaysOutANetDrawnAtOnePoint)
+{
+    // Two rings of places and transitions and an arc that leaps over the layers between.
+    std::string content;
+    for (int i = 0; i < 8; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string next = std::to_string((i + 1) % 8);
+        content += "<place id=\"p" + n + "\"><name><text>miesto " + n +
+                   "</text></name><graphics><position x=\"0\" y=\"0\"/></graphics></place>"
+                   "<transition id=\"t" +
+                   n + "\"><name><text>prechod " + n +
+                   "</text></name><graphics><position x=\"0\" y=\"0\"/></graphics></transition>"
+                   "<arc id=\"a" +
+                   n + "\" source=\"p" + n + "\" target=\"t" + n +
+                   "\"/>"
+                   "<arc id=\"b" +
+                   n + "\" source=\"t" + n + "\" target=\"p" + next + "\"/>";
+    }
+    content += "<arc id=\"leap\" source=\"p1\" target=\"t5\"><inscription><text>2</text></inscription></arc>";
+    const PnmlImport imported = Import(PnmlDocument(content));
+    ASSERT_TRUE(imported.net) << Utf8(imported.error);
+    EXPECT_TRUE(imported.laidOut);
+    EXPECT_TRUE(imported.warnings.empty()) << Utf8(WarningsText(imported.warnings));
+    ExpectInside(*imported.net, Page);
+    ExpectApart(*imported.net, 20);
+    const auto nodes = NodesByName(*imported.net);
+    ASSERT_EQ(nodes.size(), 16u);
+    int chains = 0;
+    for (const auto& [name, node] : nodes) {
+        for (const Chain& chain : ChainsFrom(*node)) {
+            ++chains;
+            EXPECT_EQ(chain.labelledBends, 1) << name;
+            EXPECT_GE(chain.bends, 1) << name;
+        }
+    }
+    EXPECT_EQ(chains, 17);
+    // The leap passes the layers between its ends, so its route turns at more than one point.
+    const std::vector<Chain> leap = ChainsFrom(*nodes.at("miesto 1"));
+    const auto heavy = std::find_if(leap.begin(), leap.end(), [](const Chain& c) { return c.weight == 2; });
+    ASSERT_NE(heavy, leap.end());
+    EXPECT_EQ(heavy->target, nodes.at("prechod 5"));
+    EXPECT_GE(heavy->bends, 2);
 }
 
 TEST(PnmlImport, FlattensPagesAndReferenceNodes)
@@ -313,9 +392,43 @@ TEST(PnmlImport, ReadsCapacitiesFromTheCommonElementAndItsOwn)
     const auto nodes = NodesByName(*imported.net);
     EXPECT_EQ(nodes.at("bounded")->GetCapacity(), 3);
     EXPECT_EQ(nodes.at("bounded")->GetTokens(), 2);
-    EXPECT_EQ(nodes.at("zero means none")->GetCapacity(), PN_INFINITE_CAPACITY);
+    EXPECT_EQ(nodes.at("zero means none")->GetCapacity(), -1);
     EXPECT_EQ(nodes.at("own wins")->GetCapacity(), 4);
-    EXPECT_EQ(nodes.at("other tools ignored")->GetCapacity(), PN_INFINITE_CAPACITY);
+    EXPECT_EQ(nodes.at("other tools ignored")->GetCapacity(), -1);
+}
+
+// A place keeps what the document says of its limit; where the model cannot hold the limit it is
+// unlimited, as the warning says.
+TEST(PnmlImport, ReadsEveryFormOfCapacity)
+{
+    struct Row
+    {
+        const char* what;
+        std::string place;
+        int capacity;
+        bool warned;
+    };
+    const Row rows[] = {
+        {"none", "", -1, false},
+        {"common", "<capacity><text>12</text></capacity>", 12, false},
+        {"common zero", "<capacity><text>0</text></capacity>", -1, false},
+        {"common largest", "<capacity><text>32767</text></capacity>", 32767, false},
+        {"common too large", "<capacity><text>40000</text></capacity>", -1, true},
+        {"own", "<toolspecific tool=\"Orvane\" version=\"1.0\"><capacity>0</capacity></toolspecific>", 0,
+         false},
+        {"own largest",
+         "<toolspecific tool=\"Orvane\" version=\"1.0\"><capacity>32767</capacity></toolspecific>", 32767,
+         false},
+        {"own too large",
+         "<toolspecific tool=\"Orvane\" version=\"1.0\"><capacity>99999</capacity></toolspecific>", -1, true},
+    };
+    for (const Row& row : rows) {
+        const PnmlImport imported = Import(PnmlDocument("<place id=\"p\">" + row.place + "</place>"));
+        ASSERT_TRUE(imported.net) << row.what << ": " << Utf8(imported.error);
+        ASSERT_EQ(CountOf(*imported.net, PN_PLACE), 1);
+        EXPECT_EQ(imported.net->Objects().front()->GetCapacity(), row.capacity) << row.what;
+        EXPECT_EQ(Contains(imported.warnings, u"bez obmedzenia"), row.warned) << row.what;
+    }
 }
 
 TEST(PnmlImport, ReadsPrefixedElementsAndArcPaths)
@@ -518,6 +631,25 @@ const RefusalCase RefusalCases[] = {
     {"Declarations", PnmlDocument("<declaration><structure/></declaration>"), u"<declaration>"},
     {"SortedPlace", PnmlDocument("<place id=\"p\"><type><structure><usersort/></structure></type></place>"),
      u"<type>"},
+    // Coloured nets whose net type does not say so.
+    {"TypedPlaceInAPlainNet", PnmlDocument("<place id=\"q\"><type><text>Dot</text></type></place>", ""),
+     u"<type> v „q“ patrí farebnej"},
+    {"MultisetMarking",
+     PnmlDocument(
+         "<place id=\"m\"><initialMarking><structure><numberof/></structure></initialMarking></place>"),
+     u"<structure> v „m“ patrí farebnej"},
+    {"VariableInscription",
+     PnmlDocument("<place id=\"p\"/><transition id=\"t\"/><arc id=\"v\" source=\"p\" target=\"t\">"
+                  "<inscription><text>x</text><structure><variable "
+                  "refvariable=\"x\"/></structure></inscription></arc>"),
+     u"<structure> v „v“ patrí farebnej"},
+    {"ExpressionOnArc",
+     PnmlDocument("<place id=\"p\"/><transition id=\"t\"/><arc id=\"e\" source=\"p\" target=\"t\">"
+                  "<expression>x+1</expression></arc>"),
+     u"<expression> v „e“ patrí farebnej"},
+    {"GuardedTransition",
+     PnmlDocument("<transition id=\"g\"><condition><text>x&gt;1</text></condition></transition>"),
+     u"<condition> v „g“ patrí farebnej"},
     {"MarkingTooLarge",
      PnmlDocument("<place id=\"p\"><initialMarking><text>40000</text></initialMarking></place>"),
      u"mimo rozsahu"},
@@ -615,6 +747,28 @@ const WarningCase WarningCases[] = {
      u"„inh“ je typu „inhibitor“", 1},
     {"Reset", "<arc id=\"rst\" source=\"p2\" target=\"t2\"><arctype><text>reset</text></arctype></arc>",
      u"„reset“", 1},
+    {"TypeElementWithText",
+     "<arc id=\"te\" source=\"p2\" target=\"t2\"><type><text>Inhibitor</text></type></arc>",
+     u"„te“ je typu „inhibitor“", 1},
+    {"InhibitorAttribute", "<arc id=\"ia\" source=\"p2\" target=\"t2\" type=\"inhibitor\"/>",
+     u"„ia“ je typu „inhibitor“", 1},
+    {"ResetAttribute", "<arc id=\"ra\" source=\"p2\" target=\"t2\" type=\"reset\"/>", u"„ra“ je typu „reset“",
+     1},
+    {"ReadAttribute", "<arc id=\"rd\" source=\"p2\" target=\"t2\" type=\"read\"/>", u"„rd“ je typu „read“",
+     1},
+    {"TransportAttribute", "<arc id=\"tr\" source=\"p2\" target=\"t2\" type=\"transport\"/>", u"„transport“",
+     1},
+    {"OrdinaryAttributesKept",
+     "<arc id=\"n1\" source=\"t1\" target=\"p2\" type=\"normal\"/>"
+     "<arc id=\"n2\" source=\"p2\" target=\"t2\" type=\"ordinary\"/>"
+     "<arc id=\"n3\" source=\"t2\" target=\"p1\" type=\"\"/><arc id=\"pp\" source=\"p1\" target=\"p2\"/>",
+     u"„pp“", 4},
+    // A coordinate left out reads as 0; nothing of the net is lost.
+    {"PositionWithoutY", "<place id=\"p3\"><graphics><position x=\"300\"/></graphics></place>",
+     u"<position> v „p3“ chýba súradnica y", 1, 3},
+    {"OffsetWithoutX",
+     "<place id=\"p3\"><name><text>A</text><graphics><offset y=\"-20\"/></graphics></name></place>",
+     u"<offset> v „p3“ chýba súradnica x", 1, 3},
     {"UnknownEnd", "<arc id=\"lost\" source=\"p2\" target=\"nowhere\"/>", u"„nowhere“", 1},
     {"ReferenceOfWrongKind",
      "<referencePlace id=\"rp\" ref=\"t2\"/><arc id=\"odd\" source=\"rp\" target=\"t1\"/>", u"„odd“", 1},
@@ -653,6 +807,71 @@ TEST(PnmlImport, ReadsFilesAndRefusesMissingOnes)
     const PnmlImport missing = ImportPnmlFile("/nonexistent/net.pnml", Page);
     EXPECT_FALSE(missing.net);
     EXPECT_NE(missing.error.find(u"nedá otvoriť"), std::u16string::npos);
+}
+
+// -- Identity ------------------------------------------------------------------------------------
+
+// An exported net says what the document it came from said: the same ids and names for the net,
+// its nodes and arcs; what was added since gets ids none of those take.
+TEST(PnmlImport, ExportWritesBackTheIdsAndNamesItRead)
+{
+    const std::string xml = R"(<pnml xmlns="http://www.pnml.org/version-2009/grammar/pnml">
+      <net id="vyroba-1" type="http://www.pnml.org/version-2009/grammar/ptnet"><name><text>Výroba</text></name>
+      <page id="g">
+        <place id="p100"><name><text>sklad</text></name><graphics><position x="100" y="100"/></graphics></place>
+        <place id="hotové"><name><text>hotové</text></name><graphics><position x="400" y="100"/></graphics></place>
+        <transition id="lis"><name><text>lis</text></name><graphics><position x="250" y="100"/></graphics></transition>
+        <arc id="vstup" source="p100" target="lis"><name><text>materiál</text></name></arc>
+        <arc id="výstup" source="lis" target="hotové"/>
+        <arc id="1bad" source="hotové" target="lis"/>
+      </page></net></pnml>)";
+    PnmlImport imported = Import(xml);
+    ASSERT_TRUE(imported.net) << Utf8(imported.error);
+    CPNPetriNet& net = *imported.net;
+    // A place added later; its own id would be the kept "p100".
+    ASSERT_FALSE(net.FindByID(100));
+    net.AddPlace(100, 600, 100);
+
+    const PnmlExport exported = WritePnml(net, {}, &imported.identity);
+    const PnmlReadResult read = ReadPnmlDescription(exported.xml);
+    ASSERT_TRUE(read.net) << Utf8(read.error);
+    EXPECT_EQ(read.net->id, "vyroba-1");
+    EXPECT_EQ(Utf8(read.net->name), "Výroba");
+    std::map<std::string, std::string> nodeIds;
+    for (const PnmlNode& node : read.net->nodes)
+        nodeIds[node.name ? Utf8(*node.name) : ""] = node.id;
+    EXPECT_EQ(nodeIds.at("sklad"), "p100");
+    EXPECT_EQ(nodeIds.at("hotové"), "hotové");
+    EXPECT_EQ(nodeIds.at("lis"), "lis");
+    EXPECT_NE(nodeIds.at("Place.100"), "p100");
+    std::map<std::string, std::string> arcNames;
+    std::set<std::string> arcIds;
+    for (const PnmlArc& arc : read.net->arcs) {
+        arcIds.insert(arc.id);
+        arcNames[arc.id] = arc.name ? Utf8(*arc.name) : "";
+    }
+    EXPECT_EQ(arcNames.at("vstup"), "materiál");
+    EXPECT_TRUE(arcIds.count("výstup"));
+    EXPECT_EQ(arcIds.size(), 3u);
+    EXPECT_FALSE(arcIds.count("1bad"));
+
+    // The name a question gives wins over the document's; without the identity the ids are our own.
+    EXPECT_NE(WritePnml(net, u"Iná", &imported.identity).xml.find("<text>Iná</text>"), std::string::npos);
+    EXPECT_EQ(WritePnml(net).xml.find("vyroba-1"), std::string::npos);
+}
+
+// Laying the net out anew keeps the ids of its arcs' first bend points, so the arcs keep theirs.
+TEST(PnmlImport, LaidOutNetsKeepTheirIdentity)
+{
+    const PnmlImport imported =
+        Import(PnmlDocument("<place id=\"zdroj\"/><transition id=\"krok\"/><place id=\"ciel\"/>"
+                            "<arc id=\"tam\" source=\"zdroj\" target=\"krok\"/><arc id=\"spat\" "
+                            "source=\"krok\" target=\"ciel\"/>"));
+    ASSERT_TRUE(imported.net) << Utf8(imported.error);
+    ASSERT_TRUE(imported.laidOut);
+    const std::string xml = WritePnml(*imported.net, {}, &imported.identity).xml;
+    for (const char* id : {"\"zdroj\"", "\"krok\"", "\"ciel\"", "\"tam\"", "\"spat\""})
+        EXPECT_NE(xml.find(id), std::string::npos) << id;
 }
 
 } // namespace

@@ -114,7 +114,7 @@ TEST(PnmlWriter, GivesEveryElementAUniqueStableId)
 TEST(PnmlWriter, LeavesOutUnlimitedCapacitiesAndWhatPTNetsCannotHold)
 {
     NetBuilder b;
-    CPNObject* p1 = b.Place(1, 100, 100);
+    CPNObject* p1 = b.Place(1, 100, 100, 0, -1);
     CPNObject* p2 = b.Place(2, 300, 100);
     CPNObject* t = b.Transition(3, 200, 300);
     b.Arc(p1, p2, 1, {{4, 200, 100, true}});
@@ -125,6 +125,10 @@ TEST(PnmlWriter, LeavesOutUnlimitedCapacitiesAndWhatPTNetsCannotHold)
     Written w{WritePnml(b.Net()), {}, {}};
     Parse(w);
     EXPECT_FALSE(w.page.child("place").child("toolspecific").child("capacity"));
+    // The model's largest capacity is a limit like any other.
+    EXPECT_STREQ(
+        w.page.child("place").next_sibling("place").child("toolspecific").child("capacity").child_value(),
+        "32767");
     EXPECT_EQ(std::distance(w.page.children("arc").begin(), w.page.children("arc").end()), 1);
     ASSERT_EQ(w.result.warnings.size(), 3u);
     EXPECT_NE(w.result.warnings[0].find(u"dve miesta"), std::u16string::npos);
