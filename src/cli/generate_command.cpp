@@ -38,8 +38,9 @@ std::optional<int> ParseKind(const std::string& text)
             return entry.kind;
     }
     const std::optional<long> code = ParseNumber(text, 2000, 2100);
-    if (code && std::find(kGeneratedKinds.begin(), kGeneratedKinds.end(), static_cast<int>(*code)) !=
-                    kGeneratedKinds.end())
+    const std::span<const QuestionKindInfo> generator = GeneratorKinds();
+    if (code && std::any_of(generator.begin(), generator.end(),
+                            [&](const QuestionKindInfo& entry) { return entry.kind == *code; }))
         return static_cast<int>(*code);
     return std::nullopt;
 }
@@ -84,7 +85,7 @@ int RunGenerate(const std::vector<std::string>& args)
         const auto count = ParseKindValue(text, 0, 10000);
         if (!count)
             return Fail(1, "bad --count " + text + "\n" + kUsage);
-        if (count->first == QUESTION_WRITE_ANSWER && count->second > 0)
+        if (!FindQuestionKind(count->first)->generated && count->second > 0)
             return Fail(1, "written-answer questions are not put into generated tests");
         settings.kinds[count->first].requested = count->second;
     }

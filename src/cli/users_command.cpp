@@ -101,9 +101,8 @@ int RunUsers(const std::vector<std::string>& args)
             }
             if (!added)
                 return refuse(3, "refused");
-            users.FindUser(login);
             outcome.text =
-                "added " + words[1] + " with password " + ToUtf8(users.GetCurrent()->GetPassword()) + "\n";
+                "added " + words[1] + " with password " + ToUtf8(users.FindUser(login)->GetPassword()) + "\n";
         } else if (action == "remove") {
             if (!users.RemoveUser(login, actingLogin, actingPassword))
                 return refuse(1, "no user " + words[1]);
@@ -113,7 +112,7 @@ int RunUsers(const std::vector<std::string>& args)
         } else if (action == "passwd") {
             const std::u16string newPassword =
                 chosen && !chosen->empty() ? FromUtf8(*chosen) : GeneratePassword();
-            if (!users.ChangePassword(newPassword, newPassword, actingLogin, actingPassword))
+            if (!users.ChangePassword(login, newPassword, newPassword, actingLogin, actingPassword))
                 return refuse(3, "refused");
             outcome.text = chosen && !chosen->empty()
                                ? "password of " + words[1] + " changed\n"
@@ -122,7 +121,7 @@ int RunUsers(const std::vector<std::string>& args)
             const std::string& flag = words[2];
             if (flag != "on" && flag != "off")
                 return refuse(1, "teacher takes on or off");
-            if (!users.SetTeacherFlag(flag == "on", actingLogin, actingPassword))
+            if (!users.SetTeacherFlag(login, flag == "on", actingLogin, actingPassword))
                 return refuse(3, "refused");
             outcome.text = words[1] + " is now a " + (flag == "on" ? "teacher" : "student") + "\n";
         }

@@ -39,6 +39,12 @@ public:
         return true;
     }
 
+    bool Last()
+    {
+        m_cursor = m_items.empty() ? m_items.end() : std::prev(m_items.end());
+        return m_cursor != m_items.end();
+    }
+
     // The entry under the cursor; the front one while the cursor is unplaced (never placed, or
     // its entry was removed); null when the list is empty.
     const T* Current() const

@@ -3,6 +3,7 @@
 #include "model/prompt.h"
 #include "model/textcodec.h"
 #include "question.h"
+#include "questionkinds.h"
 #include "test.h"
 
 #include <chrono>
@@ -158,26 +159,22 @@ int GradePairs(const CPNQuestion& question)
 
 void GradeQuestion(CPNQuestion& question, Prompt& prompt, const GradingOptions& options)
 {
+    const QuestionKindInfo* kind = FindQuestionKind(question.GetKind());
     int points = 0;
-    switch (question.GetKind()) {
-    case QUESTION_CHOOSE:
-        points = GradeChoice(question);
+    switch (kind ? kind->gradedBy : GradedBy::Nothing) {
+    case GradedBy::Key:
+        points = kind->answer == AnswerField::Pairs ? GradePairs(question) : GradeChoice(question);
         break;
-    case QUESTION_PAIRS:
-        points = GradePairs(question);
-        break;
-    case QUESTION_COMPLETE_NET:
-    case QUESTION_DRAW_NET:
+    case GradedBy::SolutionNet:
         points = GradeNetComparison(question, prompt, options);
         break;
-    case QUESTION_COMPLETE_NET_REQ:
-    case QUESTION_DRAW_NET_REQ:
+    case GradedBy::Requirements:
         points = GradeProperties(question, prompt, options);
         break;
-    case QUESTION_DRAW_NET_UNGRADED:
+    case GradedBy::Teacher:
         points = -1;
         break;
-    default:
+    case GradedBy::Nothing:
         return;
     }
     question.SetPoints(static_cast<std::int16_t>(points));
@@ -187,8 +184,6 @@ void GradeTest(CPNTest& test, Prompt& prompt, const GradingOptions& options,
                const std::function<void(int graded)>& beforeQuestion)
 {
     test.SetOpen(false);
-    if (!test.First())
-        return;
     // One budget for the whole test, so that a hand-in of many hard nets cannot take a share of
     // the machine that many questions' budgets would allow.
     const Deadline deadline(options.testBudget, options.clock);
@@ -201,11 +196,13 @@ void GradeTest(CPNTest& test, Prompt& prompt, const GradingOptions& options,
     // A file may list one question many times; its points are kept in the question, so it is
     // graded once.
     std::unordered_set<const CPNQuestion*> done;
-    do {
+    for (const std::shared_ptr<CPNQuestion>& question : test.Questions()) {
         if (beforeQuestion)
             beforeQuestion(graded);
-        if (done.insert(test.GetCurrent()).second)
-            GradeQuestion(*test.GetCurrent(), prompt, withinBudget);
+        if (done.insert(question.get()).second)
+            GradeQuestion(*question, prompt, withinBudget);
         ++graded;
-    } while (test.Next());
+    }
+    // The workbench shows the test from its last question once it is graded.
+    test.Last();
 }

@@ -38,7 +38,7 @@ int GradePairs(const CPNQuestion& question);
 void GradeQuestion(CPNQuestion& question, Prompt& prompt, const GradingOptions& options = {});
 
 // What submitting a test does: closes it for answering, then grades every question from the
-// front of its list, within options.testBudget. beforeQuestion is called with the number of
-// questions graded so far.
+// front of its list, within options.testBudget, and leaves the last one current. beforeQuestion
+// is called with the number of questions graded so far.
 void GradeTest(CPNTest& test, Prompt& prompt, const GradingOptions& options = {},
                const std::function<void(int graded)>& beforeQuestion = {});

@@ -1,5 +1,7 @@
 #include "question.h"
 
+#include "questionkinds.h"
+
 #include <algorithm>
 #include <string>
 
@@ -72,39 +74,14 @@ CPNQuestion::~CPNQuestion() = default;
 
 std::u16string CPNQuestion::DefaultTitle(int kind)
 {
-    switch (kind) {
-    case QUESTION_FREE_DRAWING:
-        return u"Voľné kreslenie";
-    case QUESTION_CHOOSE:
-        return u"Vyber správne odpovede";
-    case QUESTION_PAIRS:
-        return u"Spoj súvisiace";
-    case QUESTION_COMPLETE_NET:
-        return u"Dokonči PN";
-    case QUESTION_DRAW_NET:
-        return u"Nakresli PN";
-    case QUESTION_COMPLETE_NET_REQ:
-        return u"Dokonči PN podľa požiadaviek";
-    case QUESTION_DRAW_NET_REQ:
-        // Spelled with a plain l, unlike the menu caption.
-        return u"Nakresli PN podla požiadaviek";
-    case QUESTION_DRAW_NET_UNGRADED:
-        return u"Nakresli PN (bez opravy)";
-    default:
-        return {};
-    }
+    const QuestionKindInfo* info = FindQuestionKind(kind);
+    return info ? std::u16string(info->defaultTitle) : std::u16string();
 }
 
 std::u16string CPNQuestion::DefaultText(int kind)
 {
-    switch (kind) {
-    case QUESTION_COMPLETE_NET_REQ:
-        return u"Dokonči predkreslenú Petriho sieť, tak aby spĺňala všetky uvedené vlastnosti:";
-    case QUESTION_DRAW_NET_REQ:
-        return u"Nakresli Petriho sieť, ktorá spĺňa všetky uvedené vlastnosti:";
-    default:
-        return {};
-    }
+    const QuestionKindInfo* info = FindQuestionKind(kind);
+    return info ? std::u16string(info->defaultText) : std::u16string();
 }
 
 std::unique_ptr<CPNQuestion> CPNQuestion::MakeChoose(int id, std::u16string title, std::u16string text,
@@ -190,40 +167,31 @@ std::unique_ptr<CPNQuestion> CPNQuestion::MakeDrawNetUngraded(int id, std::u16st
 
 std::unique_ptr<CPNQuestion> CPNQuestion::MakeDefault(QuestionKind kind, int id)
 {
-    std::u16string title = DefaultTitle(kind);
-    std::u16string text = DefaultText(kind);
-    switch (kind) {
-    case QUESTION_CHOOSE:
-        return MakeChoose(id, title, text, std::vector<std::u16string>(4, kOptionPlaceholder),
-                          std::vector<bool>(4, false), std::make_unique<CPNPetriNet>());
-    case QUESTION_PAIRS:
-        return MakePairs(id, title, text, std::vector<std::u16string>(4, kLeftPlaceholder),
+    // A code no kind has makes a free drawing.
+    const QuestionKindInfo* info = FindQuestionKind(kind);
+    if (!info)
+        info = FindQuestionKind(QUESTION_FREE_DRAWING);
+    std::u16string title(info->defaultTitle);
+    std::u16string text(info->defaultText);
+    // Every kind has a net from the start: the picture, the template, or the student's canvas.
+    switch (info->answer) {
+    case AnswerField::Ticks:
+        return MakeChoose(id, std::move(title), std::move(text),
+                          std::vector<std::u16string>(4, kOptionPlaceholder), std::vector<bool>(4, false),
+                          std::make_unique<CPNPetriNet>());
+    case AnswerField::Pairs:
+        return MakePairs(id, std::move(title), std::move(text),
+                         std::vector<std::u16string>(4, kLeftPlaceholder),
                          std::vector<std::u16string>(4, kRightPlaceholder), std::vector<int>(4, -1),
                          std::make_unique<CPNPetriNet>());
-    case QUESTION_COMPLETE_NET:
-        return MakeCompleteNet(id, title, text, std::make_unique<CPNPetriNet>(),
-                               std::make_unique<CPNPetriNet>());
-    case QUESTION_DRAW_NET:
-        return MakeDrawNet(id, title, text, std::make_unique<CPNPetriNet>());
-    case QUESTION_COMPLETE_NET_REQ:
-        return MakeCompleteNetReq(id, title, text, std::make_unique<CPNPetriNet>(), Requirements{});
-    case QUESTION_DRAW_NET_REQ:
-        return MakeDrawNetReq(id, title, text, Requirements{});
-    case QUESTION_DRAW_NET_UNGRADED:
-        return MakeDrawNetUngraded(id, title, text);
-    case QUESTION_WRITE_ANSWER: {
-        auto q = std::make_unique<CPNQuestion>(id, QUESTION_WRITE_ANSWER, title, text);
-        q->m_net = std::make_unique<CPNPetriNet>();
-        return q;
+    default:
+        break;
     }
-    case QUESTION_FREE_DRAWING:
-    default: {
-        auto q = std::make_unique<CPNQuestion>(id);
-        q->SetTitle(DefaultTitle(QUESTION_FREE_DRAWING));
-        q->SetNet(std::make_unique<CPNPetriNet>());
-        return q;
-    }
-    }
+    auto q = std::make_unique<CPNQuestion>(id, info->kind, std::move(title), std::move(text));
+    q->m_net = std::make_unique<CPNPetriNet>();
+    if (info->gradedBy == GradedBy::SolutionNet)
+        q->m_solutionNet = std::make_unique<CPNPetriNet>();
+    return q;
 }
 
 const CRuntimeClass& CPNQuestion::RuntimeClass()
@@ -366,7 +334,7 @@ bool CPNQuestion::AddItem()
 {
     if (m_itemCount >= kMaxItemCount)
         return false;
-    const bool pairs = m_kind == QUESTION_PAIRS;
+    const bool pairs = AnswerOf(m_kind) == AnswerField::Pairs;
     const int none = pairs ? -1 : 0;
     // Arrays of a damaged file are brought to the item count first, so every row stays whole.
     m_leftItems.resize(m_itemCount, pairs ? kLeftPlaceholder : kOptionPlaceholder);
@@ -396,7 +364,7 @@ bool CPNQuestion::RemoveItem(int i)
     eraseRow(m_key);
     eraseRow(m_answers);
     --m_itemCount;
-    if (m_kind == QUESTION_PAIRS) {
+    if (AnswerOf(m_kind) == AnswerField::Pairs) {
         // The connections keep naming the same right items.
         for (auto* array : {&m_key, &m_answers}) {
             for (int& v : *array) {

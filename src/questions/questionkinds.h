@@ -11,7 +11,8 @@
 #include <span>
 #include <string_view>
 
-// What a student's answer to the kind is made of.
+// What a student's answer to the kind is made of; it also decides what a new question of the
+// kind starts with (rows of options or of pairs, or only its net).
 enum class AnswerField
 {
     None,  // nothing to answer (a free drawing)
@@ -25,30 +26,39 @@ enum class AnswerField
 enum class GradedBy
 {
     Key,          // the ticks or pairs of the key
-    SolutionNet,  // a comparison with the solution net
+    SolutionNet,  // a comparison with the solution net, which a new question starts empty
     Requirements, // the behavioural properties asked for
-    Teacher,      // points the teacher gives
-    Nothing,      // not a question to grade
+    Teacher,      // left to the teacher: grading marks it -1
+    Nothing,      // grading leaves its points as they are
 };
 
 struct QuestionKindInfo
 {
     QuestionKind kind;
-    std::string_view commandName;        // brellis-cli generate --count NAME=N
-    std::u16string_view shortageName;    // the generator's message when the pool lacks questions
-    std::u16string_view generatorLabel;  // the generator dialog's row ("" when generation has no row)
-    char16_t listLetter;                 // the question list's mark
-    std::uint32_t listColour;            // its colour, 0xRRGGBB
+    std::u16string_view defaultTitle;   // a new question's title, and its row in the question list
+    std::u16string_view defaultText;    // a new question's text
+    std::string_view commandName;       // brellis-cli generate --count NAME=N
+    std::u16string_view shortageName;   // the generator's message when the pool lacks questions
+    std::u16string_view generatorLabel; // the generator dialog's row ("" when generation has no row)
+    char16_t listLetter;                // the question list's mark
+    std::uint32_t listColour;           // its colour, 0xRRGGBB
     AnswerField answer;
     GradedBy gradedBy;
-    bool generated; // generated tests may hold the kind
+    bool generated; // generated tests may hold the kind (its generator row is on)
+    int addCommand; // the workbench's command id that adds a question of the kind; 0 for none
 };
 
 // Every kind, in the order the generator lists them, then those it never takes.
 std::span<const QuestionKindInfo> QuestionKinds();
 
+// The kinds the generator has a row for, in the order of its rows.
+std::span<const QuestionKindInfo> GeneratorKinds();
+
 // The entry of the kind code; null for a code no kind has.
 const QuestionKindInfo* FindQuestionKind(int kind);
+
+// What the student answers the kind with; None for a code no kind has.
+AnswerField AnswerOf(int kind);
 
 // The student answers the kind by drawing or completing a net.
 bool TakesNet(int kind);

@@ -88,6 +88,11 @@ bool CPNTest::Next()
     return m_questions.Next();
 }
 
+bool CPNTest::Last()
+{
+    return m_questions.Last();
+}
+
 std::shared_ptr<CPNQuestion> CPNTest::GetCurrentShared() const
 {
     const auto* entry = m_questions.Current();

@@ -44,6 +44,7 @@ public:
     bool SelectByListIndex(int index);
     bool First();
     bool Next();
+    bool Last();
     CPNQuestion* GetCurrent() const;
     std::shared_ptr<CPNQuestion> GetCurrentShared() const;
     bool IsEmpty() const { return m_questions.IsEmpty(); }

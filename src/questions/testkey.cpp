@@ -1,15 +1,16 @@
 #include "testkey.h"
 
 #include "question.h"
+#include "questionkinds.h"
 #include "test.h"
 
 void RemoveKey(CPNTest& test, KeyRemoval removal)
 {
     for (const auto& question : test.Questions()) {
         for (int i = 0; i < question->GetItemCount(); ++i) {
-            if (question->GetKind() == QUESTION_CHOOSE)
+            if (AnswerOf(question->GetKind()) == AnswerField::Ticks)
                 question->SetKeyTick(i, false);
-            else if (question->GetKind() == QUESTION_PAIRS)
+            else if (AnswerOf(question->GetKind()) == AnswerField::Pairs)
                 question->SetKeyPair(i, -1);
         }
         question->SetSolutionNet(nullptr);
@@ -26,9 +27,9 @@ bool HasKey(const CPNTest& test)
         if (question->GetSolutionNet())
             return true;
         for (int i = 0; i < question->GetItemCount(); ++i) {
-            if (question->GetKind() == QUESTION_CHOOSE && question->GetKeyTick(i))
+            if (AnswerOf(question->GetKind()) == AnswerField::Ticks && question->GetKeyTick(i))
                 return true;
-            if (question->GetKind() == QUESTION_PAIRS && question->GetKeyPair(i) >= 0)
+            if (AnswerOf(question->GetKind()) == AnswerField::Pairs && question->GetKeyPair(i) >= 0)
                 return true;
         }
     }

@@ -122,10 +122,12 @@ int ApplyAnswers(const AnswerPairing& pairing)
             continue;
         ++taken;
         const int items = question->GetItemCount();
-        if (question->GetKind() == QUESTION_CHOOSE) {
+        switch (AnswerOf(question->GetKind())) {
+        case AnswerField::Ticks:
             for (int i = 0; i < items; ++i)
                 question->SetAnswerTick(i, answer->GetAnswerTick(i));
-        } else if (question->GetKind() == QUESTION_PAIRS) {
+            break;
+        case AnswerField::Pairs:
             for (int i = 0; i < items; ++i)
                 question->SetAnswerPair(i, -1);
             for (int i = 0; i < items; ++i) {
@@ -133,8 +135,14 @@ int ApplyAnswers(const AnswerPairing& pairing)
                 if (right >= 0 && right < items)
                     question->SetAnswerPair(i, right);
             }
-        } else if (TakesNet(question->GetKind()) && answer->GetNet()) {
-            question->SetNet(CopyNet(*answer->GetNet()));
+            break;
+        case AnswerField::Net:
+            if (answer->GetNet())
+                question->SetNet(CopyNet(*answer->GetNet()));
+            break;
+        case AnswerField::None:
+        case AnswerField::Text:
+            break;
         }
     }
     return taken;

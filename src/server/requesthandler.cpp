@@ -55,7 +55,7 @@ Standing CheckStanding(const ServedFolder& folder, ConnectionLogin& login, std::
     users = folder.Users();
     if (!users)
         return Standing::NoDatabase;
-    if (login.loggedIn && users->FindUser(login.login) && users->CheckPassword(login.password))
+    if (login.loggedIn && users->CheckPassword(login.login, login.password))
         return Standing::Stands;
     login = {};
     return Standing::Ended;
@@ -68,7 +68,7 @@ Reply RequestHandler::Auth(const CommandSlots& slots, ConnectionLogin& login) co
     std::unique_ptr<CPNUserDB> users = m_folder.Users();
     if (!users)
         return Reply::NoDatabase;
-    if (users->FindUser(slots.user) && users->CheckPassword(slots.password)) {
+    if (users->CheckPassword(slots.user, slots.password)) {
         login = {true, slots.user, slots.password};
         return Reply::LoggedIn;
     }
@@ -155,7 +155,8 @@ SaveDecision RequestHandler::Save(const CommandSlots& slots, ConnectionLogin& lo
         decision.student = name;
         return decision;
     }
-    if (!database && users->FindUser(name) && !users->GetCurrent()->IsTeacher()) {
+    const CPNUser* owner = database ? nullptr : users->FindUser(name);
+    if (owner && !owner->IsTeacher()) {
         decision.kind = SaveDecision::Kind::TeacherUpload;
         decision.student = name;
         return decision;

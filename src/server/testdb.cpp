@@ -1,5 +1,6 @@
 #include "testdb.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 
@@ -30,41 +31,25 @@ void CPNTestDB::Serialize(CArchive& ar)
 void CPNTestDB::Store(CArchive& ar) const
 {
     // Oldest first, so that loading, which adds at the front, gives back the same list.
-    for (auto it = m_tests.Items().rbegin(); it != m_tests.Items().rend(); ++it)
+    for (auto it = m_tests.rbegin(); it != m_tests.rend(); ++it)
         ar.WriteObject(it->get());
-}
-
-bool CPNTestDB::First()
-{
-    return m_tests.First();
-}
-
-bool CPNTestDB::Next()
-{
-    return m_tests.Next();
-}
-
-CPNTest* CPNTestDB::GetCurrent() const
-{
-    const auto* entry = m_tests.Current();
-    return entry ? entry->get() : nullptr;
 }
 
 void CPNTestDB::AddTest(std::unique_ptr<CPNTest> test)
 {
     if (!test)
         return;
-    m_tests.PushFront(std::move(test));
-    if (!m_tests.IsPlaced())
-        m_tests.First();
+    m_tests.push_front(std::move(test));
 }
 
 std::unique_ptr<CPNTest> CPNTestDB::RemoveTest(const CPNTest* test)
 {
-    std::unique_ptr<CPNTest> removed =
-        m_tests.RemoveFirst([test](const auto& entry) { return entry.get() == test; });
-    if (removed)
-        m_tests.First();
+    const auto found = std::find_if(m_tests.begin(), m_tests.end(),
+                                    [test](const auto& entry) { return entry.get() == test; });
+    if (found == m_tests.end())
+        return nullptr;
+    std::unique_ptr<CPNTest> removed = std::move(*found);
+    m_tests.erase(found);
     return removed;
 }
 
@@ -73,7 +58,7 @@ int CPNTestDB::NextFreeID() const
     int candidate = 0;
     for (bool taken = true; taken;) {
         taken = false;
-        for (const auto& test : m_tests.Items()) {
+        for (const auto& test : m_tests) {
             if (test->GetID() == candidate) {
                 ++candidate;
                 taken = true;
@@ -111,8 +96,7 @@ DatabaseLoad CPNTestDB::Reload(const std::string& fileName)
     CPNTestDB fresh;
     const DatabaseLoad load = fresh.Load(fileName);
     if (load == DatabaseLoad::Loaded || load == DatabaseLoad::Missing) {
-        m_tests.Replace(fresh.m_tests.TakeItems());
-        m_tests.First();
+        m_tests = std::move(fresh.m_tests);
     }
     return load;
 }

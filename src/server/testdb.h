@@ -1,10 +1,9 @@
 #pragma once
 
-// The tests assigned to students, newest first, with a cursor. The file "testdb" holds one test
+// The tests assigned to students, newest first. The file "testdb" holds one test
 // reference after another in one archive, oldest first, so the questions that generated tests
 // share with the pool are written once; a file of one test reads as a list of one.
 
-#include "model/cursorlist.h"
 #include "questions/test.h"
 #include "userdb.h"
 
@@ -15,7 +14,7 @@
 class CPNTestDB : public CObject
 {
 public:
-    using TestList = CursorList<std::unique_ptr<CPNTest>>::List;
+    using TestList = std::list<std::unique_ptr<CPNTest>>;
 
     CPNTestDB();
     ~CPNTestDB() override;
@@ -25,11 +24,9 @@ public:
     // Loading reads tests until the end of the archive and adds each at the front.
     void Serialize(CArchive& ar) override;
 
-    bool IsEmpty() const { return m_tests.IsEmpty(); }
-    bool First();
-    bool Next();
-    CPNTest* GetCurrent() const;
-    const TestList& Tests() const { return m_tests.Items(); }
+    bool IsEmpty() const { return m_tests.empty(); }
+    // Newest first.
+    const TestList& Tests() const { return m_tests; }
 
     void AddTest(std::unique_ptr<CPNTest> test);
     // Takes the test out of the list and hands it back; null when the list does not hold it.
@@ -51,6 +48,5 @@ public:
 private:
     void Store(CArchive& ar) const;
 
-    // As with the users, the first test added stays under the cursor while more come in front.
-    CursorList<std::unique_ptr<CPNTest>> m_tests;
+    TestList m_tests;
 };

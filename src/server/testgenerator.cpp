@@ -15,9 +15,11 @@
 
 namespace {
 
-bool IsGeneratedKind(int kind)
+bool IsGeneratorKind(int kind)
 {
-    return std::find(kGeneratedKinds.begin(), kGeneratedKinds.end(), kind) != kGeneratedKinds.end();
+    const std::span<const QuestionKindInfo> kinds = GeneratorKinds();
+    return std::any_of(kinds.begin(), kinds.end(),
+                       [kind](const QuestionKindInfo& info) { return info.kind == kind; });
 }
 
 KindRequest RequestFor(const GeneratorSettings& settings, int kind)
@@ -144,7 +146,7 @@ TestGenerator::TestGenerator(CPNUserDB& users, CPNTestDB& tests, CPNTest& pool, 
 
 int TestGenerator::AvailableCount(int kind) const
 {
-    if (!IsGeneratedKind(kind))
+    if (!IsGeneratorKind(kind))
         return 0;
     return static_cast<int>(
         std::count_if(m_pool.Questions().begin(), m_pool.Questions().end(),
@@ -153,7 +155,7 @@ int TestGenerator::AvailableCount(int kind) const
 
 int TestGenerator::FilteredCount(int kind, int points) const
 {
-    if (!IsGeneratedKind(kind))
+    if (!IsGeneratorKind(kind))
         return 0;
     return static_cast<int>(std::count_if(
         m_pool.Questions().begin(), m_pool.Questions().end(), [kind, points](const auto& question) {
@@ -164,7 +166,7 @@ int TestGenerator::FilteredCount(int kind, int points) const
 std::vector<std::int16_t> TestGenerator::PointValues(int kind) const
 {
     std::vector<std::int16_t> values;
-    if (!IsGeneratedKind(kind))
+    if (!IsGeneratorKind(kind))
         return values;
     for (const auto& question : m_pool.Questions()) {
         if (question->GetKind() == kind &&
@@ -189,7 +191,7 @@ std::shared_ptr<CPNQuestion> TestGenerator::ForStudent(const std::shared_ptr<CPN
     if (!own)
         return question;
     const std::vector<int> moved = DrawOrder(m_random, own->GetItemCount());
-    if (own->GetKind() == QUESTION_CHOOSE)
+    if (FindQuestionKind(own->GetKind())->answer == AnswerField::Ticks)
         MoveOptions(*own, moved);
     else
         MoveRightColumn(*own, moved);
@@ -218,16 +220,16 @@ GenerationResult TestGenerator::Generate(const GeneratorSettings& settings, std:
 
     std::map<int, KindRequest> requests;
     int total = 0;
-    for (const int kind : kGeneratedKinds) {
-        requests[kind] = RequestFor(settings, kind);
-        total += requests[kind].requested;
+    for (const QuestionKindInfo& info : GeneratorKinds()) {
+        requests[info.kind] = RequestFor(settings, info.kind);
+        total += requests[info.kind].requested;
     }
     // Counting what a test can really hold, duplicate ids included, keeps the picking loop
     // from running for ever on a pool that is too small.
-    for (const int kind : kGeneratedKinds) {
-        if (requests[kind].requested > AcceptableDistinct(kind, requests[kind])) {
+    for (const QuestionKindInfo& info : GeneratorKinds()) {
+        if (requests[info.kind].requested > AcceptableDistinct(info.kind, requests[info.kind])) {
             result.status = GenerationResult::Status::Shortage;
-            result.message = ShortageMessage(kind);
+            result.message = ShortageMessage(info.kind);
             return result;
         }
     }
@@ -266,7 +268,7 @@ GenerationResult TestGenerator::Generate(const GeneratorSettings& settings, std:
             for (std::size_t looked = 0; !taken && looked < pool.size(); ++looked) {
                 CPNQuestion& question = *pool[index];
                 const int kind = question.GetKind();
-                if (IsGeneratedKind(kind) && picked[kind] < requests[kind].requested &&
+                if (IsGeneratorKind(kind) && picked[kind] < requests[kind].requested &&
                     Acceptable(question, requests[kind]) && !idsInTest.contains(question.GetID())) {
                     if (!requests[kind].filter && requests[kind].points) {
                         overwrittenPoints.emplace_back(&question, question.GetMaxPoints());
@@ -281,9 +283,9 @@ GenerationResult TestGenerator::Generate(const GeneratorSettings& settings, std:
                 index = (index + 1) % pool.size();
             }
             if (!taken) {
-                for (const int kind : kGeneratedKinds) {
-                    if (picked[kind] < requests[kind].requested) {
-                        rollBack(kind);
+                for (const QuestionKindInfo& info : GeneratorKinds()) {
+                    if (picked[info.kind] < requests[info.kind].requested) {
+                        rollBack(info.kind);
                         return result;
                     }
                 }

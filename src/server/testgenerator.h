@@ -21,12 +21,6 @@
 
 class ServedFolder;
 
-// The kinds a test may be made of, in the order of the generator's rows.
-inline constexpr std::array<int, 8> kGeneratedKinds = {
-    QUESTION_CHOOSE,           QUESTION_PAIRS,    QUESTION_WRITE_ANSWER, QUESTION_COMPLETE_NET,
-    QUESTION_COMPLETE_NET_REQ, QUESTION_DRAW_NET, QUESTION_DRAW_NET_REQ, QUESTION_DRAW_NET_UNGRADED,
-};
-
 // What the teacher asks of one kind.
 struct KindRequest
 {
@@ -37,6 +31,7 @@ struct KindRequest
     bool filter = false; // "Triediť": pick only questions worth exactly these points
 };
 
+// The kinds a test is made of are the registry's generator kinds (GeneratorKinds), in that order.
 struct GeneratorSettings
 {
     int minutes = 0;

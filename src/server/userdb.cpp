@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
@@ -53,79 +54,68 @@ void CPNUserDB::Serialize(CArchive& ar)
             std::cout << "Cannot load user: " << std::endl;
             continue;
         }
-        m_users.PushFront(std::move(user));
+        m_users.push_front(std::move(user));
     }
-    m_users.First();
 }
 
 void CPNUserDB::Store(CArchive& ar) const
 {
     // The count always matches the users that follow, so the file reads back whole.
-    ar << static_cast<std::int32_t>(m_users.Size());
-    for (const auto& user : m_users.Items())
+    ar << static_cast<std::int32_t>(m_users.size());
+    for (const auto& user : m_users)
         ar.WriteObject(user.get());
 }
 
-bool CPNUserDB::First()
+const CPNUser* CPNUserDB::FindUser(std::u16string_view login) const
 {
-    return m_users.First();
-}
-
-bool CPNUserDB::Next()
-{
-    return m_users.Next();
-}
-
-CPNUser* CPNUserDB::GetCurrent() const
-{
-    const auto* entry = m_users.Current();
-    return entry ? entry->get() : nullptr;
-}
-
-bool CPNUserDB::FindUser(std::u16string_view login)
-{
-    return m_users.Find([login](const auto& user) { return user->GetLogin() == login; });
-}
-
-const CPNUser* CPNUserDB::FindConst(std::u16string_view login) const
-{
-    for (const auto& user : m_users.Items()) {
+    for (const auto& user : m_users) {
         if (user->GetLogin() == login)
             return user.get();
     }
     return nullptr;
 }
 
-bool CPNUserDB::CheckPassword(std::u16string_view password) const
+bool CPNUserDB::CheckPassword(std::u16string_view login, std::u16string_view password) const
 {
-    const CPNUser* user = GetCurrent();
+    const CPNUser* user = FindUser(login);
     return user && user->GetPassword() == password;
 }
 
 bool CPNUserDB::CheckTeacher(std::u16string_view login, std::u16string_view password) const
 {
-    if (m_users.IsEmpty())
+    if (m_users.empty())
         return m_bootstrapOpen && login == kBootstrapLogin && m_bootstrapPassword.Matches(password);
-    const CPNUser* user = FindConst(login);
+    const CPNUser* user = FindUser(login);
     return user && user->GetPassword() == password && user->IsTeacher();
 }
 
-CPNUser* CPNUserDB::CurrentForTeacher(std::u16string_view actingLogin,
-                                      std::u16string_view actingPassword) const
+const CPNUser* CPNUserDB::FindForTeacher(std::u16string_view login, std::u16string_view actingLogin,
+                                         std::u16string_view actingPassword) const
 {
-    return CheckTeacher(actingLogin, actingPassword) ? GetCurrent() : nullptr;
+    return CheckTeacher(actingLogin, actingPassword) ? FindUser(login) : nullptr;
 }
 
-std::u16string CPNUserDB::GetPassword(std::u16string_view actingLogin,
+CPNUser* CPNUserDB::FindForTeacher(std::u16string_view login, std::u16string_view actingLogin,
+                                   std::u16string_view actingPassword)
+{
+    if (!CheckTeacher(actingLogin, actingPassword))
+        return nullptr;
+    const auto found = std::find_if(m_users.begin(), m_users.end(),
+                                    [login](const auto& user) { return user->GetLogin() == login; });
+    return found == m_users.end() ? nullptr : found->get();
+}
+
+std::u16string CPNUserDB::GetPassword(std::u16string_view login, std::u16string_view actingLogin,
                                       std::u16string_view actingPassword) const
 {
-    const CPNUser* user = CurrentForTeacher(actingLogin, actingPassword);
+    const CPNUser* user = FindForTeacher(login, actingLogin, actingPassword);
     return user ? user->GetPassword() : std::u16string();
 }
 
-bool CPNUserDB::GetTeacherFlag(std::u16string_view actingLogin, std::u16string_view actingPassword) const
+bool CPNUserDB::GetTeacherFlag(std::u16string_view login, std::u16string_view actingLogin,
+                               std::u16string_view actingPassword) const
 {
-    const CPNUser* user = CurrentForTeacher(actingLogin, actingPassword);
+    const CPNUser* user = FindForTeacher(login, actingLogin, actingPassword);
     return user && user->IsTeacher();
 }
 
@@ -134,10 +124,8 @@ bool CPNUserDB::AddUser(std::u16string login, std::u16string name, std::u16strin
 {
     if (!CheckTeacher(actingLogin, actingPassword))
         return false;
-    m_users.PushFront(
+    m_users.push_front(
         std::make_unique<CPNUser>(std::move(login), std::move(name), GeneratePassword(), false));
-    if (!m_users.IsPlaced())
-        m_users.First();
     return true;
 }
 
@@ -149,10 +137,8 @@ bool CPNUserDB::AddUserWithPassword(std::u16string login, std::u16string name, s
     // cannot be made by anyone who merely finds the list empty.
     if (!CheckTeacher(actingLogin, actingPassword) || password != confirmation)
         return false;
-    m_users.PushFront(
+    m_users.push_front(
         std::make_unique<CPNUser>(std::move(login), std::move(name), std::move(password), teacher));
-    if (!m_users.IsPlaced())
-        m_users.First();
     return true;
 }
 
@@ -161,9 +147,11 @@ bool CPNUserDB::RemoveUser(std::u16string_view login, std::u16string_view acting
 {
     if (!CheckTeacher(actingLogin, actingPassword))
         return false;
-    if (!m_users.RemoveFirst([login](const auto& user) { return user->GetLogin() == login; }))
+    const auto found = std::find_if(m_users.begin(), m_users.end(),
+                                    [login](const auto& user) { return user->GetLogin() == login; });
+    if (found == m_users.end())
         return false;
-    m_users.First();
+    m_users.erase(found);
     return true;
 }
 
@@ -171,45 +159,45 @@ bool CPNUserDB::RemoveAllStudents(std::u16string_view actingLogin, std::u16strin
 {
     if (!CheckTeacher(actingLogin, actingPassword))
         return true;
-    m_users.RemoveAll([](const auto& user) { return !user->IsTeacher(); });
-    m_users.First();
+    m_users.remove_if([](const auto& user) { return !user->IsTeacher(); });
     return true;
 }
 
-bool CPNUserDB::ChangeLogin(std::u16string login, std::u16string_view actingLogin,
-                            std::u16string_view actingPassword)
+bool CPNUserDB::ChangeLogin(std::u16string_view login, std::u16string newLogin,
+                            std::u16string_view actingLogin, std::u16string_view actingPassword)
 {
-    CPNUser* user = CurrentForTeacher(actingLogin, actingPassword);
+    CPNUser* user = FindForTeacher(login, actingLogin, actingPassword);
     if (!user)
         return false;
-    user->SetLogin(std::move(login));
+    user->SetLogin(std::move(newLogin));
     return true;
 }
 
-bool CPNUserDB::ChangeName(std::u16string name, std::u16string_view actingLogin,
+bool CPNUserDB::ChangeName(std::u16string_view login, std::u16string name, std::u16string_view actingLogin,
                            std::u16string_view actingPassword)
 {
-    CPNUser* user = CurrentForTeacher(actingLogin, actingPassword);
+    CPNUser* user = FindForTeacher(login, actingLogin, actingPassword);
     if (!user)
         return false;
     user->SetName(std::move(name));
     return true;
 }
 
-bool CPNUserDB::SetTeacherFlag(bool teacher, std::u16string_view actingLogin,
+bool CPNUserDB::SetTeacherFlag(std::u16string_view login, bool teacher, std::u16string_view actingLogin,
                                std::u16string_view actingPassword)
 {
-    CPNUser* user = CurrentForTeacher(actingLogin, actingPassword);
+    CPNUser* user = FindForTeacher(login, actingLogin, actingPassword);
     if (!user)
         return false;
     user->SetTeacher(teacher);
     return true;
 }
 
-bool CPNUserDB::ChangePassword(std::u16string password, std::u16string_view confirmation,
-                               std::u16string_view actingLogin, std::u16string_view actingPassword)
+bool CPNUserDB::ChangePassword(std::u16string_view login, std::u16string password,
+                               std::u16string_view confirmation, std::u16string_view actingLogin,
+                               std::u16string_view actingPassword)
 {
-    CPNUser* user = CurrentForTeacher(actingLogin, actingPassword);
+    CPNUser* user = FindForTeacher(login, actingLogin, actingPassword);
     if (!user || password != confirmation)
         return false;
     user->SetPassword(std::move(password));
@@ -240,10 +228,8 @@ DatabaseLoad CPNUserDB::Load(const std::string& fileName)
         std::cout << "Damaged file: " << fileName << std::endl;
         return DatabaseLoad::Damaged;
     }
-    UserList users = loaded.m_users.TakeItems();
-    users.splice(users.end(), m_users.TakeItems());
-    m_users.Replace(std::move(users));
-    m_users.First();
+    // The file's users go in front of any the list held before.
+    m_users.splice(m_users.begin(), loaded.m_users);
     return DatabaseLoad::Loaded;
 }
 
@@ -256,10 +242,8 @@ DatabaseLoad CPNUserDB::Reload(const std::string& fileName)
         // The file holds the users front to back and loading puts each at the front, which turns
         // the list around. A writer that reads back what it saved keeps its own order, so which
         // of two equal logins is the newest does not flip with every change.
-        UserList users = fresh.m_users.TakeItems();
-        users.reverse();
-        m_users.Replace(std::move(users));
-        m_users.First();
+        m_users = std::move(fresh.m_users);
+        m_users.reverse();
     }
     return load;
 }
@@ -273,7 +257,7 @@ std::vector<std::uint8_t> CPNUserDB::Bytes() const
 
 DatabaseSave CPNUserDB::Save(const std::string& fileName) const
 {
-    if (m_users.IsEmpty())
+    if (m_users.empty())
         return DatabaseSave::Empty;
     // The passwords are kept in the clear, as the file's layout has them: for the owner only.
     if (!WriteFileBytes(fileName, Bytes(), FileAccess::OwnerOnly)) {

@@ -1,11 +1,10 @@
 #pragma once
 
-// The server's users, newest first, with a cursor. Every change takes the credentials of the
-// person acting and is refused unless they are a teacher's.
+// The server's users, newest first, each looked up by login. Every change takes the credentials
+// of the person acting and is refused unless they are a teacher's.
 
 #include "bootstrap.h"
 #include "model/archive.h"
-#include "model/cursorlist.h"
 #include "user.h"
 
 #include <list>
@@ -38,7 +37,7 @@ enum class DatabaseSave
 class CPNUserDB : public CObject
 {
 public:
-    using UserList = CursorList<std::unique_ptr<CPNUser>>::List;
+    using UserList = std::list<std::unique_ptr<CPNUser>>;
 
     CPNUserDB();
     ~CPNUserDB() override;
@@ -47,19 +46,20 @@ public:
     const CRuntimeClass& GetRuntimeClass() const override { return RuntimeClass(); }
     void Serialize(CArchive& ar) override;
 
-    bool IsEmpty() const { return m_users.IsEmpty(); }
-    int GetCount() const { return static_cast<int>(m_users.Size()); }
-    bool First();
-    bool Next();
-    CPNUser* GetCurrent() const;
-    // Front to back, for walks that must leave the cursor alone.
-    const UserList& Users() const { return m_users.Items(); }
+    bool IsEmpty() const { return m_users.empty(); }
+    int GetCount() const { return static_cast<int>(m_users.size()); }
+    // Newest first.
+    const UserList& Users() const { return m_users; }
 
-    bool FindUser(std::u16string_view login);
-    bool CheckPassword(std::u16string_view password) const;
+    // Of two users with one login, the newer one is found, changed and removed.
+    const CPNUser* FindUser(std::u16string_view login) const;
+    bool CheckPassword(std::u16string_view login, std::u16string_view password) const;
     bool CheckTeacher(std::u16string_view login, std::u16string_view password) const;
-    std::u16string GetPassword(std::u16string_view actingLogin, std::u16string_view actingPassword) const;
-    bool GetTeacherFlag(std::u16string_view actingLogin, std::u16string_view actingPassword) const;
+    // The login's password and teacher flag, told to teachers only.
+    std::u16string GetPassword(std::u16string_view login, std::u16string_view actingLogin,
+                               std::u16string_view actingPassword) const;
+    bool GetTeacherFlag(std::u16string_view login, std::u16string_view actingLogin,
+                        std::u16string_view actingPassword) const;
 
     bool AddUser(std::u16string login, std::u16string name, std::u16string_view actingLogin,
                  std::u16string_view actingPassword);
@@ -69,11 +69,15 @@ public:
     bool RemoveUser(std::u16string_view login, std::u16string_view actingLogin,
                     std::u16string_view actingPassword);
     bool RemoveAllStudents(std::u16string_view actingLogin, std::u16string_view actingPassword);
-    bool ChangeLogin(std::u16string login, std::u16string_view actingLogin,
+    // Each changes the user with the login; false when the acting credentials are no teacher's
+    // or no user has the login.
+    bool ChangeLogin(std::u16string_view login, std::u16string newLogin, std::u16string_view actingLogin,
                      std::u16string_view actingPassword);
-    bool ChangeName(std::u16string name, std::u16string_view actingLogin, std::u16string_view actingPassword);
-    bool SetTeacherFlag(bool teacher, std::u16string_view actingLogin, std::u16string_view actingPassword);
-    bool ChangePassword(std::u16string password, std::u16string_view confirmation,
+    bool ChangeName(std::u16string_view login, std::u16string name, std::u16string_view actingLogin,
+                    std::u16string_view actingPassword);
+    bool SetTeacherFlag(std::u16string_view login, bool teacher, std::u16string_view actingLogin,
+                        std::u16string_view actingPassword);
+    bool ChangePassword(std::u16string_view login, std::u16string password, std::u16string_view confirmation,
                         std::u16string_view actingLogin, std::u16string_view actingPassword);
 
     // A missing or unreadable file is only told by the result (a missing one is the first run);
@@ -95,13 +99,13 @@ public:
 
 private:
     void Store(CArchive& ar) const;
-    // The user under the cursor when the acting credentials are a teacher's, else null.
-    CPNUser* CurrentForTeacher(std::u16string_view actingLogin, std::u16string_view actingPassword) const;
-    const CPNUser* FindConst(std::u16string_view login) const;
+    // The user with the login when the acting credentials are a teacher's, else null.
+    CPNUser* FindForTeacher(std::u16string_view login, std::u16string_view actingLogin,
+                            std::u16string_view actingPassword);
+    const CPNUser* FindForTeacher(std::u16string_view login, std::u16string_view actingLogin,
+                                  std::u16string_view actingPassword) const;
 
-    // Unlike the nets' lists, the first user added or found stays under the cursor: adding
-    // more in front of it does not move it, and removing one puts it on the front.
-    CursorList<std::unique_ptr<CPNUser>> m_users;
+    UserList m_users;
     BootstrapPassword m_bootstrapPassword;
     bool m_bootstrapOpen = true;
 };

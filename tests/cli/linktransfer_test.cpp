@@ -29,7 +29,8 @@ protected:
         test->SetOwner(u"jan");
         tests.AddTest(std::move(test));
         ASSERT_TRUE(tests.Save(server.File("testdb")));
-        ASSERT_TRUE(WriteFileBytes(server.File("jan"), WriteTestDocument(false, tests.GetCurrent())));
+        ASSERT_TRUE(
+            WriteFileBytes(server.File("jan"), WriteTestDocument(false, tests.Tests().front().get())));
         service = ServeOnLoopback(server);
     }
 

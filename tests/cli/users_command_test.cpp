@@ -40,7 +40,8 @@ protected:
     {
         CPNUserDB users;
         users.Load(folder.File("userdb"));
-        return users.FindUser(login) ? users.GetCurrent()->GetPassword() : u"";
+        const CPNUser* user = users.FindUser(login);
+        return user ? user->GetPassword() : u"";
     }
 
     TempFolder folder;

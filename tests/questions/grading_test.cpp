@@ -7,6 +7,7 @@
 #include "questions/test.h"
 
 #include <chrono>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -271,14 +272,16 @@ TEST(GradeTestTest, ClosesTheTestAndGradesFromTheFront)
     test.AddQuestion(std::move(second));
     test.SetOpen(true);
     std::vector<int> counters;
-    std::vector<int> order;
+    // The points of both questions as each grading begins: the front one is graded first.
+    std::vector<std::pair<int, int>> points;
     GradeTest(test, prompt, {}, [&](int graded) {
         counters.push_back(graded);
-        order.push_back(test.GetCurrent()->GetID());
+        points.emplace_back(test.Questions().front()->GetPoints(), test.Questions().back()->GetPoints());
     });
     EXPECT_FALSE(test.IsOpen());
     EXPECT_EQ(counters, (std::vector<int>{0, 1}));
-    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_EQ(points, (std::vector<std::pair<int, int>>{{0, 0}, {4, 0}}));
+    EXPECT_EQ(test.GetCurrent()->GetID(), 2) << "the last question is current";
     const TestTotals totals = test.Totals();
     EXPECT_EQ(totals.earned, 4);
     EXPECT_EQ(totals.pending, 5);

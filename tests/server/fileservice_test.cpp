@@ -592,8 +592,7 @@ TEST_F(FileServiceTest, ALoginEndsWithItsUserOrItsPassword)
     EXPECT_EQ(Download(*jan, "jan"), std::string("jan's test") + kSent);
     change([](CPNUserDB& users) { ASSERT_TRUE(users.RemoveUser(u"jan", u"boss", u"secret")); });
     change([](CPNUserDB& users) {
-        ASSERT_TRUE(users.FindUser(u"eva"));
-        ASSERT_TRUE(users.ChangePassword(u"new", u"new", u"boss", u"secret"));
+        ASSERT_TRUE(users.ChangePassword(u"eva", u"new", u"new", u"boss", u"secret"));
     });
     EXPECT_EQ(Download(*jan, "jan"), "!Wrong user / pass.\r\n") << "a removed user fetches nothing more";
     EXPECT_EQ(Download(*eva, "eva"), "!Wrong user / pass.\r\n") << "nor does an old password";

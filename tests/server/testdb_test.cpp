@@ -36,18 +36,12 @@ TEST(TestDBTest, NextFreeIDFillsTheFirstGap)
 TEST(TestDBTest, NewestTestComesFirst)
 {
     CPNTestDB db;
-    EXPECT_FALSE(db.First());
-    EXPECT_EQ(db.GetCurrent(), nullptr);
+    EXPECT_TRUE(db.IsEmpty());
     db.AddTest(MakeTest(0));
     db.AddTest(MakeTest(1));
-    EXPECT_EQ(db.GetCurrent()->GetID(), 0) << "the first test added stays under the cursor";
-    ASSERT_TRUE(db.First());
-    EXPECT_EQ(db.GetCurrent()->GetID(), 1);
-    ASSERT_TRUE(db.Next());
-    EXPECT_EQ(db.GetCurrent()->GetID(), 0);
-    EXPECT_FALSE(db.Next());
-    EXPECT_EQ(db.RemoveTest(db.GetCurrent())->GetID(), 0);
-    EXPECT_EQ(db.GetCurrent()->GetID(), 1);
+    EXPECT_EQ(Ids(db), (std::vector<int>{1, 0}));
+    EXPECT_EQ(db.RemoveTest(db.Tests().back().get())->GetID(), 0);
+    EXPECT_EQ(Ids(db), std::vector<int>{1});
     EXPECT_EQ(db.RemoveTest(nullptr), nullptr);
 }
 
@@ -107,7 +101,7 @@ TEST(TestDBTest, AFileOfOneTestReadsAsBefore)
     CPNTestDB db;
     ASSERT_EQ(db.Load(folder.File("testdb")), DatabaseLoad::Loaded);
     ASSERT_EQ(Ids(db), std::vector<int>{5});
-    EXPECT_EQ(db.GetCurrent()->GetOwner(), u"eva");
+    EXPECT_EQ(db.Tests().front()->GetOwner(), u"eva");
 }
 
 TEST(TestDBTest, DamagedFileKeepsTheWholeTestsBeforeTheDamage)

@@ -3,6 +3,7 @@
 #include "model/prompt.h"
 #include "model/textcodec.h"
 #include "questions/grading.h"
+#include "questions/questionkinds.h"
 #include "questions/testdocument.h"
 #include "questions/testkey.h"
 #include "server/servedfolder.h"
@@ -168,12 +169,12 @@ TEST_F(GeneratorTest, WithoutFilterPickedQuestionsTakeTheKindsPoints)
 TEST_F(GeneratorTest, EachTestHasTheRequestedKindsWithDistinctIds)
 {
     int id = 0;
-    for (const int kind : kGeneratedKinds)
+    for (const QuestionKindInfo& info : GeneratorKinds())
         for (int i = 0; i < 5; ++i)
-            AddToPool(id++, kind, 1);
+            AddToPool(id++, info.kind, 1);
     std::map<int, KindRequest> kinds;
-    for (const int kind : kGeneratedKinds)
-        kinds[kind] = {kind == QUESTION_WRITE_ANSWER ? 0 : 2 + kind % 3, 1, false};
+    for (const QuestionKindInfo& info : GeneratorKinds())
+        kinds[info.kind] = {info.kind == QUESTION_WRITE_ANSWER ? 0 : 2 + info.kind % 3, 1, false};
     for (std::uint32_t seed = 0; seed < 20; ++seed) {
         const GenerationResult result = Run({10, kinds}, seed);
         ASSERT_EQ(result.status, GenerationResult::Status::Generated);
@@ -185,8 +186,8 @@ TEST_F(GeneratorTest, EachTestHasTheRequestedKindsWithDistinctIds)
                 ids.insert(question->GetID());
             }
             EXPECT_EQ(ids.size(), static_cast<std::size_t>(test->GetCount()));
-            for (const int kind : kGeneratedKinds)
-                EXPECT_EQ(counts[kind], kinds[kind].requested);
+            for (const QuestionKindInfo& info : GeneratorKinds())
+                EXPECT_EQ(counts[info.kind], kinds[info.kind].requested);
         }
     }
 }
@@ -442,7 +443,7 @@ TEST_F(GeneratorTest, OnlyATeacherGenerates)
     AddToPool(0, QUESTION_CHOOSE, 1);
     TestGenerator generator(users, tests, pool, 1);
     ASSERT_TRUE(users.FindUser(u"s1"));
-    const std::u16string studentPassword = users.GetCurrent()->GetPassword();
+    const std::u16string studentPassword = users.FindUser(u"s1")->GetPassword();
     EXPECT_EQ(generator.Generate({10, {}}, u"s1", studentPassword).status,
               GenerationResult::Status::NotTeacher);
     EXPECT_EQ(generator.Generate({10, {}}, u"boss", u"wrong").status, GenerationResult::Status::NotTeacher);

@@ -44,10 +44,11 @@ TEST(UserDBTest, AddUserGivesAStudentAGeneratedPassword)
     CPNUserDB db;
     AddTeacher(db);
     ASSERT_TRUE(db.AddUser(u"jan", u"Ján Novák", u"boss", u"secret"));
-    ASSERT_TRUE(db.FindUser(u"jan"));
-    EXPECT_FALSE(db.GetCurrent()->IsTeacher());
-    EXPECT_EQ(db.GetPassword(u"boss", u"secret").size(), 10u);
-    EXPECT_EQ(db.GetPassword(u"jan", db.GetCurrent()->GetPassword()), u"") << "a student sees no passwords";
+    const CPNUser* jan = db.FindUser(u"jan");
+    ASSERT_TRUE(jan);
+    EXPECT_FALSE(jan->IsTeacher());
+    EXPECT_EQ(db.GetPassword(u"jan", u"boss", u"secret").size(), 10u);
+    EXPECT_EQ(db.GetPassword(u"jan", u"jan", jan->GetPassword()), u"") << "a student sees no passwords";
     EXPECT_EQ(db.GetCount(), 2);
 }
 
@@ -56,41 +57,44 @@ TEST(UserDBTest, EveryChangeNeedsTeacherCredentials)
     CPNUserDB db;
     AddTeacher(db);
     ASSERT_TRUE(db.AddUserWithPassword(u"jan", u"Jan", u"pw", u"pw", false, u"boss", u"secret"));
-    ASSERT_TRUE(db.FindUser(u"jan"));
     for (const auto& [login, password] :
          {std::pair{u"jan", u"pw"}, {u"boss", u"wrong"}, {u"nobody", u"secret"}}) {
         EXPECT_FALSE(db.AddUser(u"x", u"X", login, password));
         EXPECT_FALSE(db.AddUserWithPassword(u"x", u"X", u"p", u"p", true, login, password));
         EXPECT_FALSE(db.RemoveUser(u"boss", login, password));
-        EXPECT_FALSE(db.ChangeLogin(u"x", login, password));
-        EXPECT_FALSE(db.ChangeName(u"x", login, password));
-        EXPECT_FALSE(db.SetTeacherFlag(true, login, password));
-        EXPECT_FALSE(db.ChangePassword(u"p", u"p", login, password));
-        EXPECT_FALSE(db.GetTeacherFlag(login, password));
+        EXPECT_FALSE(db.ChangeLogin(u"jan", u"x", login, password));
+        EXPECT_FALSE(db.ChangeName(u"jan", u"x", login, password));
+        EXPECT_FALSE(db.SetTeacherFlag(u"jan", true, login, password));
+        EXPECT_FALSE(db.ChangePassword(u"jan", u"p", u"p", login, password));
+        EXPECT_FALSE(db.GetTeacherFlag(u"boss", login, password));
     }
     EXPECT_EQ(Logins(db), (std::vector<std::u16string>{u"jan", u"boss"}));
-    EXPECT_EQ(db.GetCurrent()->GetPassword(), u"pw");
+    EXPECT_EQ(db.FindUser(u"jan")->GetPassword(), u"pw");
     // A teacher too is refused a password that differs from its confirmation.
     EXPECT_FALSE(db.AddUserWithPassword(u"x", u"X", u"p", u"q", false, u"boss", u"secret"));
     EXPECT_EQ(Logins(db), (std::vector<std::u16string>{u"jan", u"boss"}));
 }
 
-TEST(UserDBTest, ChangesWorkOnTheUserUnderTheCursor)
+TEST(UserDBTest, ChangesWorkOnTheUserWithTheLogin)
 {
     CPNUserDB db;
     AddTeacher(db);
     ASSERT_TRUE(db.AddUserWithPassword(u"jan", u"Jan", u"pw", u"pw", false, u"boss", u"secret"));
-    ASSERT_TRUE(db.FindUser(u"jan"));
-    EXPECT_FALSE(db.ChangePassword(u"new", u"other", u"boss", u"secret"));
-    EXPECT_TRUE(db.ChangePassword(u"new", u"new", u"boss", u"secret"));
-    EXPECT_TRUE(db.ChangeName(u"Ján", u"boss", u"secret"));
-    EXPECT_TRUE(db.SetTeacherFlag(true, u"boss", u"secret"));
-    EXPECT_TRUE(db.ChangeLogin(u"jano", u"boss", u"secret"));
+    EXPECT_FALSE(db.ChangePassword(u"jan", u"new", u"other", u"boss", u"secret"));
+    EXPECT_FALSE(db.ChangeName(u"ghost", u"Ján", u"boss", u"secret")) << "no user has the login";
+    EXPECT_TRUE(db.ChangePassword(u"jan", u"new", u"new", u"boss", u"secret"));
+    EXPECT_TRUE(db.ChangeName(u"jan", u"Ján", u"boss", u"secret"));
+    EXPECT_TRUE(db.SetTeacherFlag(u"jan", true, u"boss", u"secret"));
+    EXPECT_TRUE(db.ChangeLogin(u"jan", u"jano", u"boss", u"secret"));
+    EXPECT_FALSE(db.FindUser(u"jan"));
     ASSERT_TRUE(db.FindUser(u"jano"));
-    EXPECT_TRUE(db.CheckPassword(u"new"));
-    EXPECT_FALSE(db.CheckPassword(u"NEW")) << "letter case counts";
+    EXPECT_TRUE(db.CheckPassword(u"jano", u"new"));
+    EXPECT_FALSE(db.CheckPassword(u"jano", u"NEW")) << "letter case counts";
+    EXPECT_FALSE(db.CheckPassword(u"boss", u"new")) << "another user's password";
     EXPECT_TRUE(db.CheckTeacher(u"jano", u"new"));
-    EXPECT_EQ(db.GetCurrent()->GetName(), u"Ján");
+    EXPECT_TRUE(db.GetTeacherFlag(u"jano", u"boss", u"secret"));
+    EXPECT_EQ(db.FindUser(u"jano")->GetName(), u"Ján");
+    EXPECT_EQ(db.FindUser(u"boss")->GetName(), u"Boss") << "the others are left alone";
 }
 
 TEST(UserDBTest, BootstrapLoginWorksOnlyWhileTheListIsEmpty)
@@ -124,10 +128,10 @@ TEST(UserDBTest, RemovingASharedLoginTakesTheFrontUserOnly)
     ASSERT_TRUE(db.AddUserWithPassword(u"twin", u"Older", u"1", u"1", false, u"boss", u"secret"));
     ASSERT_TRUE(db.AddUserWithPassword(u"twin", u"Newer", u"2", u"2", false, u"boss", u"secret"));
     ASSERT_TRUE(db.FindUser(u"twin"));
-    EXPECT_EQ(db.GetCurrent()->GetName(), u"Newer");
+    EXPECT_EQ(db.FindUser(u"twin")->GetName(), u"Newer");
     ASSERT_TRUE(db.RemoveUser(u"twin", u"boss", u"secret"));
     ASSERT_TRUE(db.FindUser(u"twin"));
-    EXPECT_EQ(db.GetCurrent()->GetName(), u"Older");
+    EXPECT_EQ(db.FindUser(u"twin")->GetName(), u"Older");
     EXPECT_FALSE(db.RemoveUser(u"ghost", u"boss", u"secret"));
     EXPECT_EQ(db.GetCount(), 2);
 }
@@ -152,7 +156,7 @@ TEST(UserDBTest, SaveAndLoadReverseTheOrderAndKeepTheFields)
     ASSERT_EQ(loaded.Load(folder.File("userdb")), DatabaseLoad::Loaded);
     EXPECT_EQ(Logins(loaded), (std::vector<std::u16string>{u"boss", u"A", u"B"}));
     ASSERT_TRUE(loaded.FindUser(u"B"));
-    EXPECT_EQ(loaded.GetCurrent()->GetName(), u"Béta");
+    EXPECT_EQ(loaded.FindUser(u"B")->GetName(), u"Béta");
     EXPECT_TRUE(loaded.CheckTeacher(u"B", u"pb"));
     EXPECT_FALSE(loaded.IsBootstrapOpen());
 
@@ -237,26 +241,18 @@ TEST(UserDBTest, SaveReportsAFileThatCannotBeWritten)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Cannot write to file: " + path + "\n");
 }
 
-TEST(UserDBTest, CursorWalksFromTheNewestUser)
+TEST(UserDBTest, TheNewestUserComesFirst)
 {
     CPNUserDB db;
-    EXPECT_FALSE(db.First());
-    EXPECT_EQ(db.GetCurrent(), nullptr);
+    EXPECT_TRUE(db.IsEmpty());
     AddTeacher(db);
     ASSERT_TRUE(db.AddUserWithPassword(u"jan", u"Jan", u"pw", u"pw", false, u"boss", u"secret"));
-    EXPECT_EQ(db.GetCurrent()->GetLogin(), u"boss") << "the first user added stays under the cursor";
-    ASSERT_TRUE(db.First());
-    EXPECT_EQ(db.GetCurrent()->GetLogin(), u"jan");
-    ASSERT_TRUE(db.Next());
-    EXPECT_EQ(db.GetCurrent()->GetLogin(), u"boss");
-    EXPECT_FALSE(db.Next());
-    EXPECT_EQ(db.GetCurrent()->GetLogin(), u"boss");
+    EXPECT_EQ(Logins(db), (std::vector<std::u16string>{u"jan", u"boss"}));
     ASSERT_TRUE(db.AddUser(u"eva", u"Eva", u"boss", u"secret"));
     ASSERT_TRUE(db.RemoveUser(u"jan", u"boss", u"secret"));
-    EXPECT_EQ(db.GetCurrent()->GetLogin(), u"eva") << "a removal puts the cursor on the front";
+    EXPECT_EQ(Logins(db), (std::vector<std::u16string>{u"eva", u"boss"}));
     ASSERT_TRUE(db.RemoveAllStudents(u"boss", u"secret"));
-    EXPECT_EQ(db.GetCurrent()->GetLogin(), u"boss");
-    EXPECT_EQ(db.GetCount(), 1);
+    EXPECT_EQ(Logins(db), std::vector<std::u16string>{u"boss"});
 }
 
 TEST(UserDBTest, AReloadTakesTheFileInTheOrderItWasSavedAndKeepsTheListWhenItIsDamaged)
@@ -272,7 +268,6 @@ TEST(UserDBTest, AReloadTakesTheFileInTheOrderItWasSavedAndKeepsTheListWhenItIsD
     ASSERT_EQ(db.Reload(path), DatabaseLoad::Loaded);
     ASSERT_EQ(db.GetCount(), 2);
     EXPECT_EQ(db.Users().front()->GetLogin(), u"jan");
-    EXPECT_EQ(db.GetCurrent()->GetLogin(), u"jan");
     EXPECT_FALSE(db.IsBootstrapOpen());
 
     folder.Write("userdb", folder.Read("userdb").substr(0, 12));

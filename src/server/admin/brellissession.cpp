@@ -63,9 +63,10 @@ bool BrellisSession::CheckLogin(std::u16string_view login, std::u16string_view p
     CPNUserDB& users = m_databases.users;
     if (users.IsEmpty())
         return login == kBootstrapLogin && users.CheckTeacher(login, password);
-    if (!users.FindUser(login) || !users.CheckPassword(password))
+    const CPNUser* user = users.FindUser(login);
+    if (!user || user->GetPassword() != password)
         return false;
-    if (users.GetCurrent()->IsTeacher())
+    if (user->IsTeacher())
         return true;
     why = kTeachersOnlyLogin;
     return false;
@@ -184,12 +185,13 @@ UserView BrellisSession::ShowUser(std::u16string_view login)
 {
     UserView view;
     view.login = std::u16string(login);
-    if (!Users().FindUser(login))
+    const CPNUser* user = Users().FindUser(login);
+    if (!user)
         return view;
     view.found = true;
-    view.name = Users().GetCurrent()->GetName();
-    view.teacher = Users().GetTeacherFlag(m_actingLogin, m_actingPassword);
-    view.password = Users().GetPassword(m_actingLogin, m_actingPassword);
+    view.name = user->GetName();
+    view.teacher = Users().GetTeacherFlag(login, m_actingLogin, m_actingPassword);
+    view.password = Users().GetPassword(login, m_actingLogin, m_actingPassword);
     return view;
 }
 
@@ -198,11 +200,11 @@ ChangeOutcome BrellisSession::ChangeLogin(std::u16string_view oldLogin, std::u16
     const std::u16string shown = newLogin;
     bool own = false;
     ChangeOutcome outcome = ChangeUsers([&] {
-        if (!Users().FindUser(oldLogin))
+        const CPNUser* user = Users().FindUser(oldLogin);
+        if (!user)
             return ChangeOutcome::Refused(u"Používateľ " + std::u16string(oldLogin) + u" neexistuje.");
-        own = Users().GetCurrent()->GetLogin() == m_actingLogin &&
-              Users().GetCurrent()->GetPassword() == m_actingPassword;
-        if (!Users().ChangeLogin(std::move(newLogin), m_actingLogin, m_actingPassword))
+        own = user->GetLogin() == m_actingLogin && user->GetPassword() == m_actingPassword;
+        if (!Users().ChangeLogin(oldLogin, std::move(newLogin), m_actingLogin, m_actingPassword))
             return Refusal();
         return ChangeOutcome::Done();
     });
@@ -210,7 +212,6 @@ ChangeOutcome BrellisSession::ChangeLogin(std::u16string_view oldLogin, std::u16
         return outcome;
     if (own)
         m_actingLogin = shown;
-    Users().FindUser(shown);
     if (!IsUsableLogin(shown))
         outcome.reason = u"Prihlasovacie meno " + shown +
                          u" nemôže byť názvom súboru: vygenerovaný test mu nebude možné doručiť.";
@@ -222,7 +223,7 @@ ChangeOutcome BrellisSession::ChangeName(std::u16string_view login, std::u16stri
     return ChangeUsers([&] {
         if (!Users().FindUser(login))
             return ChangeOutcome::Refused(u"Používateľ " + std::u16string(login) + u" neexistuje.");
-        if (!Users().ChangeName(std::move(name), m_actingLogin, m_actingPassword))
+        if (!Users().ChangeName(login, std::move(name), m_actingLogin, m_actingPassword))
             return Refusal();
         return ChangeOutcome::Done();
     });
@@ -233,7 +234,7 @@ ChangeOutcome BrellisSession::SetTeacherFlag(std::u16string_view login, bool tea
     return ChangeUsers([&] {
         if (!Users().FindUser(login))
             return ChangeOutcome::Refused(u"Používateľ " + std::u16string(login) + u" neexistuje.");
-        if (!Users().SetTeacherFlag(teacher, m_actingLogin, m_actingPassword))
+        if (!Users().SetTeacherFlag(login, teacher, m_actingLogin, m_actingPassword))
             return Refusal();
         return ChangeOutcome::Done();
     });
@@ -245,7 +246,8 @@ ChangeOutcome BrellisSession::ChangePassword(std::u16string_view login, std::u16
     const std::u16string changed = password;
     bool own = false;
     const ChangeOutcome outcome = ChangeUsers([&] {
-        if (!Users().FindUser(login))
+        const CPNUser* user = Users().FindUser(login);
+        if (!user)
             return ChangeOutcome::Refused(u"Používateľ " + std::u16string(login) + u" neexistuje.");
         if (!ActingIsTeacher())
             return Refusal();
@@ -254,9 +256,9 @@ ChangeOutcome BrellisSession::ChangePassword(std::u16string_view login, std::u16
         if (password.empty())
             return ChangeOutcome::Refused(u"Heslo nesmie byť prázdne: s prázdnym heslom sa na server nedá "
                                           u"prihlásiť. Heslo sa nezmenilo.");
-        own = Users().GetCurrent()->GetLogin() == m_actingLogin &&
-              Users().GetCurrent()->GetPassword() == m_actingPassword;
-        if (!Users().ChangePassword(std::move(password), confirmation, m_actingLogin, m_actingPassword))
+        own = user->GetLogin() == m_actingLogin && user->GetPassword() == m_actingPassword;
+        if (!Users().ChangePassword(login, std::move(password), confirmation, m_actingLogin,
+                                    m_actingPassword))
             return Refusal();
         return ChangeOutcome::Done();
     });

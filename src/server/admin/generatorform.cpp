@@ -23,6 +23,12 @@ bool IsBlank(std::u16string_view text)
 
 } // namespace
 
+bool IsRowEnabled(const GeneratorRow& row)
+{
+    const QuestionKindInfo* info = FindQuestionKind(row.kind);
+    return info && info->generated;
+}
+
 bool ParseWholeNumber(std::u16string_view text, long long low, long long high, long long emptyValue,
                       long long& value)
 {
@@ -126,17 +132,18 @@ GenerateOutcome GeneratorForm::Generate(const GeneratorFields& fields, Prompt& p
     GeneratorSettings settings;
     for (std::size_t row = 0; row < kGeneratorRows.size(); ++row) {
         const GeneratorRow& kindRow = kGeneratorRows[row];
+        const bool enabled = IsRowEnabled(kindRow);
         long long requested = 0;
         long long points = 0;
-        if (kindRow.enabled && !ParseWholeNumber(fields.requested[row], 0, INT_MAX, 0, requested))
+        if (enabled && !ParseWholeNumber(fields.requested[row], 0, INT_MAX, 0, requested))
             return invalid(kindRow.requestedId);
-        if (kindRow.enabled && !ParseWholeNumber(fields.points[row], SHRT_MIN, SHRT_MAX, 0, points))
+        if (enabled && !ParseWholeNumber(fields.points[row], SHRT_MIN, SHRT_MAX, 0, points))
             return invalid(kindRow.pointsId);
         KindRequest& request = settings.kinds[kindRow.kind];
         request.requested = static_cast<int>(requested);
-        if (kindRow.enabled && !IsBlank(fields.points[row]))
+        if (enabled && !IsBlank(fields.points[row]))
             request.points = static_cast<int>(points);
-        request.filter = kindRow.enabled && fields.filter[row];
+        request.filter = enabled && fields.filter[row];
     }
     long long minutes = 0;
     if (!ParseWholeNumber(fields.minutes, 0, INT_MAX, 0, minutes))

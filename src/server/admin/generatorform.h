@@ -16,6 +16,8 @@
 
 class Prompt;
 
+// The dialog's controls for one kind; the kinds come in the order of the registry's generator
+// kinds, and the registry says whether the row is on.
 struct GeneratorRow
 {
     int kind; // its caption is the kind's generator label
@@ -24,32 +26,34 @@ struct GeneratorRow
     int pointsId;
     int filterId;
     int frame; // index into kGeneratorFrames
-    bool enabled;
 };
 
 inline constexpr std::array<std::u16string_view, 3> kGeneratorFrames = {
     u"Textové otázky", u"Otázky na dokončenie PN", u"Otázky na kreslenie PN"};
 
 inline constexpr std::array<GeneratorRow, 8> kGeneratorRows = {{
-    {QUESTION_CHOOSE, 1013, 1016, 1007, 1021, 0, true},
-    {QUESTION_PAIRS, 1014, 1017, 1008, 1022, 0, true},
-    // Generated tests hold no written answers: the row is off and asks for none.
-    {QUESTION_WRITE_ANSWER, 1015, 1018, 1009, 1023, 0, false},
-    {QUESTION_COMPLETE_NET, 1019, 1028, 1010, 1025, 1, true},
-    {QUESTION_COMPLETE_NET_REQ, 1020, 1029, 1011, 1026, 1, true},
-    {QUESTION_DRAW_NET, 1024, 1030, 1012, 1027, 2, true},
-    {QUESTION_DRAW_NET_REQ, 1031, 1034, 1032, 1033, 2, true},
-    {QUESTION_DRAW_NET_UNGRADED, 1035, 1003, 1036, 1037, 2, true},
+    {QUESTION_CHOOSE, 1013, 1016, 1007, 1021, 0},
+    {QUESTION_PAIRS, 1014, 1017, 1008, 1022, 0},
+    {QUESTION_WRITE_ANSWER, 1015, 1018, 1009, 1023, 0},
+    {QUESTION_COMPLETE_NET, 1019, 1028, 1010, 1025, 1},
+    {QUESTION_COMPLETE_NET_REQ, 1020, 1029, 1011, 1026, 1},
+    {QUESTION_DRAW_NET, 1024, 1030, 1012, 1027, 2},
+    {QUESTION_DRAW_NET_REQ, 1031, 1034, 1032, 1033, 2},
+    {QUESTION_DRAW_NET_UNGRADED, 1035, 1003, 1036, 1037, 2},
 }};
+inline constexpr std::size_t kGeneratorRowCount = kGeneratorRows.size();
+
+// A row is on when generated tests may hold its kind; an off row asks for none.
+bool IsRowEnabled(const GeneratorRow& row);
 
 inline constexpr int kTestTimeId = 1004;
 
 // What the fields of the dialog hold, row by row in the order of kGeneratorRows.
 struct GeneratorFields
 {
-    std::array<std::u16string, 8> requested;
-    std::array<std::u16string, 8> points;
-    std::array<bool, 8> filter{};
+    std::array<std::u16string, kGeneratorRowCount> requested;
+    std::array<std::u16string, kGeneratorRowCount> points;
+    std::array<bool, kGeneratorRowCount> filter{};
     std::u16string minutes;
     bool exam = true; // "Skúška"; clear for "Cvičný test"
 };
@@ -79,7 +83,7 @@ public:
     GeneratorForm(BrellisSession& session, std::uint32_t seed);
 
     // The counts shown for each row; all rows start with their kind's number of pool questions.
-    const std::array<int, 8>& Available() const { return m_available; }
+    const std::array<int, kGeneratorRowCount>& Available() const { return m_available; }
     // The distinct point values of the row's kind as texts, sorted as text.
     std::vector<std::u16string> PointTexts(int row) const;
 
@@ -98,5 +102,5 @@ public:
 private:
     BrellisSession& m_session;
     GenerationWorkflow m_workflow;
-    std::array<int, 8> m_available{};
+    std::array<int, kGeneratorRowCount> m_available{};
 };

@@ -74,7 +74,7 @@ CTestGenerator::CTestGenerator(BrellisSession& session, Prompt& prompt, std::uin
         for (QWidget* widget : {static_cast<QWidget*>(caption), static_cast<QWidget*>(m_requested[row]),
                                 static_cast<QWidget*>(m_available[row]), static_cast<QWidget*>(m_points[row]),
                                 static_cast<QWidget*>(m_filter[row])})
-            widget->setEnabled(kindRow.enabled);
+            widget->setEnabled(IsRowEnabled(kindRow));
 
         const int index = static_cast<int>(row);
         connect(m_points[row], &QComboBox::currentIndexChanged, this, [this, index] { Recount(index); });

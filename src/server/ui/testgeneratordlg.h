@@ -38,10 +38,10 @@ private:
     GeneratorForm m_form;
     Prompt& m_prompt;
     std::u16string m_summary;
-    std::array<QLineEdit*, 8> m_requested{};
-    std::array<QLineEdit*, 8> m_available{};
-    std::array<QComboBox*, 8> m_points{};
-    std::array<QCheckBox*, 8> m_filter{};
+    std::array<QLineEdit*, kGeneratorRowCount> m_requested{};
+    std::array<QLineEdit*, kGeneratorRowCount> m_available{};
+    std::array<QComboBox*, kGeneratorRowCount> m_points{};
+    std::array<QCheckBox*, kGeneratorRowCount> m_filter{};
     QLineEdit* m_minutes = nullptr;
     QRadioButton* m_exam = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "questioncommands.h"
 
 #include "commandids.h"
+#include "questions/questionkinds.h"
 
 #include <algorithm>
 
@@ -41,24 +42,11 @@ std::u16string NewQuestionCaption(int kind, int id)
 
 int QuestionKindOfCommand(int command)
 {
-    switch (command) {
-    case CommandId::AddChoose:
-        return QUESTION_CHOOSE;
-    case CommandId::AddPairs:
-        return QUESTION_PAIRS;
-    case CommandId::AddCompleteNet:
-        return QUESTION_COMPLETE_NET;
-    case CommandId::AddCompleteNetReq:
-        return QUESTION_COMPLETE_NET_REQ;
-    case CommandId::AddDrawNet:
-        return QUESTION_DRAW_NET;
-    case CommandId::AddDrawNetReq:
-        return QUESTION_DRAW_NET_REQ;
-    case CommandId::AddDrawNetUngraded:
-        return QUESTION_DRAW_NET_UNGRADED;
-    default:
-        return 0;
+    for (const QuestionKindInfo& info : QuestionKinds()) {
+        if (info.addCommand != 0 && info.addCommand == command)
+            return info.kind;
     }
+    return 0;
 }
 
 bool PrepareSolutionNet(CPNQuestion& question)

@@ -1,5 +1,7 @@
 #include "menutable.h"
 
+#include "questions/questionkinds.h"
+
 namespace {
 
 MenuItem Cmd(int id, const char* caption, QStringList shortcuts = {})
@@ -133,8 +135,13 @@ const std::vector<int>& StandardToolbarCommands()
 
 const std::vector<int>& AddQuestionCommands()
 {
-    using namespace CommandId;
-    static const std::vector<int> commands = {AddChoose,  AddPairs,      AddCompleteNet,    AddCompleteNetReq,
-                                              AddDrawNet, AddDrawNetReq, AddDrawNetUngraded};
+    static const std::vector<int> commands = [] {
+        std::vector<int> ids;
+        for (const QuestionKindInfo& info : QuestionKinds()) {
+            if (info.addCommand != 0)
+                ids.push_back(info.addCommand);
+        }
+        return ids;
+    }();
     return commands;
 }

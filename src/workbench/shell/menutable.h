@@ -35,5 +35,6 @@ const std::vector<MenuItem>& MenuBarTable();
 // The commands of the "Standard" toolbar in order; 0 is a separator.
 const std::vector<int>& StandardToolbarCommands();
 
-// The add-question commands that New Test and loading a test enable.
+// The add-question commands that New Test and loading a test enable, in the order of the question
+// kinds.
 const std::vector<int>& AddQuestionCommands();

@@ -44,8 +44,8 @@ TEST(BrellisSessionTest, FirstStartTakesOnlyTheBootstrapLoginAndMakesTheDefaultT
     auto reopened = Reopen(folder.Path());
     ASSERT_EQ(reopened->Users().GetCount(), 1);
     ASSERT_TRUE(reopened->Users().FindUser(u"Tolvu"));
-    EXPECT_EQ(reopened->Users().GetCurrent()->GetName(), kDefaultTeacherName);
-    EXPECT_TRUE(reopened->Users().GetCurrent()->IsTeacher());
+    EXPECT_EQ(reopened->Users().FindUser(u"Tolvu")->GetName(), kDefaultTeacherName);
+    EXPECT_TRUE(reopened->Users().FindUser(u"Tolvu")->IsTeacher());
     EXPECT_TRUE(reopened->CheckLogin(u"Tolvu", u"štart"));
     EXPECT_FALSE(reopened->CheckLogin(u"Tolvu", u"iné"));
 }
@@ -125,7 +125,7 @@ TEST(BrellisSessionTest, ASessionWithAStudentsCredentialsChangesNothingAndSeesNo
     auto stored = Reopen(folder.Path());
     EXPECT_EQ(stored->UserLogins(), (std::vector<std::u16string>{u"Tolvu", u"jana"}));
     ASSERT_TRUE(stored->Users().FindUser(u"jana"));
-    EXPECT_FALSE(stored->Users().GetCurrent()->IsTeacher());
+    EXPECT_FALSE(stored->Users().FindUser(u"jana")->IsTeacher());
 }
 
 TEST(BrellisSessionTest, ATeacherStaysLoggedInAfterChangingHisOwnPasswordOrLogin)
@@ -212,7 +212,7 @@ TEST(BrellisSessionTest, APasswordChangesOnlyWithAMatchingConfirmation)
     ASSERT_TRUE(session->ChangePassword(u"jana", u"nove", u"nove").done);
     auto stored = Reopen(folder.Path());
     ASSERT_TRUE(stored->Users().FindUser(u"jana"));
-    EXPECT_EQ(stored->Users().GetCurrent()->GetPassword(), u"nove");
+    EXPECT_EQ(stored->Users().FindUser(u"jana")->GetPassword(), u"nove");
 }
 
 TEST(BrellisSessionTest, TestLinesAreSortedAsTextAndLeadToTheirQuestions)

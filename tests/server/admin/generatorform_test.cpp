@@ -54,6 +54,18 @@ protected:
     ScriptedPrompt prompt;
 };
 
+// The rows hold only the dialog's controls; which kind each asks for, in which order, and
+// whether it is on come from the kinds' registry, which the generator follows too.
+TEST(GeneratorRowsTest, FollowTheGeneratorKindsOfTheRegistry)
+{
+    const std::span<const QuestionKindInfo> kinds = GeneratorKinds();
+    ASSERT_EQ(kGeneratorRows.size(), kinds.size());
+    for (std::size_t row = 0; row < kGeneratorRows.size(); ++row) {
+        EXPECT_EQ(kGeneratorRows[row].kind, kinds[row].kind) << row;
+        EXPECT_EQ(IsRowEnabled(kGeneratorRows[row]), kinds[row].kind != QUESTION_WRITE_ANSWER) << row;
+    }
+}
+
 TEST_F(GeneratorFormTest, OpensWithTheCountsAndDistinctPointsOfEveryKind)
 {
     GeneratorForm form(*session, 1);
@@ -295,7 +307,7 @@ TEST_F(GeneratorFormTest, GeneratingKeepsAHandInTheServiceMarkedWhileTheDialogWa
     GeneratorForm form(*session, 3);
 
     // The file service takes jana's hand-in and marks her test worked.
-    handedOut.GetCurrent()->SetOpen(false);
+    handedOut.Tests().front()->SetOpen(false);
     ASSERT_TRUE(handedOut.Save((folder.Path() / "testdb").string()));
 
     GeneratorFields fields = Empty();

@@ -99,10 +99,11 @@ TEST_F(ImportTest, AddsStudentsWithGeneratedPasswordsAndRefusesUnsafeOrTakenLogi
     BrellisSession stored(folder.Path(), BootstrapPassword());
     stored.LoadDatabases();
     EXPECT_EQ(stored.UserLogins(), (std::vector<std::u16string>{u"Tolvu", u"jana", u"lucia", u"marek"}));
-    ASSERT_TRUE(stored.Users().FindUser(u"marek"));
-    EXPECT_EQ(stored.Users().GetCurrent()->GetName(), u"Marek Veľký");
-    EXPECT_EQ(stored.Users().GetCurrent()->GetPassword().size(), 10u);
-    EXPECT_FALSE(stored.Users().GetCurrent()->IsTeacher());
+    const CPNUser* marek = stored.Users().FindUser(u"marek");
+    ASSERT_TRUE(marek);
+    EXPECT_EQ(marek->GetName(), u"Marek Veľký");
+    EXPECT_EQ(marek->GetPassword().size(), 10u);
+    EXPECT_FALSE(marek->IsTeacher());
 }
 
 TEST_F(ImportTest, ImportAndExportNeedATeacher)

@@ -131,7 +131,7 @@ TEST_F(CBrellisDlgTest, TwoPlusesGiveTwoPlaceholdersAndTheShownOneIsRenamed)
     Edit("name1003", QStringLiteral("Peter Pán"));
     EXPECT_EQ(UserLines(), (QStringList{QStringLiteral("Tolvu"), QStringLiteral("peter"), placeholder}));
     ASSERT_TRUE(session->Users().FindUser(u"peter"));
-    EXPECT_EQ(session->Users().GetCurrent()->GetName(), u"Peter Pán");
+    EXPECT_EQ(session->Users().FindUser(u"peter")->GetName(), u"Peter Pán");
     EXPECT_EQ(session->Users().Users().front()->GetLogin(), u"peter");
 }
 
@@ -198,7 +198,7 @@ TEST_F(CBrellisDlgTest, APasswordChangesThroughItsConfirmation)
     EXPECT_TRUE(confirmation->text().isEmpty());
     EXPECT_EQ(password->text(), QStringLiteral("nove"));
     ASSERT_TRUE(session->Users().FindUser(u"jana"));
-    EXPECT_EQ(session->Users().GetCurrent()->GetPassword(), u"nove");
+    EXPECT_EQ(session->Users().FindUser(u"jana")->GetPassword(), u"nove");
 }
 
 TEST_F(CBrellisDlgTest, AStudentSeesTheListButNoSecretsAndEveryChangeIsRefused)

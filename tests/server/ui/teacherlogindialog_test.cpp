@@ -133,9 +133,10 @@ TEST(CLoginDlgTest, FirstStartMakesTheDefaultTeacherAndAnAbandonedLoginWritesNot
     BrellisSession stored(folder.Path(), BootstrapPassword());
     stored.LoadDatabases();
     ASSERT_EQ(stored.UserLogins(), std::vector<std::u16string>{u"Tolvu"});
-    stored.Users().FindUser(u"Tolvu");
-    EXPECT_EQ(stored.Users().GetCurrent()->GetName(), u"Predvolené konto učiteľa");
-    EXPECT_TRUE(stored.Users().GetCurrent()->IsTeacher());
+    const CPNUser* teacher = stored.Users().FindUser(u"Tolvu");
+    ASSERT_TRUE(teacher);
+    EXPECT_EQ(teacher->GetName(), u"Predvolené konto učiteľa");
+    EXPECT_TRUE(teacher->IsTeacher());
 }
 
 TEST(CLoginDlgTest, EscapeClosesAndTheFirstStartSaysWhichLoginToUse)
