@@ -121,9 +121,10 @@ PageColor StateColor(int state)
     }
 }
 
+// An imported place without a capacity has none at all (-1); it reads like the largest one.
 std::u16string CapacityText(int capacity)
 {
-    return capacity == PN_INFINITE_CAPACITY ? u"~" : Number(capacity);
+    return capacity == PN_INFINITE_CAPACITY || capacity < 0 ? u"~" : Number(capacity);
 }
 
 void DrawArcs(Canvas& canvas, const CPNPetriNet& net, const ObjectStates& states)

@@ -58,11 +58,16 @@ TEST(PageRenderer, PlaceIsARingInItsStateColourAroundTheInnerFill)
 
 TEST(PageRenderer, PlaceShowsTokensUnderlinedCapacityAndLabel)
 {
-    for (const auto& [capacity, shown] : {std::pair{PN_INFINITE_CAPACITY, u"~"}, std::pair{5, u"5"}}) {
+    // -1: an imported place without any capacity.
+    for (const auto& [capacity, shown] :
+         {std::pair{PN_INFINITE_CAPACITY, u"~"}, std::pair{5, u"5"}, std::pair{-1, u"~"}}) {
         CPNPetriNet net;
         CPNObject* place = Add(net, PN_PLACE, 1, 100, 200);
         place->SetTokens(3);
-        place->SetCapacity(capacity);
+        if (capacity < 0)
+            static_cast<CPNPlace*>(place)->SetUnlimitedCapacity();
+        else
+            place->SetCapacity(capacity);
         RecordingCanvas canvas;
         DrawPlacesAndTransitions(canvas, net, {});
         const auto tokens = TextsAt(canvas, {97, 196});
