@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -67,6 +68,50 @@ NetMatrices Chain(int tokens)
     return net;
 }
 
+// A side branch whose marking (one token in k) every later marking covers, with a way out, but
+// which leads into none of them: s -> {k} or s -> c + k; then c + a -> d + b, d -> c moves the
+// a tokens one by one, and k -> e may fire anywhere. About 4 x tokens states, all unlimited; the
+// covered side state must not make the covered-ancestor search walk every ancestor.
+NetMatrices CoveredSideBranch(int tokens)
+{
+    enum Place { s, k, a, b, c, d, e };
+    NetMatrices net{CMatrix(7, 5), {1, 1, tokens, 0, 0, 0, 0}, std::vector<int>(7, -1)};
+    net.incidence.Set(s, 0, -1); // to the side state {k}, dropping the a tokens
+    net.incidence.Set(a, 0, -tokens);
+    net.incidence.Set(s, 1, -1); // into the chain
+    net.incidence.Set(c, 1, 1);
+    net.incidence.Set(c, 2, -1); // one a token on
+    net.incidence.Set(a, 2, -1);
+    net.incidence.Set(d, 2, 1);
+    net.incidence.Set(b, 2, 1);
+    net.incidence.Set(d, 3, -1);
+    net.incidence.Set(c, 3, 1);
+    net.incidence.Set(k, 4, -1); // the side state's way out
+    net.incidence.Set(e, 4, 1);
+    return net;
+}
+
+// Dining philosophers: per philosopher a thinking, an eating place and the fork to the right;
+// taking both forks at once and putting them back. Places unlimited, so the edges are kept.
+NetMatrices Philosophers(int count)
+{
+    NetMatrices net{CMatrix(3 * count, 2 * count), std::vector<int>(static_cast<std::size_t>(3 * count), 0),
+                    std::vector<int>(static_cast<std::size_t>(3 * count), -1)};
+    for (int i = 0; i < count; ++i) {
+        const int thinking = 3 * i;
+        const int eating = 3 * i + 1;
+        const int fork = 3 * i + 2;
+        const int nextFork = 3 * ((i + 1) % count) + 2;
+        net.marking[static_cast<std::size_t>(thinking)] = 1;
+        net.marking[static_cast<std::size_t>(fork)] = 1;
+        for (const auto& [place, change] : {std::pair{thinking, -1}, {fork, -1}, {nextFork, -1}, {eating, 1}}) {
+            net.incidence.Set(place, 2 * i, change);
+            net.incidence.Set(place, 2 * i + 1, -change);
+        }
+    }
+    return net;
+}
+
 template <class Incidence>
 void RunFast(benchmark::State& state, const Incidence& incidence, const std::vector<int>& marking,
              const std::vector<int>& capacity, ExplorationOptions options = {})
@@ -97,6 +142,18 @@ void BM_Chain300kMarkings(benchmark::State& state)
     RunFast(state, Chain(299'999));
 }
 BENCHMARK(BM_Chain300kMarkings)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_CoveredSideBranch(benchmark::State& state)
+{
+    RunFast(state, CoveredSideBranch(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_CoveredSideBranch)->Arg(1'000)->Arg(4'000)->Arg(16'000)->Arg(75'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_Philosophers(benchmark::State& state)
+{
+    RunFast(state, Philosophers(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_Philosophers)->Arg(14)->Arg(20)->Arg(26)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // At the default state limit the exploration stops with the last state it may keep.
 void BM_ChainAtTheStateLimit(benchmark::State& state)

@@ -73,9 +73,12 @@ private:
     // Successors are worked out this many at a time, their look-ups prepared together.
     static constexpr std::size_t kBatch = 64;
 
+    // Stored in the order the edges were found, which is the order of their sources: the edges
+    // leaving a state lie side by side.
     struct PredecessorLink
     {
         std::uint32_t source;
+        std::uint32_t target;
         std::uint32_t next; // the link of the next older edge into the same state
     };
 
@@ -102,6 +105,7 @@ private:
     void ForEachEdge(std::size_t state, std::vector<std::int32_t>& scratch, Found found);
     bool AncestorMayBeCovered(const std::int32_t* marking) const;
     std::int64_t SearchCoveredAncestor(std::size_t state, int transition, std::int32_t* marking);
+    std::size_t FirstLinkFrom(std::uint32_t source) const;
     bool OutOfTime();
     bool NoteNewState(const std::int32_t* marking);
     void AddEdge(std::size_t source, int transition, std::size_t target);
@@ -131,9 +135,12 @@ private:
     std::unique_ptr<StateStore> m_store;
     ChunkedVector<std::uint32_t> m_newestLink; // per state
     ChunkedVector<PredecessorLink> m_links;
-    std::vector<std::uint32_t> m_mark; // ancestor search: generation that reached a state
+    // Ancestor search: per state, the generation that reached it, backwards from the state (odd)
+    // or forwards from the covered states (even).
+    std::vector<std::uint32_t> m_mark;
     std::uint32_t m_generation = 0;
     std::vector<std::uint32_t> m_queue;
+    std::vector<std::uint32_t> m_forward;
     std::vector<std::int32_t> m_ancestor;
     // Only a state with an edge to another state can be an ancestor: the covering index holds
     // those, so a marking that covers none of them has no covered ancestor.
@@ -258,25 +265,49 @@ bool Explorer::AncestorMayBeCovered(const std::int32_t* marking) const
     return false;
 }
 
+// The first covered ancestor in the order the plain method meets them decides which places get
+// omega, so the backward walk from the state stays as it is. A covered state that is no ancestor
+// would make that walk go through every ancestor, though, so a forward walk from the covered states
+// runs beside it, a step each: when it runs out without meeting the backward walk, no covered
+// state leads to this one and there is nothing to find. Either walk ends at the smaller of the two
+// sets it explores.
 std::int64_t Explorer::SearchCoveredAncestor(std::size_t state, int transition, std::int32_t* marking)
 {
     bool coversState = true;
     m_store->Decode(state, m_ancestor.data());
     for (int t = 0; t < m_places && coversState; ++t)
         coversState = marking[t] >= m_ancestor[static_cast<std::size_t>(t)];
+    m_forward.clear();
     // Every ancestor but the state itself has an edge to another state.
-    if (!coversState && !m_cover.AnyCovered(marking, *m_store, [](std::size_t) { return true; }))
-        return -1;
+    if (!coversState) {
+        m_cover.AnyCovered(marking, *m_store, [this](std::size_t covered) {
+            m_forward.push_back(static_cast<std::uint32_t>(covered));
+            return false;
+        });
+        if (m_forward.empty())
+            return -1;
+    }
 
     if (m_mark.size() < m_store->Count())
         m_mark.resize(m_store->Count(), 0);
-    if (++m_generation == 0) {
+    if (m_generation >= std::numeric_limits<std::uint32_t>::max() - 2) {
         std::fill(m_mark.begin(), m_mark.end(), 0);
-        m_generation = 1;
+        m_generation = 0;
     }
+    const std::uint32_t backward = m_generation + 1;
+    const std::uint32_t forward = m_generation + 2;
+    m_generation += 2;
+    for (std::uint32_t covered : m_forward)
+        m_mark[covered] = forward;
+    // Whether some covered state is known to lead to this one, which the backward walk then finds.
+    bool leads = coversState;
+    std::size_t forwardNext = 0;
+    std::size_t forwardLink = 0;
+    std::size_t forwardEnd = 0;
+
     m_queue.clear();
     m_queue.push_back(static_cast<std::uint32_t>(state));
-    m_mark[state] = m_generation;
+    m_mark[state] = backward;
     // The ancestors in the order the plain method meets them: each one's sources along the
     // newest edges first.
     for (std::size_t i = 0; i < m_queue.size(); ++i) {
@@ -304,13 +335,51 @@ std::int64_t Explorer::SearchCoveredAncestor(std::size_t state, int transition, 
         }
         for (std::uint32_t link = m_newestLink[ancestor]; link != kNoLink; link = m_links[link].next) {
             const std::uint32_t source = m_links[link].source;
-            if (m_mark[source] != m_generation) {
-                m_mark[source] = m_generation;
+            if (m_mark[source] != backward) {
+                leads = leads || m_mark[source] == forward;
+                m_mark[source] = backward;
                 m_queue.push_back(source);
             }
         }
+        // One state of the forward walk: the edges leaving it.
+        while (!leads) {
+            if (forwardLink == forwardEnd) {
+                if (forwardNext == m_forward.size())
+                    return -1;
+                const std::uint32_t from = m_forward[forwardNext++];
+                forwardLink = FirstLinkFrom(from);
+                forwardEnd = forwardLink;
+                while (forwardEnd < m_links.size() && m_links[forwardEnd].source == from)
+                    ++forwardEnd;
+                continue;
+            }
+            for (; forwardLink < forwardEnd && !leads; ++forwardLink) {
+                const std::uint32_t target = m_links[forwardLink].target;
+                if (m_mark[target] == backward)
+                    leads = true;
+                else if (m_mark[target] != forward) {
+                    m_mark[target] = forward;
+                    m_forward.push_back(target);
+                }
+            }
+            break;
+        }
     }
     return -1;
+}
+
+std::size_t Explorer::FirstLinkFrom(std::uint32_t source) const
+{
+    std::size_t low = 0;
+    std::size_t high = m_links.size();
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (m_links[middle].source < source)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
 }
 
 // False when the markings would outgrow their memory.
@@ -372,7 +441,7 @@ void Explorer::AddEdge(std::size_t source, int transition, std::size_t target)
         m_linksOverflow = true;
         return;
     }
-    m_links.push_back({static_cast<std::uint32_t>(source), newest});
+    m_links.push_back({static_cast<std::uint32_t>(source), static_cast<std::uint32_t>(target), newest});
     m_newestLink[target] = static_cast<std::uint32_t>(m_links.size() - 1);
 }
 

@@ -290,6 +290,50 @@ TEST(ScorePropertiesTest, Table)
 
 // Random small nets, explored by the fast and by the plain method, must give the same states in
 // the same order, the same edges and the same properties.
+// s -> {k} or s -> c + k, then c + a -> d + b and d -> c move the a tokens one by one, and k -> e
+// fires anywhere: the side state {k} is covered by every chain marking and has a way out, yet
+// leads to none of them.
+NetShape CoveredSideBranch(int tokens)
+{
+    enum Place { s, k, a, b, c, d, e };
+    NetShape shape{{{1}, {1}, {tokens}, {}, {}, {}, {}}, 5, {}};
+    shape.arcs = {{true, s, 0}, {true, a, 0, tokens}, {true, s, 1},  {false, c, 1}, {true, c, 2},
+                  {true, a, 2}, {false, d, 2},        {false, b, 2}, {true, d, 3},  {false, c, 3},
+                  {true, k, 4}, {false, e, 4}};
+    return shape;
+}
+
+// Also nets where a covered state that is no ancestor sits beside the chain of ancestors.
+TEST(ExploreStateSpaceTest, CoveredStatesBesideTheAncestorsAgreeWithThePlainMethod)
+{
+    const auto net = BuildNet(CoveredSideBranch(12));
+    CMatrix pre;
+    CMatrix post;
+    BuildPreAndPostMatrices(*net, pre, post);
+    CMatrix markingVector;
+    CMatrix capacityVector;
+    BuildMarkingVector(*net, markingVector);
+    BuildCapacityVector(*net, capacityVector);
+    const std::vector<int> marking(markingVector.Data().begin(), markingVector.Data().end());
+    const std::vector<int> capacity(capacityVector.Data().begin(), capacityVector.Data().end());
+    literal::Matrix in(marking.size(), std::vector<int>(5));
+    literal::Matrix out = in;
+    for (std::size_t i = 0; i < marking.size(); ++i) {
+        for (std::size_t k = 0; k < 5; ++k) {
+            in[i][k] = pre.Get(static_cast<int>(i), static_cast<int>(k));
+            out[i][k] = post.Get(static_cast<int>(i), static_cast<int>(k));
+        }
+    }
+    const literal::Exploration expected = literal::Explore(in, out, marking, capacity, 1000);
+    ASSERT_TRUE(expected.complete);
+    ExplorationOptions options;
+    options.recordEdges = true;
+    const Exploration actual = ExploreStateSpace(ToSparseArcs(pre, post), marking, capacity, options);
+    EXPECT_EQ(States(actual), expected.states);
+    EXPECT_EQ(actual.edges, expected.edges);
+    EXPECT_EQ(PropertyFlags(actual.properties), PropertyFlags(expected.properties));
+}
+
 TEST(ExploreStateSpaceTest, AgreesWithThePlainMethodOnRandomNets)
 {
     std::mt19937 random(20260315);
