@@ -64,5 +64,12 @@ enum : int
     ResetMarking = 32850,
     // Shows the solution net of the question on the page instead of the answer or the template.
     ShowSolution = 32851,
+    // Takes back the last firing of the token game.
+    StepBack = 32852,
+    // Replaying a witness of a property that fails: one step on, one back, to its end, and leaving.
+    ReplayForward = 32853,
+    ReplayBack = 32854,
+    ReplayToEnd = 32855,
+    ReplayStop = 32856,
 };
 } // namespace CommandId

@@ -40,6 +40,7 @@ void Simulation::SetOn(bool on, const CPNPetriNet* net)
 {
     const bool switchedOn = on && !m_on;
     m_on = on;
+    m_before.clear();
     if (switchedOn)
         Rebuild(net);
 }
@@ -48,6 +49,7 @@ void Simulation::Rebuild(const CPNPetriNet* net)
 {
     m_matrix.reset();
     m_enabled.clear();
+    m_before.clear();
     if (net == nullptr)
         return;
     m_matrix = BuildSimulationMatrix(*net);
@@ -113,7 +115,20 @@ bool Simulation::FireClicked(CPNPetriNet& net, int transitionId)
 {
     if (!m_on || ResultOf(transitionId) != CanFire)
         return false;
-    Fire(net, transitionId, true);
+    Marking before = TakeMarking(net);
+    if (Fire(net, transitionId, true) != CanFire)
+        return false;
+    m_before.push_back(std::move(before));
+    RecomputeEnabled(net);
+    return true;
+}
+
+bool Simulation::StepBack(CPNPetriNet& net)
+{
+    if (!CanStepBack())
+        return false;
+    PutMarking(net, m_before.back());
+    m_before.pop_back();
     RecomputeEnabled(net);
     return true;
 }

@@ -41,8 +41,16 @@ public:
     // CanFire or CannotFire; with commit the tokens move.
     int Fire(CPNPetriNet& net, int transitionId, bool commit) const;
     // Fires the transition when the game is on and it can fire, then recomputes the enabled list.
-    // True when it fired.
+    // True when it fired; the marking before is kept so that the firing can be taken back.
     bool FireClicked(CPNPetriNet& net, int transitionId);
+
+    // Whether a firing can be taken back: as many as fired since the game began on this net, its
+    // matrix was rebuilt or the marking was set by other means (ForgetFirings).
+    bool CanStepBack() const { return m_on && !m_before.empty(); }
+    // Puts back the marking before the last firing; false when there is none.
+    bool StepBack(CPNPetriNet& net);
+    void ForgetFirings() { m_before.clear(); }
+    std::size_t FiringCount() const { return m_before.size(); }
 
     // CanFire, CannotFire, or 0 for a transition the enabled list does not hold.
     int ResultOf(int transitionId) const;
@@ -59,4 +67,6 @@ private:
     std::optional<CMatrix> m_matrix;
     SparseArcs m_arcs; // columns and places in the matrix's order
     std::vector<std::pair<int, int>> m_enabled;
+    // The marking before each firing, the last one last.
+    std::vector<Marking> m_before;
 };

@@ -464,8 +464,9 @@ void WorkbenchDocument::ResetMarking()
     if (!m_simulation.IsOn() || net == nullptr)
         return;
     PutMarking(*net, m_startMarking);
+    ForgetFirings();
     m_simulation.RecomputeEnabled(*net);
-    Notify(DocumentChange::Page | DocumentChange::PropertyValues);
+    Notify(DocumentChange::Page | DocumentChange::PropertyValues | DocumentChange::Commands);
 }
 
 void WorkbenchDocument::EndGame() const
@@ -474,6 +475,13 @@ void WorkbenchDocument::EndGame() const
         PutMarking(*net, m_startMarking);
     m_simulationNet.reset();
     m_startMarking.clear();
+    ForgetFirings();
+}
+
+void WorkbenchDocument::ForgetFirings() const
+{
+    m_simulation.ForgetFirings();
+    m_replay.Stop();
 }
 
 std::vector<std::uint8_t> WorkbenchDocument::WriteDocument(bool connectionCheck) const
@@ -512,10 +520,12 @@ void WorkbenchDocument::RebuildSimulation()
     if (!m_simulation.IsOn())
         return;
     const std::optional<NetRef> page = NetOnPageRef();
-    if (!page || page != m_simulationNet)
+    if (!page || page != m_simulationNet) {
         FollowNetOnPage();
-    else
+    } else {
         m_simulation.Rebuild(NetOnPage());
+        ForgetFirings();
+    }
 }
 
 void WorkbenchDocument::RefreshSimulation()
@@ -527,6 +537,7 @@ void WorkbenchDocument::RefreshSimulation()
         std::erase_if(m_startMarking, [id = shown->GetID()](const auto& entry) { return entry.first == id; });
         m_startMarking.emplace_back(shown->GetID(), shown->GetTokens());
     }
+    ForgetFirings();
     if (m_simulation.IsOn() && NetOnPage() != nullptr)
         m_simulation.RecomputeEnabled(*NetOnPage());
 }
@@ -535,14 +546,109 @@ void WorkbenchDocument::FireTransition(int transitionId)
 {
     FollowNetOnPage();
     CPNPetriNet* net = NetOnPage();
-    if (net != nullptr && m_simulation.FireClicked(*net, transitionId))
-        Notify(DocumentChange::Page | DocumentChange::PropertyValues);
-    else
+    if (net != nullptr && m_simulation.FireClicked(*net, transitionId)) {
+        // A firing of the student's own leaves the witness's path.
+        m_replay.Stop();
+        Notify(DocumentChange::Page | DocumentChange::PropertyValues | DocumentChange::Commands);
+    } else {
         Notify(DocumentChange::PropertyValues);
+    }
+    TakeFiringAsNoStep();
+}
+
+void WorkbenchDocument::StepBack()
+{
+    FollowNetOnPage();
+    CPNPetriNet* net = NetOnPage();
+    if (net == nullptr || !m_simulation.StepBack(*net))
+        return;
+    if (m_replay.IsOn())
+        m_replay.WentBack();
+    Notify(DocumentChange::Page | DocumentChange::PropertyValues | DocumentChange::Commands);
+    TakeFiringAsNoStep();
+}
+
+void WorkbenchDocument::TakeFiringAsNoStep()
+{
     if (m_openEdits > 0)
         m_firedInEdit = true;
     else
         AbsorbChange();
+}
+
+// Replaying a witness -----------------------------------------------------------------------------------
+
+void WorkbenchDocument::StartReplay(WitnessKind kind, Witness witness, std::vector<int> placeIds)
+{
+    if (NetOnPage() == nullptr)
+        return;
+    const bool wasOn = m_replay.IsOn() ? m_gameBeforeReplay : m_simulation.IsOn();
+    // Ending the game puts back the marking it began with, which the witness starts from.
+    if (m_simulation.IsOn())
+        SetSimulationOn(false);
+    SetSimulationOn(true);
+    m_gameBeforeReplay = wasOn;
+    m_replay.Start(kind, std::move(witness), std::move(placeIds));
+    Notify(DocumentChange::Page | DocumentChange::Commands);
+}
+
+void WorkbenchDocument::StopReplay()
+{
+    if (!m_replay.IsOn())
+        return;
+    if (m_gameBeforeReplay) {
+        m_replay.Stop();
+        ResetMarking();
+    } else {
+        SetSimulationOn(false);
+    }
+}
+
+bool WorkbenchDocument::FireReplayStep()
+{
+    const std::optional<int> next = m_replay.NextTransition();
+    CPNPetriNet* net = NetOnPage();
+    if (!next || net == nullptr)
+        return false;
+    if (!m_simulation.FireClicked(*net, *next)) {
+        m_replay.Failed();
+        return false;
+    }
+    m_replay.Advanced();
+    return true;
+}
+
+void WorkbenchDocument::ReplayForward()
+{
+    FollowNetOnPage();
+    if (!m_replay.NextTransition())
+        return;
+    FireReplayStep();
+    Notify(DocumentChange::Page | DocumentChange::PropertyValues | DocumentChange::Commands);
+    TakeFiringAsNoStep();
+}
+
+void WorkbenchDocument::ReplayBack()
+{
+    if (m_replay.IsOn() && m_replay.Position() > 0)
+        StepBack();
+}
+
+void WorkbenchDocument::ReplayToEnd()
+{
+    FollowNetOnPage();
+    if (!m_replay.NextTransition())
+        return;
+    while (FireReplayStep()) {
+    }
+    Notify(DocumentChange::Page | DocumentChange::PropertyValues | DocumentChange::Commands);
+    TakeFiringAsNoStep();
+}
+
+std::u16string WorkbenchDocument::ReplayStatus() const
+{
+    const CPNPetriNet* net = NetOnPage();
+    return net != nullptr ? m_replay.StatusText(*net) : std::u16string();
 }
 
 // Submission ------------------------------------------------------------------------------------------------
@@ -749,6 +855,29 @@ void WorkbenchDocument::RegisterCommands(CommandRegistry& registry)
         [this] {
             return CommandState{m_editMode || !IsExamTest(), m_editMode, {}};
         });
+    registry.Register(
+        CommandId::StepBack, [this] { StepBack(); },
+        [this] {
+            return CommandState{CanStepBack(), false, {}};
+        });
+    const auto replayRuns = [this] { return CommandState{m_replay.IsOn(), false, {}}; };
+    registry.Register(
+        CommandId::ReplayForward, [this] { ReplayForward(); },
+        [this] {
+            return CommandState{m_replay.NextTransition().has_value(), false, {}};
+        });
+    registry.Register(
+        CommandId::ReplayBack, [this] { ReplayBack(); },
+        [this] {
+            return CommandState{m_replay.IsOn() && m_replay.Position() > 0, false, {}};
+        });
+    registry.Register(
+        CommandId::ReplayToEnd, [this] { ReplayToEnd(); },
+        [this] {
+            return CommandState{m_replay.NextTransition().has_value(), false, {}};
+        });
+    registry.Register(
+        CommandId::ReplayStop, [this] { StopReplay(); }, replayRuns);
     registry.Register(
         CommandId::ShowSolution, [this] { SetShowSolution(!IsShowSolution()); },
         [this] {

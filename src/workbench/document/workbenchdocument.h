@@ -14,6 +14,7 @@
 #include "simulation.h"
 #include "submission.h"
 #include "undostack.h"
+#include "witnessreplay.h"
 
 #include "model/prompt.h"
 #include "questions/test.h"
@@ -193,6 +194,25 @@ public:
     // Fires the transition when it can fire; the properties pane shows the new tokens. The tokens
     // moved are no step: an edit open meanwhile becomes none either.
     void FireTransition(int transitionId);
+    // "Krok späť": takes back the last firing, as many times as there were firings since the game
+    // began, moved to this net, or its net or marking was changed by other means.
+    bool CanStepBack() const { return m_simulation.CanStepBack(); }
+    void StepBack();
+
+    // Replaying a witness -------------------------------------------------------------------------
+    // Shows why a property fails on the net on the page: the token game starts over at the
+    // initial marking and the witness's transitions fire one step at a time. Firing by hand, an
+    // edit of the net or leaving the game ends the replay; leaving it ends the game it started.
+    void StartReplay(WitnessKind kind, Witness witness, std::vector<int> placeIds = {});
+    void StopReplay();
+    const WitnessReplay& GetReplay() const { return m_replay; }
+    bool IsReplayOn() const { return m_replay.IsOn(); }
+    // "Ďalší krok", "Predchádzajúci krok", "Na koniec".
+    void ReplayForward();
+    void ReplayBack();
+    void ReplayToEnd();
+    // The replay's line for the status bar; empty while none runs.
+    std::u16string ReplayStatus() const;
 
     // Submission ---------------------------------------------------------------------------------
     const Submission& GetSubmission() const { return m_submission; }
@@ -245,7 +265,8 @@ public:
     bool CanRedo() const { return m_undo.CanRedo(); }
     void Undo();
     void Redo();
-    // Registers undo, redo, the connection check, edit mode and the show-solution command.
+    // Registers undo, redo, the connection check, edit mode, the show-solution command, the
+    // step back of the token game and the replay's steps.
     void RegisterCommands(CommandRegistry& registry);
 
     Prompt& GetPrompt() const { return m_prompt; }
@@ -273,6 +294,13 @@ private:
     void FollowNetOnPage() const;
     // Gives the game's net its starting marking back and lets go of it.
     void EndGame() const;
+    // The marking was set by other means than firing: no firing can be taken back, and a replay
+    // no longer shows its witness.
+    void ForgetFirings() const;
+    // Fires one step of the replay; false when it could not.
+    bool FireReplayStep();
+    // Tokens moved by the game are no undo step.
+    void TakeFiringAsNoStep();
     // The document's bytes, with the starting marking on the game's net.
     std::vector<std::uint8_t> WriteDocument(bool connectionCheck) const;
 
@@ -300,6 +328,9 @@ private:
     mutable Simulation m_simulation;
     mutable std::optional<NetRef> m_simulationNet;
     mutable Marking m_startMarking;
+    mutable WitnessReplay m_replay;
+    // Whether the game was on before the replay began, so that leaving the replay leaves it on.
+    bool m_gameBeforeReplay = false;
     Submission m_submission;
 
     std::optional<NetRef> m_selectionNet;

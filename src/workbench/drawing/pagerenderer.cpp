@@ -59,6 +59,8 @@ PageColor LightColor(TransitionLight light)
         return PageColors::DarkGreen;
     case TransitionLight::Disabled:
         return PageColors::DarkRed;
+    case TransitionLight::Next:
+        return PageColors::Blue;
     case TransitionLight::Unlisted:
         break;
     }

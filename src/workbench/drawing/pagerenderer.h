@@ -26,6 +26,8 @@ enum class TransitionLight
     Unlisted,
     Enabled,
     Disabled,
+    // The transition a replay fires on its next step.
+    Next,
 };
 
 // The recorded gesture: points 0..lastIndex of the buffer are in use.

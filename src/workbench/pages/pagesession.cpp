@@ -162,7 +162,10 @@ void PageSession::Decorate(PageScene& scene) const
     }
     if (m_document.IsSimulationOn()) {
         const Simulation& simulation = m_document.GetSimulation();
-        scene.simulation = [&simulation](const CPNObject& transition) {
+        const std::optional<int> next = m_document.GetReplay().NextTransition();
+        scene.simulation = [&simulation, next](const CPNObject& transition) {
+            if (next == transition.GetID())
+                return TransitionLight::Next;
             switch (simulation.ResultOf(transition.GetID())) {
             case Simulation::CanFire:
                 return TransitionLight::Enabled;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -639,4 +640,165 @@ TEST_F(DocumentTest, TheServersDecisionEndsTheSubmissionOfThatTest)
         EXPECT_EQ(doc.GetSubmission().HandInRequests(), requests);
         EXPECT_EQ(prompt.told.size(), 1u);
     }
+}
+
+namespace {
+
+CPNObject* FindIn(const CPNPetriNet& net, int id)
+{
+    for (const auto& object : net.Objects())
+        if (object->GetID() == id)
+            return object.get();
+    return nullptr;
+}
+
+// A chain p1 -> t2 -> p3 -> t4 -> p5 -> t6 -> p7 with tokens on p1: each token runs to p7, and
+// there the net is dead.
+std::unique_ptr<CPNPetriNet> ChainNet(int tokens)
+{
+    auto net = std::make_unique<CPNPetriNet>();
+    for (int id = 1; id <= 7; ++id) {
+        if (id % 2 == 1)
+            net->AddPlace(id, 100 * id, 100);
+        else
+            net->AddTransition(id, 100 * id, 80);
+    }
+    for (int id = 1; id < 7; ++id)
+        FindIn(*net, id)->AddArc(FindIn(*net, id + 1));
+    FindIn(*net, 1)->SetTokens(tokens);
+    return net;
+}
+
+class ChainGameTest : public DocumentTest
+{
+protected:
+    void Open(int tokens)
+    {
+        doc.NewFreeDrawing(ChainNet(tokens));
+        doc.ToggleConnectionCheck();
+        doc.RegisterCommands(registry);
+    }
+    std::vector<int> Tokens() const
+    {
+        std::vector<int> tokens;
+        for (int id = 1; id <= 7; id += 2)
+            tokens.push_back(FindIn(*doc.NetOnPage(), id)->GetTokens());
+        return tokens;
+    }
+    bool Enabled(int command) const { return registry.StateOf(command).enabled; }
+
+    CommandRegistry registry;
+};
+
+} // namespace
+
+TEST_F(ChainGameTest, StepBackTakesBackEachFiringUntilTheGameBegan)
+{
+    Open(2);
+    doc.SetSimulationOn(true);
+    EXPECT_FALSE(Enabled(CommandId::StepBack));
+    doc.FireTransition(2);
+    doc.FireTransition(2);
+    doc.FireTransition(4);
+    EXPECT_EQ(Tokens(), (std::vector<int>{0, 1, 1, 0}));
+    ASSERT_TRUE(Enabled(CommandId::StepBack));
+
+    EXPECT_TRUE(registry.Execute(CommandId::StepBack));
+    EXPECT_EQ(Tokens(), (std::vector<int>{0, 2, 0, 0}));
+    EXPECT_EQ(doc.GetSimulation().ResultOf(4), Simulation::CanFire);
+    doc.StepBack();
+    doc.StepBack();
+    EXPECT_EQ(Tokens(), (std::vector<int>{2, 0, 0, 0}));
+    EXPECT_FALSE(Enabled(CommandId::StepBack));
+    doc.StepBack();
+    EXPECT_EQ(Tokens(), (std::vector<int>{2, 0, 0, 0}));
+    EXPECT_FALSE(doc.CanUndo()) << "firing and taking back are no undo steps";
+}
+
+TEST_F(ChainGameTest, NoFiringIsTakenBackOnceTheMarkingOrNetChangedOtherwise)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(WorkbenchDocument&)> change;
+    } rows[] = {
+        {"reset", [](WorkbenchDocument& d) { d.ResetMarking(); }},
+        {"game left and begun again",
+         [](WorkbenchDocument& d) {
+             d.SetSimulationOn(false);
+             d.SetSimulationOn(true);
+         }},
+        {"net edited",
+         [](WorkbenchDocument& d) {
+             CPNPetriNet& net = *d.NetOnPage();
+             net.AddPlace(net.NextFreeID(), 900, 100);
+             d.RebuildSimulation();
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Open(1);
+        doc.SetSimulationOn(true);
+        doc.FireTransition(2);
+        ASSERT_TRUE(doc.CanStepBack());
+        row.change(doc);
+        EXPECT_FALSE(doc.CanStepBack());
+        EXPECT_FALSE(Enabled(CommandId::StepBack));
+    }
+}
+
+TEST_F(ChainGameTest, ReplayOfADeadlockWalksToTheDeadMarkingAndLeavingRestoresTheNet)
+{
+    Open(1);
+    const NetCheck check = CheckNet(*doc.NetOnPage(), 1);
+    ASSERT_TRUE(check.deadlock);
+    ASSERT_EQ(check.deadlock->sequence, (std::vector<int>{2, 4, 6}));
+
+    doc.StartReplay(WitnessKind::Deadlock, *check.deadlock, check.placeIds);
+    EXPECT_TRUE(doc.IsSimulationOn());
+    EXPECT_EQ(doc.GetReplay().NextTransition(), 2) << "the next transition is shown before it fires";
+    EXPECT_EQ(doc.ReplayStatus(), u"Krok 0 z 3: ďalej horí Transition.2.");
+    EXPECT_FALSE(Enabled(CommandId::ReplayBack));
+
+    EXPECT_TRUE(registry.Execute(CommandId::ReplayForward));
+    EXPECT_EQ(Tokens(), (std::vector<int>{0, 1, 0, 0}));
+    EXPECT_EQ(doc.ReplayStatus(), u"Krok 1 z 3: ďalej horí Transition.4.");
+    doc.ReplayForward();
+    doc.ReplayBack();
+    EXPECT_EQ(Tokens(), (std::vector<int>{0, 1, 0, 0}));
+    EXPECT_EQ(doc.GetReplay().NextTransition(), 4);
+    EXPECT_FALSE(doc.GetReplay().Marks().deadMarking);
+
+    EXPECT_TRUE(registry.Execute(CommandId::ReplayToEnd));
+    EXPECT_EQ(Tokens(), (std::vector<int>{0, 0, 0, 1}));
+    EXPECT_TRUE(doc.GetReplay().AtEnd());
+    EXPECT_FALSE(doc.GetReplay().NextTransition());
+    EXPECT_TRUE(doc.GetReplay().Marks().deadMarking);
+    EXPECT_EQ(doc.ReplayStatus(), u"Krok 3 z 3. Mŕtve značkovanie: žiadny prechod nemôže horieť.");
+    EXPECT_FALSE(Enabled(CommandId::ReplayForward));
+    EXPECT_FALSE(Enabled(CommandId::ReplayToEnd));
+    EXPECT_TRUE(Enabled(CommandId::ReplayBack));
+
+    EXPECT_TRUE(registry.Execute(CommandId::ReplayStop));
+    EXPECT_FALSE(doc.IsReplayOn());
+    EXPECT_FALSE(doc.IsSimulationOn()) << "the replay started the game, so leaving it ends the game";
+    EXPECT_EQ(Tokens(), (std::vector<int>{1, 0, 0, 0}));
+    EXPECT_TRUE(doc.ReplayStatus().empty());
+    EXPECT_FALSE(doc.CanUndo());
+}
+
+TEST_F(ChainGameTest, AFiringByHandLeavesTheReplayAndTheGameOn)
+{
+    Open(2);
+    const NetCheck check = CheckNet(*doc.NetOnPage(), 1);
+    ASSERT_TRUE(check.deadlock);
+    doc.SetSimulationOn(true);
+    doc.FireTransition(2);
+    doc.StartReplay(WitnessKind::Deadlock, *check.deadlock, check.placeIds);
+    EXPECT_EQ(Tokens(), (std::vector<int>{2, 0, 0, 0})) << "a replay begins at the initial marking";
+    doc.ReplayForward();
+    doc.FireTransition(2);
+    EXPECT_FALSE(doc.IsReplayOn());
+    EXPECT_TRUE(doc.IsSimulationOn());
+    EXPECT_TRUE(doc.CanStepBack());
 }

@@ -93,6 +93,7 @@ TEST(PageRenderer, TransitionRimAndSimulationSquare)
         PageColor inside;
     } rows[] = {{TransitionLight::Enabled, PageColors::DarkGreen},
                 {TransitionLight::Disabled, PageColors::DarkRed},
+                {TransitionLight::Next, PageColors::Blue},
                 {TransitionLight::Unlisted, PageColors::Black}};
     for (const auto& row : rows) {
         CPNPetriNet net;

@@ -117,7 +117,8 @@ TEST_F(MainFrameTest, MenuBarHoldsTheCommandTable)
               (QStringList{"Upraviť &otázky", "&Zmeniť používateľa", "-", "&Späť", "&Znova", "-",
                            "&Vystrihnúť", "&Kopírovať", "Pri&lepiť"}));
     EXPECT_EQ(Entries(TopMenu("&Nástroje")),
-              (QStringList{"Kontrola Spájania", "Simulácia", "Počiatočné značkovanie", "-",
+              (QStringList{"Kontrola Spájania", "Simulácia", "Počiatočné značkovanie", "Krok späť", "-",
+                           "Ďalší krok", "Predchádzajúci krok", "Na koniec", "Ukončiť prehrávanie", "-",
                            "Klasické rozpoznávanie gest"}));
     EXPECT_EQ(Entries(TopMenu("S&erver")),
               (QStringList{"Získaj t&est", "Odovzdaj test na server", "Zmenť &IP adresu servera", "-",
