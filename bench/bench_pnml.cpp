@@ -106,9 +106,9 @@ std::string ChainWithLeaps(int nodes)
            page + arcs + "</page></net></pnml>";
 }
 
-void BM_ImportChainWithLeaps(benchmark::State& state)
+// Imports the document again and again; the counter says whether the import laid it out.
+void ImportRepeatedly(benchmark::State& state, const std::string& xml)
 {
-    const std::string xml = ChainWithLeaps(static_cast<int>(state.range(0)));
     bool laidOut = false;
     for (auto _ : state) {
         const PnmlImport imported = ImportPnml(xml, AreaOfPage(3000));
@@ -118,16 +118,14 @@ void BM_ImportChainWithLeaps(benchmark::State& state)
     state.counters["laid out"] = laidOut ? 1 : 0;
 }
 
+void BM_ImportChainWithLeaps(benchmark::State& state)
+{
+    ImportRepeatedly(state, ChainWithLeaps(static_cast<int>(state.range(0))));
+}
+
 void BM_ImportNetAtOnePoint(benchmark::State& state)
 {
-    const std::string xml = NetAtOnePoint(static_cast<int>(state.range(0)));
-    bool laidOut = false;
-    for (auto _ : state) {
-        const PnmlImport imported = ImportPnml(xml, AreaOfPage(3000));
-        laidOut = imported.laidOut;
-        benchmark::DoNotOptimize(imported.net.get());
-    }
-    state.counters["laid out"] = laidOut ? 1 : 0;
+    ImportRepeatedly(state, NetAtOnePoint(static_cast<int>(state.range(0))));
 }
 
 // The worst a document of the largest accepted size can ask: as many elements as fit, all skipped.

@@ -303,32 +303,50 @@ NetShape CoveredSideBranch(int tokens)
     return shape;
 }
 
+// A net as both explorers take it: its input and output matrices, marking and capacities.
+struct PlainInputs
+{
+    CMatrix pre;
+    CMatrix post;
+    std::vector<int> marking;
+    std::vector<int> capacity;
+    literal::Matrix in;
+    literal::Matrix out;
+};
+
+PlainInputs InputsOf(const CPNPetriNet& net, int transitions)
+{
+    PlainInputs inputs;
+    BuildPreAndPostMatrices(net, inputs.pre, inputs.post);
+    CMatrix markingVector;
+    CMatrix capacityVector;
+    BuildMarkingVector(net, markingVector);
+    BuildCapacityVector(net, capacityVector);
+    inputs.marking.assign(markingVector.Data().begin(), markingVector.Data().end());
+    inputs.capacity.assign(capacityVector.Data().begin(), capacityVector.Data().end());
+    inputs.in.assign(inputs.marking.size(), std::vector<int>(static_cast<std::size_t>(transitions)));
+    inputs.out = inputs.in;
+    for (std::size_t i = 0; i < inputs.marking.size(); ++i) {
+        for (int k = 0; k < transitions; ++k) {
+            inputs.in[i][static_cast<std::size_t>(k)] = inputs.pre.Get(static_cast<int>(i), k);
+            inputs.out[i][static_cast<std::size_t>(k)] = inputs.post.Get(static_cast<int>(i), k);
+        }
+    }
+    return inputs;
+}
+
 // Also nets where a covered state that is no ancestor sits beside the chain of ancestors.
 TEST(ExploreStateSpaceTest, CoveredStatesBesideTheAncestorsAgreeWithThePlainMethod)
 {
     const auto net = BuildNet(CoveredSideBranch(12));
-    CMatrix pre;
-    CMatrix post;
-    BuildPreAndPostMatrices(*net, pre, post);
-    CMatrix markingVector;
-    CMatrix capacityVector;
-    BuildMarkingVector(*net, markingVector);
-    BuildCapacityVector(*net, capacityVector);
-    const std::vector<int> marking(markingVector.Data().begin(), markingVector.Data().end());
-    const std::vector<int> capacity(capacityVector.Data().begin(), capacityVector.Data().end());
-    literal::Matrix in(marking.size(), std::vector<int>(5));
-    literal::Matrix out = in;
-    for (std::size_t i = 0; i < marking.size(); ++i) {
-        for (std::size_t k = 0; k < 5; ++k) {
-            in[i][k] = pre.Get(static_cast<int>(i), static_cast<int>(k));
-            out[i][k] = post.Get(static_cast<int>(i), static_cast<int>(k));
-        }
-    }
-    const literal::Exploration expected = literal::Explore(in, out, marking, capacity, 1000);
+    const PlainInputs inputs = InputsOf(*net, 5);
+    const literal::Exploration expected =
+        literal::Explore(inputs.in, inputs.out, inputs.marking, inputs.capacity, 1000);
     ASSERT_TRUE(expected.complete);
     ExplorationOptions options;
     options.recordEdges = true;
-    const Exploration actual = ExploreStateSpace(ToSparseArcs(pre, post), marking, capacity, options);
+    const Exploration actual = ExploreStateSpace(ToSparseArcs(inputs.pre, inputs.post), inputs.marking,
+                                                 inputs.capacity, options);
     EXPECT_EQ(States(actual), expected.states);
     EXPECT_EQ(actual.edges, expected.edges);
     EXPECT_EQ(PropertyFlags(actual.properties), PropertyFlags(expected.properties));
@@ -359,27 +377,10 @@ TEST(ExploreStateSpaceTest, AgreesWithThePlainMethodOnRandomNets)
             shape.arcs.push_back({pick(0, 1) == 0, pick(0, places - 1), pick(0, shape.transitions - 1),
                                   pick(1, 2), pick(0, 5) == 0 ? 1 : 0});
         const auto net = BuildNet(shape);
+        const PlainInputs inputs = InputsOf(*net, shape.transitions);
 
-        CMatrix pre;
-        CMatrix post;
-        BuildPreAndPostMatrices(*net, pre, post);
-        CMatrix markingVector;
-        CMatrix capacityVector;
-        BuildMarkingVector(*net, markingVector);
-        BuildCapacityVector(*net, capacityVector);
-        const std::vector<int> marking(markingVector.Data().begin(), markingVector.Data().end());
-        const std::vector<int> capacity(capacityVector.Data().begin(), capacityVector.Data().end());
-        literal::Matrix in(static_cast<std::size_t>(places),
-                           std::vector<int>(static_cast<std::size_t>(shape.transitions)));
-        literal::Matrix out = in;
-        for (int i = 0; i < places; ++i) {
-            for (int k = 0; k < shape.transitions; ++k) {
-                in[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)] = pre.Get(i, k);
-                out[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)] = post.Get(i, k);
-            }
-        }
-
-        const literal::Exploration expected = literal::Explore(in, out, marking, capacity, kLimit);
+        const literal::Exploration expected =
+            literal::Explore(inputs.in, inputs.out, inputs.marking, inputs.capacity, kLimit);
         ExplorationOptions options;
         options.maxStates = kLimit;
         options.recordEdges = true;
@@ -388,7 +389,8 @@ TEST(ExploreStateSpaceTest, AgreesWithThePlainMethodOnRandomNets)
         // Witnesses and levels change nothing of the exploration.
         options.witnesses = round % 3 == 0;
         options.levels = round % 5 == 0;
-        const Exploration actual = ExploreStateSpace(ToSparseArcs(pre, post), marking, capacity, options);
+        const Exploration actual = ExploreStateSpace(ToSparseArcs(inputs.pre, inputs.post), inputs.marking,
+                                                     inputs.capacity, options);
 
         SCOPED_TRACE("round " + std::to_string(round));
         ASSERT_EQ(actual.end == ExplorationEnd::Complete, expected.complete);
