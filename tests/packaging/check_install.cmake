@@ -4,7 +4,7 @@
 #
 # cmake -DBUILD_DIR=... -DPREFIX=... -DPROGRAMS=a;b -DDESKTOP=ON|OFF
 #       -DPNG_ICONS=ON|OFF
-#       -DICON_SIZES=16;32 -P check_install.cmake
+#       -DICON_SIZES=16;32 -DHELP_PAGES=index.html;... -P check_install.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -37,6 +37,9 @@ if(DESKTOP)
         share/icons/hicolor/scalable/apps/brellis.svg
         share/icons/hicolor/scalable/mimetypes/application-x-orvane-test.svg)
 endif()
+foreach(page IN LISTS HELP_PAGES)
+    list(APPEND expected share/orvane/help/${page})
+endforeach()
 if(DESKTOP AND PNG_ICONS)
     foreach(size IN LISTS ICON_SIZES)
         list(APPEND expected

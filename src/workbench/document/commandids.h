@@ -71,5 +71,12 @@ enum : int
     ReplayBack = 32854,
     ReplayToEnd = 32855,
     ReplayStop = 32856,
+    // "Usporiadať sieť": lays the net on the page out anew.
+    ArrangeNet = 32880,
+    // The view's zoom; the page itself keeps its size.
+    ZoomIn = 32881,
+    ZoomOut = 32882,
+    ZoomActualSize = 32883,
+    ZoomFit = 32884,
 };
 } // namespace CommandId

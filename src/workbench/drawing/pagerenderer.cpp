@@ -146,8 +146,10 @@ void DrawArcs(Canvas& canvas, const CPNPetriNet& net, const ObjectStates& states
             if (target->GetType() == PN_PLACE || target->GetType() == PN_TRANSITION)
                 DrawArrowHead(canvas, *target, from);
         }
-        // The weight of a chain is written at its labelled bend point, 1 included.
-        if (source.GetType() == PN_NODE && source.GetLabel() && !source.Arcs().empty()) {
+        // The weight of a chain is written at its labelled bend point. Weight 1 is what an arc
+        // means without one, and a "1" on every arc only clutters a larger net.
+        if (source.GetType() == PN_NODE && source.GetLabel() && !source.Arcs().empty() &&
+            source.Arcs().front().weight != 1) {
             const CPNLabel& label = *source.GetLabel();
             canvas.SetColor(PageColors::Black);
             canvas.DrawText(source.GetX() + label.GetX(), source.GetY() + label.GetY(),

@@ -3,6 +3,7 @@
 #include "gesture.h"
 #include "gesturerule.h"
 #include "netarcs.h"
+#include "strokescale.h"
 
 #include <algorithm>
 #include <vector>
@@ -424,7 +425,8 @@ void CNetEditor::EvaluatePendingGesture()
     m_strokeHidden = true;
     Redraw();
 
-    const int gesture = RecognizeGesture(m_stroke.Points(), m_stroke.Last(), m_gestureRule);
+    const StrokeBuffer seen = StrokeAsSeen(m_stroke, m_gestureZoom);
+    const int gesture = RecognizeGesture(seen.Points(), seen.Last(), m_gestureRule);
     // The test may have been graded or replaced during the pause.
     if (PageBlocked() || TestClosed() || !CurrentQuestion())
         return;

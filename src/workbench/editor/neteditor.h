@@ -53,6 +53,8 @@ public:
     // misreads (the default).
     void SetGestureRule(GestureRule rule) { m_gestureRule = rule; }
     GestureRule GetGestureRule() const { return m_gestureRule; }
+    // The view's zoom: gestures are read at the size they were drawn on the screen.
+    void SetGestureZoom(double zoom) { m_gestureZoom = zoom; }
 
     // The gesture timer: while a gesture waits, the view runs one single shot of GestureDelayMs,
     // started again whenever the serial changes; without a waiting gesture it stops the timer.
@@ -126,6 +128,7 @@ private:
     int m_closedMoves = 0;
     unsigned m_gestureSerial = 0;
     GestureRule m_gestureRule = GestureRule::Assisted;
+    double m_gestureZoom = 1;
 
     StrokeBuffer m_stroke;
     bool m_timerPending = false;

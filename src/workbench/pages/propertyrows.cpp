@@ -38,6 +38,16 @@ int ParseNumber(const std::u16string& text)
     return static_cast<int>(negative ? -value : value);
 }
 
+// "~", nothing at all, or a number below 0.
+bool MeansUnlimited(const std::u16string& text)
+{
+    const auto first = text.find_first_not_of(u' ');
+    if (first == std::u16string::npos)
+        return true;
+    const auto last = text.find_last_not_of(u' ');
+    return text.substr(first, last - first + 1) == kUnlimitedCapacityText || ParseNumber(text) < 0;
+}
+
 } // namespace
 
 std::vector<PropertyGroup> BuildPropertyGroups(const CPNObject& object)
@@ -80,8 +90,12 @@ std::vector<PropertyGroup> BuildPropertyGroups(const CPNObject& object)
     if (type == PN_PLACE || type == PN_NODE) {
         PropertyGroup special{u"Špeciálne vlastnosti", {}};
         if (type == PN_PLACE) {
-            special.rows.push_back(
-                Number(u"Kapacita", u"Určí kapacitu miesta.", object.GetCapacity(), 32767));
+            // A place from another editor may have no limit at all, which the pane shows as "~"
+            // below the smallest number.
+            PropertyRow capacity = Number(u"Kapacita", u"Určí kapacitu miesta.", object.GetCapacity(), 32767);
+            capacity.minimum = -1;
+            capacity.minimumText = kUnlimitedCapacityText;
+            special.rows.push_back(std::move(capacity));
             special.rows.push_back(
                 Number(u"Token", u"Určí počet tokenov v mieste.", object.GetTokens(), 32767));
         } else {
@@ -104,6 +118,13 @@ std::u16string ValueListText(const PropertyRow& row)
     return text;
 }
 
+std::u16string NumberRowText(const PropertyRow& row)
+{
+    if (!row.minimumText.empty() && row.value <= row.minimum)
+        return row.minimumText;
+    return NumberText(row.value);
+}
+
 bool WritePropertyRow(CPNObject& object, const std::u16string& name, const std::u16string& value,
                       const std::function<void(int)>& setArcWeight)
 {
@@ -112,6 +133,10 @@ bool WritePropertyRow(CPNObject& object, const std::u16string& name, const std::
         if (label == nullptr)
             return false;
         label->SetText(value);
+        return true;
+    }
+    if (name == u"Kapacita" && object.GetType() == PN_PLACE && MeansUnlimited(value)) {
+        static_cast<CPNPlace&>(object).SetUnlimitedCapacity();
         return true;
     }
     const int number = ParseNumber(value);

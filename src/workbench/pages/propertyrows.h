@@ -29,7 +29,13 @@ struct PropertyRow
     int minimum = 0;
     int maximum = 0;
     std::vector<PropertyRow> items;
+    // Shown for the minimum instead of the number, and taken for it when typed: a capacity's
+    // "~", no limit at all. Empty for rows whose minimum is a plain number.
+    std::u16string minimumText;
 };
+
+// What a capacity shows when the place has no limit at all.
+inline constexpr char16_t kUnlimitedCapacityText[] = u"~";
 
 struct PropertyGroup
 {
@@ -43,8 +49,12 @@ std::vector<PropertyGroup> BuildPropertyGroups(const CPNObject& object);
 // The value a ValueList row shows, e.g. "100, 200".
 std::u16string ValueListText(const PropertyRow& row);
 
+// The value a number row shows: the number, or its minimum's text.
+std::u16string NumberRowText(const PropertyRow& row);
+
 // Writes one row's value (a number as text, or the label text) into the object; the weight of a
-// bend point goes to every link of its arc through setArcWeight. Rows that name no setter (the id,
+// bend point goes to every link of its arc through setArcWeight. A capacity typed as "~", left
+// empty or below 0 takes the limit away. Rows that name no setter (the id,
 // group rows) and labels the object lacks change nothing. False when nothing was written.
 bool WritePropertyRow(CPNObject& object, const std::u16string& name, const std::u16string& value,
                       const std::function<void(int)>& setArcWeight);

@@ -23,7 +23,8 @@ QString ExportTarget(const QString& path, const QString& filter)
 
 CInterchangeCommands::CInterchangeCommands(QWidget* parent, Workspace& workspace, Prompt& prompt,
                                            SaveModified saveModified)
-    : m_parent(parent), m_workspace(workspace), m_prompt(prompt), m_saveModified(std::move(saveModified))
+    : m_parent(parent), m_workspace(workspace), m_prompt(prompt), m_saveModified(std::move(saveModified)),
+      m_identity(workspace.document)
 {
 }
 
@@ -65,6 +66,7 @@ void CInterchangeCommands::Import()
     if (!m_saveModified())
         return;
     m_workspace.document.NewFreeDrawing(std::move(imported.net));
+    m_identity.Keep(std::move(imported.identity));
 }
 
 void CInterchangeCommands::Export()
@@ -84,8 +86,11 @@ void CInterchangeCommands::Export()
             m_prompt.Tell(u"Na stránke nie je žiadna sieť na export.");
             return;
         }
+        // The imported net keeps the name its document gave it rather than the drawing's title.
+        const PnmlIdentity* identity = m_identity.ForNetOnPage();
         const CPNQuestion* question = m_workspace.document.CurrentQuestion();
-        const PnmlExport exported = WritePnml(*net, question ? question->GetTitle() : std::u16string());
+        const std::u16string name = question && !identity ? question->GetTitle() : std::u16string();
+        const PnmlExport exported = WritePnml(*net, name, identity);
         if (!exported.warnings.empty() &&
             !m_prompt.AskYesNo(u"Niektoré časti siete sa zapíšu zmenené:\n" +
                                WarningsText(exported.warnings) + u"\nExportovať ju aj tak?"))

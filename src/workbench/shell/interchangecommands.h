@@ -5,6 +5,7 @@
 
 #include "model/prompt.h"
 #include "workbench/document/commandregistry.h"
+#include "workbench/flows/importedidentity.h"
 #include "workbench/pages/workspace.h"
 
 #include <functional>
@@ -29,11 +30,14 @@ public:
     // Into the net on the page while it may be edited, as one step; otherwise as a new free drawing.
     void Import();
     // The net on the page as PNML, or the page as a PNG, SVG or PDF picture, by the type chosen.
+    // A net opened from PNML is written with the ids and names its document gave it.
     void Export();
+    const ImportedIdentity& Identity() const { return m_identity; }
 
 private:
     QWidget* m_parent;
     Workspace& m_workspace;
     Prompt& m_prompt;
     SaveModified m_saveModified;
+    ImportedIdentity m_identity;
 };

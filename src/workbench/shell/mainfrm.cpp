@@ -13,7 +13,9 @@
 #include "questions/test.h"
 #include "workbench/widgets/settingskeys.h"
 #include "workbench/pages/propertyrows.h"
+#include "workbench/flows/netlayoutcommand.h"
 #include "workbench/widgets/editboxdialog.h"
+#include "workbench/widgets/helpwindow.h"
 #include "workbench/widgets/propertiesview.h"
 #include "workbench/widgets/servermenucommands.h"
 #include "workbench/widgets/testtimeindicator.h"
@@ -290,6 +292,16 @@ void CMainFrame::CreateStatusBar()
         statusBar()->addPermanentWidget(label);
     }
     m_timeIndicator = std::make_unique<CTestTimeIndicator>(statusBar(), m_workspace.document);
+    m_zoomIndicator = new QLabel(this);
+    const auto showZoom = [this](int percent) {
+        m_zoomIndicator->setText(QString::fromUtf8("Priblíženie: %1 %").arg(percent));
+    };
+    showZoom(m_view->Zoom().Percent());
+    statusBar()->addPermanentWidget(m_zoomIndicator);
+    connect(m_view, &COrvaneView::zoomChanged, this, [this, showZoom](int percent) {
+        showZoom(percent);
+        UpdateCommandStates();
+    });
 }
 
 void CMainFrame::RegisterCommands()
@@ -309,9 +321,10 @@ void CMainFrame::RegisterCommands()
     fileCommand(AppAbout, [this] { OnAbout(); });
     fileCommand(NextPane, [this] { FocusNextPane(true); });
     fileCommand(PreviousPane, [this] { FocusNextPane(false); });
-    // Help and file encryption have no content yet; they answer without doing anything.
-    for (int id : {EncryptFile, Help, HelpFinder, ContextHelp})
-        commands.Register(id, [] {});
+    for (int id : {Help, HelpFinder, ContextHelp})
+        commands.Register(id, [this] { OnHelp(); });
+    // File encryption has no content yet; it answers without doing anything.
+    commands.Register(EncryptFile, [] {});
     // The clipboard is not carried out by the workbench, and the recent-files placeholder only
     // stands in an empty list: these stay grey.
     for (int id : {EditCut, EditCopy, EditPaste, FileRecent})
@@ -334,6 +347,8 @@ void CMainFrame::RegisterCommands()
         });
     m_serverMenu->RegisterCommands(commands);
     m_interchange->RegisterCommands(commands);
+    RegisterLayoutCommand(commands, m_workspace);
+    m_view->RegisterZoomCommands(commands);
 }
 
 void CMainFrame::ConnectCommands()
@@ -668,6 +683,15 @@ void CMainFrame::OnAbout()
 {
     CAboutDlg dialog(this);
     dialog.exec();
+}
+
+void CMainFrame::OnHelp()
+{
+    if (!m_help)
+        m_help = std::make_unique<CHelpWindow>(HelpFolder(), this);
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
 }
 
 void CMainFrame::FocusNextPane(bool forward)

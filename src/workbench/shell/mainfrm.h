@@ -22,11 +22,13 @@ class QuestionListPane;
 class CInterchangeCommands;
 class CServerMenuCommands;
 class CTestTimeIndicator;
+class CHelpWindow;
 class COrvaneView;
 class OutputPane;
 class PropertiesPane;
 class QActionGroup;
 class QDockWidget;
+class QLabel;
 class QMenu;
 class QPrinter;
 class QSettings;
@@ -75,6 +77,8 @@ public:
     QDockWidget* Pane(int windowId) const;
     CServerMenuCommands& ServerCommands() const { return *m_serverMenu; }
     CTestTimeIndicator& TimeIndicator() const { return *m_timeIndicator; }
+    // The help window once it was opened; null before.
+    CHelpWindow* HelpWindow() const { return m_help.get(); }
 
     // Tests answer the save-changes question here instead of a message box.
     using SaveChangesQuestion = std::function<QMessageBox::StandardButton(const QString& question)>;
@@ -110,6 +114,7 @@ private:
     void OnPrintPreview();
     void OnPageSetup();
     void OnAbout();
+    void OnHelp();
     void FocusNextPane(bool forward);
 
     WorkbenchPrompt m_prompt;
@@ -130,4 +135,6 @@ private:
     std::unique_ptr<CServerMenuCommands> m_serverMenu;
     std::unique_ptr<CInterchangeCommands> m_interchange;
     std::unique_ptr<CTestTimeIndicator> m_timeIndicator;
+    std::unique_ptr<CHelpWindow> m_help;
+    QLabel* m_zoomIndicator = nullptr;
 };

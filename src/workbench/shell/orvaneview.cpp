@@ -2,6 +2,8 @@
 
 #include "workbench/picture/qpaintercanvas.h"
 
+#include "interchange/netlayout.h"
+#include "workbench/document/commandids.h"
 #include "workbench/pages/workspace.h"
 
 #include <QMainWindow>
@@ -11,6 +13,8 @@
 #include <QStatusBar>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -85,6 +89,7 @@ void COrvaneView::paintEvent(QPaintEvent*)
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), Qt::white);
     const PagePoint offset = m_scroller.Offset();
+    painter.scale(m_zoom.Factor(), m_zoom.Factor());
     painter.translate(offset.x, offset.y);
     QPainterCanvas canvas(painter);
     ComposePage(canvas, BuildScene(m_workspace));
@@ -93,7 +98,7 @@ void COrvaneView::paintEvent(QPaintEvent*)
 void COrvaneView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    m_scroller.Resize(viewport()->width(), viewport()->height());
+    ResizeScroller(m_scroller, m_zoom, viewport()->width(), viewport()->height());
     SyncScrollBars();
     viewport()->update();
 }
@@ -140,7 +145,7 @@ void COrvaneView::scrollContentsBy(int, int)
 PagePoint COrvaneView::ToPagePoint(const QPointF& client) const
 {
     const QPoint p = client.toPoint();
-    return m_scroller.ToPagePoint({p.x(), p.y()});
+    return m_zoom.ToPage({p.x(), p.y()}, m_scroller.Offset());
 }
 
 void COrvaneView::mousePressEvent(QMouseEvent* event)
@@ -182,10 +187,85 @@ void COrvaneView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void COrvaneView::wheelEvent(QWheelEvent* event)
 {
+    if (event->modifiers() & Qt::ControlModifier) {
+        // A touchpad sends a notch in many small parts; they add up to steps of the zoom.
+        m_zoomWheel += event->angleDelta().y();
+        const int notches = m_zoomWheel / QWheelEvent::DefaultDeltasPerStep;
+        m_zoomWheel %= QWheelEvent::DefaultDeltasPerStep;
+        PageZoom zoom = m_zoom;
+        for (int i = 0; i < std::abs(notches); ++i)
+            notches > 0 ? zoom.ZoomIn() : zoom.ZoomOut();
+        if (notches != 0)
+            ZoomTo(zoom.Percent(), event->position().toPoint());
+        event->accept();
+        return;
+    }
     const QPoint notches = event->angleDelta() / QWheelEvent::DefaultDeltasPerStep;
     const bool sideways = notches.y() == 0 || (event->modifiers() & Qt::ShiftModifier);
     QScrollBar* bar = sideways ? horizontalScrollBar() : verticalScrollBar();
     const int steps = notches.y() != 0 ? notches.y() : notches.x();
     bar->setValue(bar->value() - steps * WheelStep);
     event->accept();
+}
+
+QPoint COrvaneView::ViewportCentre() const
+{
+    return viewport()->rect().center();
+}
+
+void COrvaneView::ZoomTo(int percent, QPoint around)
+{
+    ZoomAround(m_zoom, m_scroller, percent, {around.x(), around.y()}, viewport()->width(),
+               viewport()->height());
+    ZoomApplied();
+}
+
+void COrvaneView::FitNet()
+{
+    const CPNPetriNet* net = m_workspace.document.NetOnPage();
+    const std::optional<PageArea> drawn = net ? DrawnBounds(*net) : std::nullopt;
+    if (!drawn)
+        return;
+    ZoomToFit(m_zoom, m_scroller, {drawn->left, drawn->top}, {drawn->right, drawn->bottom},
+              viewport()->width(), viewport()->height());
+    ZoomApplied();
+}
+
+void COrvaneView::ZoomApplied()
+{
+    m_workspace.editor.SetGestureZoom(m_zoom.Factor());
+    SyncScrollBars();
+    viewport()->update();
+    emit zoomChanged(m_zoom.Percent());
+}
+
+void COrvaneView::RegisterZoomCommands(CommandRegistry& registry)
+{
+    using namespace CommandId;
+    const auto step = [this](bool in) {
+        PageZoom zoom = m_zoom;
+        in ? zoom.ZoomIn() : zoom.ZoomOut();
+        ZoomTo(zoom.Percent(), ViewportCentre());
+    };
+    registry.Register(
+        ZoomIn, [step] { step(true); },
+        [this] {
+            return CommandState{m_zoom.CanZoomIn(), false, {}};
+        });
+    registry.Register(
+        ZoomOut, [step] { step(false); },
+        [this] {
+            return CommandState{m_zoom.CanZoomOut(), false, {}};
+        });
+    registry.Register(
+        ZoomActualSize, [this] { ZoomTo(100, ViewportCentre()); },
+        [this] {
+            return CommandState{m_zoom.Percent() != 100, false, {}};
+        });
+    registry.Register(
+        ZoomFit, [this] { FitNet(); },
+        [this] {
+            const CPNPetriNet* net = m_workspace.document.NetOnPage();
+            return CommandState{net != nullptr && !net->IsEmpty(), false, {}};
+        });
 }

@@ -5,12 +5,14 @@
 // It follows the document and holds no state of the test.
 
 #include "workbench/drawing/pagescroller.h"
+#include "workbench/drawing/pagezoom.h"
 
 #include "workbench/document/workbenchdocument.h"
 
 #include <QAbstractScrollArea>
 #include <QTimer>
 
+class CommandRegistry;
 struct Workspace;
 
 class COrvaneView : public QAbstractScrollArea, public DocumentListener
@@ -26,6 +28,18 @@ public:
 
     const PageScroller& Scroller() const { return m_scroller; }
     bool IsGestureTimerActive() const { return m_gestureTimer.isActive(); }
+
+    // The zoom is the view's alone: the page keeps its units, so printing and pictures ignore it.
+    const PageZoom& Zoom() const { return m_zoom; }
+    // Zooms to the step at or below the percent, keeping the page point under the client point.
+    void ZoomTo(int percent, QPoint around);
+    // Shows the whole net on the page as large as the view allows.
+    void FitNet();
+    // "Priblížiť", "Oddialiť", "Skutočná veľkosť" and "Prispôsobiť oknu".
+    void RegisterZoomCommands(CommandRegistry& registry);
+
+signals:
+    void zoomChanged(int percent);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -46,9 +60,15 @@ private:
     void ShowEditorNotice();
     void SyncScrollBars();
     void OnScrollAction(PageScroller::Axis axis, int action);
+    // The scroll bars, the editor's reading of gestures and the picture follow a new zoom.
+    void ZoomApplied();
+    QPoint ViewportCentre() const;
 
     Workspace& m_workspace;
     PageScroller m_scroller;
+    PageZoom m_zoom;
+    // Wheel turns with Ctrl not yet a whole notch.
+    int m_zoomWheel = 0;
     QTimer m_gestureTimer;
     unsigned m_timedGesture = 0;
     bool m_syncingBars = false;

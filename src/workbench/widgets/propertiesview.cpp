@@ -19,6 +19,7 @@ constexpr int KindRole = Qt::UserRole;
 constexpr int MinimumRole = Qt::UserRole + 1;
 constexpr int MaximumRole = Qt::UserRole + 2;
 constexpr int DescriptionRole = Qt::UserRole + 3;
+constexpr int MinimumTextRole = Qt::UserRole + 4;
 
 // Spin boxes for numbers within their row's range, a line edit for text, nothing else.
 class ValueDelegate : public QStyledItemDelegate
@@ -35,6 +36,8 @@ public:
         if (kind == PropertyRow::Kind::Number) {
             auto* spin = new QSpinBox(parent);
             spin->setRange(index.data(MinimumRole).toInt(), index.data(MaximumRole).toInt());
+            // The minimum may stand for something else than its number (a capacity's "~").
+            spin->setSpecialValueText(index.data(MinimumTextRole).toString());
             return spin;
         }
         if (kind == PropertyRow::Kind::Text)
@@ -44,17 +47,22 @@ public:
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
-        if (auto* spin = qobject_cast<QSpinBox*>(editor))
-            spin->setValue(index.data(Qt::EditRole).toString().toInt());
-        else
+        if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
+            const QString shown = index.data(Qt::EditRole).toString();
+            const bool special = !spin->specialValueText().isEmpty() && shown == spin->specialValueText();
+            spin->setValue(special ? spin->minimum() : shown.toInt());
+        } else {
             QStyledItemDelegate::setEditorData(editor, index);
+        }
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
         if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
             spin->interpretText();
-            model->setData(index, QString::number(spin->value()), Qt::EditRole);
+            const bool special = !spin->specialValueText().isEmpty() && spin->value() == spin->minimum();
+            model->setData(index, special ? spin->specialValueText() : QString::number(spin->value()),
+                           Qt::EditRole);
         } else {
             QStyledItemDelegate::setModelData(editor, model, index);
         }
@@ -84,8 +92,9 @@ QTreeWidgetItem* AddRow(QTreeWidgetItem* parent, const PropertyRow& row)
         item->setFlags(item->flags() | Qt::ItemIsEditable);
         break;
     case PropertyRow::Kind::Number:
-        item->setText(1, QString::number(row.value));
+        item->setText(1, ToQ(NumberRowText(row)));
         item->setData(1, MinimumRole, row.minimum);
+        item->setData(1, MinimumTextRole, ToQ(row.minimumText));
         item->setData(1, MaximumRole, row.maximum);
         item->setFlags(item->flags() | Qt::ItemIsEditable);
         break;
@@ -246,7 +255,7 @@ void CPropertiesView::OnItemChanged(QTreeWidgetItem* item, int column)
                 for (const PropertyRow& sub : row.items)
                     update(sub, QString::number(sub.value));
             } else {
-                update(row, row.kind == PropertyRow::Kind::Text ? ToQ(row.text) : QString::number(row.value));
+                update(row, row.kind == PropertyRow::Kind::Text ? ToQ(row.text) : ToQ(NumberRowText(row)));
             }
         }
     }

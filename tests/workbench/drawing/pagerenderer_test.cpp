@@ -153,9 +153,16 @@ TEST(PageRenderer, ChainThroughABendPointHasOneHeadAndItsWeight)
     EXPECT_EQ(canvas.CallsOf(Kind::Line).size(), 2u);
     // Only the link into the transition gets an arrow head.
     ASSERT_EQ(canvas.CallsOf(Kind::Polyline).size(), 1u);
-    const auto weight = TextsAt(canvas, {200 + bend->GetLabel()->GetX(), 50 + bend->GetLabel()->GetY()});
+    const PagePoint weightAt{200 + bend->GetLabel()->GetX(), 50 + bend->GetLabel()->GetY()};
+    // Weight 1 goes without saying; 2 and more are written at the labelled bend point.
+    EXPECT_TRUE(TextsAt(canvas, weightAt).empty());
+    bend->FirstArc();
+    bend->SetArcWeight(2);
+    RecordingCanvas weighted;
+    DrawArcs(weighted, net);
+    const auto weight = TextsAt(weighted, weightAt);
     ASSERT_EQ(weight.size(), 1u);
-    EXPECT_EQ(weight[0].text, u"1");
+    EXPECT_EQ(weight[0].text, u"2");
 
     bend->FirstArc();
     bend->SetArcWeight(7);

@@ -113,3 +113,41 @@ TEST(PropertyRowsTest, NetHoldsOnlyItsLiveObjects)
     EXPECT_FALSE(NetHolds(net, place));
     EXPECT_FALSE(NetHolds(net, nullptr));
 }
+
+TEST(PropertyRowsTest, ACapacityWithoutLimitShowsAsTildeAndIsTypedSo)
+{
+    CPNPlace unlimited(1, 10, 20);
+    unlimited.SetUnlimitedCapacity();
+    const PropertyRow shown = *FindRow(BuildPropertyGroups(unlimited), u"Kapacita");
+    EXPECT_EQ(shown.value, -1);
+    EXPECT_EQ(shown.minimum, -1);
+    EXPECT_EQ(NumberRowText(shown), u"~");
+    CPNPlace limited(2, 10, 20);
+    limited.SetCapacity(7);
+    EXPECT_EQ(NumberRowText(*FindRow(BuildPropertyGroups(limited), u"Kapacita")), u"7");
+    // Only the capacity has a text for its minimum.
+    EXPECT_EQ(NumberRowText(*FindRow(BuildPropertyGroups(limited), u"Token")), u"0");
+
+    const struct
+    {
+        const char16_t* typed;
+        int tokens;
+        int capacity;
+    } rows[] = {
+        {u"~", 0, -1}, {u" ~ ", 4, -1}, {u"", 4, -1}, {u"-1", 0, -1},       {u"-20", 0, -1},
+        {u"5", 3, 5},  {u"2", 3, 3},    {u"0", 0, 0}, {u"32767", 0, 32767},
+    };
+    for (const auto& row : rows) {
+        CPNPlace place(1, 10, 20);
+        place.SetCapacity(10);
+        place.SetTokens(row.tokens);
+        EXPECT_TRUE(WritePropertyRow(place, u"Kapacita", row.typed, {}));
+        EXPECT_EQ(place.GetCapacity(), row.capacity)
+            << std::string(row.typed, row.typed + std::char_traits<char16_t>::length(row.typed));
+        EXPECT_EQ(place.GetTokens(), row.tokens);
+    }
+    // A transition has no capacity to take away.
+    CPNTransition transition(3, 0, 0);
+    EXPECT_TRUE(WritePropertyRow(transition, u"Kapacita", u"~", {}));
+    EXPECT_EQ(transition.GetCapacity(), 0);
+}

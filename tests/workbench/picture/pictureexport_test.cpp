@@ -68,6 +68,10 @@ TEST_F(PictureTest, DrawsEveryObjectWithoutSelectionOrStroke)
     const std::vector<PagePoint> stroke = {{10, 10}, {2000, 2000}};
     m_scene.stroke = StrokeView{stroke, 1, false};
 
+    m_net.FindByID(3);
+    m_net.GetCurrent()->FirstArc();
+    m_net.GetCurrent()->SetArcWeight(3);
+
     std::unique_ptr<CPNPetriNet> copy;
     const PageScene scene = PictureScene(m_scene, copy);
     RecordingCanvas recording;
@@ -76,7 +80,7 @@ TEST_F(PictureTest, DrawsEveryObjectWithoutSelectionOrStroke)
     EXPECT_EQ(recording.CallsOf(DrawCall::Kind::FillDisk).size(), 2u);
     EXPECT_EQ(recording.CallsOf(DrawCall::Kind::FillRect).size(), 2u);
     const std::vector<std::u16string> texts = recording.Texts();
-    for (const char16_t* text : {u"Place.1", u"Transition.2", u"0", u"~", u"1"})
+    for (const char16_t* text : {u"Place.1", u"Transition.2", u"0", u"~", u"3"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << ToUtf8(text);
     EXPECT_EQ(recording.CallsOf(DrawCall::Kind::Line).size(), 2u);
     for (const DrawCall& call : recording.Calls()) {

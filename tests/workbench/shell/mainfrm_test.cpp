@@ -6,6 +6,7 @@
 #include "workbench/shell/orvaneview.h"
 #include "workbench/shell/propertiespane.h"
 #include "workbench/shell/questionlistpane.h"
+#include "workbench/widgets/helpwindow.h"
 #include "workbench/widgets/settingskeys.h"
 
 #include "model/archive.h"
@@ -16,13 +17,16 @@
 #include <QDockWidget>
 #include <QDropEvent>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
 
@@ -119,7 +123,7 @@ TEST_F(MainFrameTest, MenuBarHoldsTheCommandTable)
     EXPECT_EQ(Entries(TopMenu("&Nástroje")),
               (QStringList{"Kontrola Spájania", "Simulácia", "Počiatočné značkovanie", "Krok späť", "-",
                            "Ďalší krok", "Predchádzajúci krok", "Na koniec", "Ukončiť prehrávanie", "-",
-                           "Klasické rozpoznávanie gest"}));
+                           "Usporiadať sieť", "-", "Klasické rozpoznávanie gest"}));
     EXPECT_EQ(Entries(TopMenu("S&erver")),
               (QStringList{"Získaj t&est", "Odovzdaj test na server", "Zmenť &IP adresu servera", "-",
                            "Získaj test študenta...", "Ulož test študenta", "-", "Získaj databázu študento&v",
@@ -158,7 +162,11 @@ TEST_F(MainFrameTest, ShortcutsReachTheirCommands)
                 {CommandId::NextPane, "F6"},
                 {CommandId::PreviousPane, "Shift+F6"},
                 {CommandId::ContextHelp, "Shift+F1"},
-                {CommandId::Help, "F1"}};
+                {CommandId::Help, "F1"},
+                {CommandId::ZoomIn, "Ctrl++"},
+                {CommandId::ZoomIn, "Ctrl+="},
+                {CommandId::ZoomOut, "Ctrl+-"},
+                {CommandId::ZoomActualSize, "Ctrl+0"}};
     for (const auto& row : rows) {
         QAction* action = frame->Action(row.id);
         ASSERT_NE(action, nullptr) << row.id;
@@ -220,6 +228,48 @@ TEST_F(MainFrameTest, DisabledEntriesAndCheckMarks)
     EXPECT_FALSE(frame->Action(CommandId::AddWriteAnswer)->isEnabled());
 }
 
+TEST_F(MainFrameTest, HelpCommandsOpenOneHelpWindow)
+{
+    EXPECT_EQ(frame->HelpWindow(), nullptr);
+    frame->Action(CommandId::HelpFinder)->trigger();
+    CHelpWindow* help = frame->HelpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->Browser()->documentTitle(), QString::fromUtf8("Pomocník pre Orvane"));
+    help->close();
+    // F1 and the toolbar's help button bring the same window back.
+    for (int id : {CommandId::Help, CommandId::ContextHelp}) {
+        frame->Action(id)->trigger();
+        EXPECT_EQ(frame->HelpWindow(), help);
+        EXPECT_TRUE(help->isVisible()) << id;
+    }
+}
+
+TEST_F(MainFrameTest, TheZoomShowsInTheStatusBarAndItsCommandsGreyAtTheEnds)
+{
+    const auto zoomText = [this] {
+        for (const QLabel* label : frame->statusBar()->findChildren<QLabel*>())
+            if (label->text().startsWith(QString::fromUtf8("Priblíženie")))
+                return label->text();
+        return QString();
+    };
+    EXPECT_EQ(zoomText(), QString::fromUtf8("Priblíženie: 100 %"));
+    EXPECT_FALSE(frame->Action(CommandId::ZoomActualSize)->isEnabled());
+    // Nothing to fit without a net.
+    EXPECT_FALSE(frame->Action(CommandId::ZoomFit)->isEnabled());
+    frame->Action(CommandId::ZoomIn)->trigger();
+    EXPECT_EQ(zoomText(), QString::fromUtf8("Priblíženie: 125 %"));
+    EXPECT_TRUE(frame->Action(CommandId::ZoomActualSize)->isEnabled());
+    while (frame->Action(CommandId::ZoomOut)->isEnabled())
+        frame->Action(CommandId::ZoomOut)->trigger();
+    EXPECT_EQ(zoomText(), QString::fromUtf8("Priblíženie: 25 %"));
+    EXPECT_TRUE(frame->Action(CommandId::ZoomIn)->isEnabled());
+    frame->Action(CommandId::ZoomActualSize)->trigger();
+    EXPECT_EQ(frame->View()->Zoom().Percent(), 100);
+    // The zoom is the window's: the document is not changed by it.
+    EXPECT_FALSE(frame->Document().IsModified());
+}
+
 TEST_F(MainFrameTest, PanesAreDockedWhereTheyBelongAndListedInTheViewMenu)
 {
     const struct
@@ -233,7 +283,8 @@ TEST_F(MainFrameTest, PanesAreDockedWhereTheyBelongAndListedInTheViewMenu)
     const QMenu* view = TopMenu("Zo&braziť");
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(Entries(view), (QStringList{">&Panely s nástrojmi a plávajúce okná", "&Stavový riadok",
-                                          ">&Vzhľad programu", "-", "Zobraz &riešenie"}));
+                                          ">&Vzhľad programu", "-", "Zobraz &riešenie", "-", "Priblížiť",
+                                          "Oddialiť", "Skutočná veľkosť", "Prispôsobiť oknu"}));
     const QStringList panes = Entries(view->actions().at(0)->menu());
     for (const auto& row : rows) {
         QDockWidget* dock = frame->Pane(row.id);

@@ -105,6 +105,26 @@ TEST_F(PropertiesViewTest, SpinBoxesKeepTheRowsRange)
     EXPECT_EQ(place->GetRadius(), 100);
 }
 
+TEST_F(PropertiesViewTest, ACapacityGoesDownToNoLimitShownAsTilde)
+{
+    view.ShowProperties(*place);
+    // Below 0 the spin box offers "~", and the pane shows the place without a limit so.
+    Type(QStringLiteral("Kapacita"), -1);
+    EXPECT_EQ(place->GetCapacity(), -1);
+    EXPECT_EQ(view.Row(QStringLiteral("Kapacita"))->text(1), QStringLiteral("~"));
+    view.Grid()->editItem(view.Row(QStringLiteral("Kapacita")), 1);
+    const auto* spin = view.Grid()->findChild<QSpinBox*>();
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(spin->value(), -1);
+    EXPECT_EQ(spin->text(), QStringLiteral("~"));
+    view.CommitPendingEdit();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // A limit again.
+    Type(QStringLiteral("Kapacita"), 80);
+    EXPECT_EQ(place->GetCapacity(), 80);
+    EXPECT_EQ(view.Row(QStringLiteral("Kapacita"))->text(1), QStringLiteral("80"));
+}
+
 TEST_F(PropertiesViewTest, ADeletedObjectIsNotWritten)
 {
     view.ShowProperties(*place);
