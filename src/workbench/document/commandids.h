@@ -71,5 +71,7 @@ enum : int
     ReplayBack = 32854,
     ReplayToEnd = 32855,
     ReplayStop = 32856,
+    // Deletes the selected objects of the net on the page.
+    DeleteSelection = 32860,
 };
 } // namespace CommandId

@@ -312,10 +312,10 @@ void CMainFrame::RegisterCommands()
     // Help and file encryption have no content yet; they answer without doing anything.
     for (int id : {EncryptFile, Help, HelpFinder, ContextHelp})
         commands.Register(id, [] {});
-    // The clipboard is not carried out by the workbench, and the recent-files placeholder only
-    // stands in an empty list: these stay grey.
-    for (int id : {EditCut, EditCopy, EditPaste, FileRecent})
-        commands.Register(id, {}, [] { return CommandState{}; });
+    // The recent-files placeholder only stands in an empty list: it stays grey.
+    commands.Register(FileRecent, {}, [] { return CommandState{}; });
+    RegisterNetClipboardCommands(commands, m_workspace, m_netClipboard,
+                                 [this] { return m_view->MouseOnPage(); });
     commands.Register(
         ViewStatusBar, [this] { statusBar()->setVisible(!statusBar()->isVisible()); },
         [this] {

@@ -5,6 +5,7 @@
 // registry; the window follows what the document says changed.
 
 #include "menutable.h"
+#include "qtnetclipboard.h"
 #include "workbenchprompt.h"
 
 #include "workbench/document/recentfiles.h"
@@ -129,5 +130,6 @@ private:
     SaveChangesQuestion m_askSaveChanges;
     std::unique_ptr<CServerMenuCommands> m_serverMenu;
     std::unique_ptr<CInterchangeCommands> m_interchange;
+    QtNetClipboard m_netClipboard;
     std::unique_ptr<CTestTimeIndicator> m_timeIndicator;
 };

@@ -11,6 +11,8 @@
 #include <QAbstractScrollArea>
 #include <QTimer>
 
+#include <optional>
+
 struct Workspace;
 
 class COrvaneView : public QAbstractScrollArea, public DocumentListener
@@ -25,6 +27,8 @@ public:
     void DocumentChanged(unsigned changes) override;
 
     const PageScroller& Scroller() const { return m_scroller; }
+    // Where the mouse is on the page, while it is over the page.
+    std::optional<PagePoint> MouseOnPage() const;
     bool IsGestureTimerActive() const { return m_gestureTimer.isActive(); }
 
 protected:
