@@ -55,10 +55,14 @@ void PrintConfusion(const std::vector<GestureSample>& corpus, GestureRule rule)
     for (GestureClass kind : kGestureClasses) {
         std::map<int, int> read;
         int count = 0;
+        // A quick line's right reading follows its tilt, so each sample brings its own.
+        int hits = 0;
         for (const GestureSample& s : corpus) {
             if (s.kind != kind)
                 continue;
-            ++read[Read(s, rule)];
+            const int reading = Read(s, rule);
+            ++read[reading];
+            hits += reading == s.expected;
             ++count;
         }
         const int expected = ExpectedGesture(kind);
@@ -66,7 +70,7 @@ void PrintConfusion(const std::vector<GestureSample>& corpus, GestureRule rule)
         if (expected == kNoGestureExpected)
             std::printf(" %7s", "-");
         else
-            std::printf(" %7.1f", count ? 100.0 * read[expected] / count : 0.0);
+            std::printf(" %7.1f", count ? 100.0 * hits / count : 0.0);
         for (int r : kReadings)
             std::printf(" %9d", read[r]);
         std::printf("\n");

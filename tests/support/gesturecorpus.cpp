@@ -266,6 +266,53 @@ std::vector<StrokePoint> Arc(Dice& dice)
     return Sample(dice, path, std::max(0.15, length / dice.Uniform(200, 900)), dice.Uniform(0.3, 1.2));
 }
 
+// A short line flicked quickly: the device reports six or seven moves along some 30 pixels, so
+// each sample lies a few pixels from the last and a pixel of noise or wobble tilts the stroke.
+// Level within 6 degrees, or at least 20 degrees off the level (a transition either way); between
+// the two a reading is a matter of taste and no sample is drawn there.
+struct QuickLineSample
+{
+    std::vector<StrokePoint> points;
+    bool level = false;
+};
+
+QuickLineSample QuickLine(Dice& dice)
+{
+    const bool level = dice.Chance(0.35);
+    double a = level ? dice.Degrees(-6, 6) : dice.Degrees(20, 90);
+    if (!level && dice.Chance(0.5))
+        a = -a;
+    if (dice.Chance(0.5))
+        a += kPi;
+    const double length = dice.Uniform(24, 36);
+    const Vec from = dice.PageSpot();
+    const Vec d = Polar(length, a);
+    const Vec normal{-d.y / length, d.x / length};
+    const double bow = dice.Uniform(-0.05, 0.05) * length;
+    const Wobble wobble(dice, dice.Uniform(0, 1.5), 0.5, 1.5);
+    // Some hands shake sideways at every sample; others are smooth and the sensor adds the noise.
+    const double shake = dice.Chance(0.5) ? dice.Uniform(0.5, 3.5) : 0;
+    const double noise = dice.Uniform(0.2, 0.8);
+    // The hand speeds up and slows down: at an even beat the samples bunch at both ends.
+    const double ease = dice.Uniform(0, 1);
+    // Now and then the hand stops with a small hook.
+    const bool hook = dice.Chance(0.2);
+    const Vec hookTo = Polar(dice.Uniform(2, 5), dice.Uniform(0, 2 * kPi));
+    const int moves = dice.Int(6, 7);
+    QuickLineSample sample{{}, level};
+    for (int i = 0; i <= moves; ++i) {
+        const double jitter = i == 0 || i == moves ? 0 : dice.Uniform(-0.2, 0.2);
+        const double u = std::clamp((i + jitter) / moves, 0.0, 1.0);
+        const double s = (1 - ease) * u + ease * u * u * u * (10 - 15 * u + 6 * u * u);
+        Vec p = from + s * d + (bow * std::sin(kPi * s) + wobble(s) + shake * dice.Uniform(-1, 1)) * normal;
+        if (hook && i == moves)
+            p = p + hookTo;
+        sample.points.push_back({static_cast<int>(std::lround(p.x + noise * dice.Normal())),
+                                 static_cast<int>(std::lround(p.y + noise * dice.Normal()))});
+    }
+    return sample;
+}
+
 std::string_view ScribbleVariant(int variant)
 {
     constexpr std::string_view names[] = {"zigzag", "spiral", "figure eight", "loops", "two strokes apart",
@@ -370,6 +417,8 @@ std::string_view GestureClassName(GestureClass kind)
         return "arc";
     case GestureClass::Scribble:
         return "scribble";
+    case GestureClass::QuickLine:
+        return "quick line";
     }
     return "";
 }
@@ -391,6 +440,8 @@ int ExpectedGesture(GestureClass kind)
         return kNoGestureExpected;
     case GestureClass::Scribble:
         return GESTURE_NONE;
+    case GestureClass::QuickLine:
+        return GESTURE_VERTICAL;
     }
     return kNoGestureExpected;
 }
@@ -428,6 +479,15 @@ std::vector<GestureSample> MakeGestureCorpus(std::uint32_t seed, int perClass)
                 const int variant = i % 7;
                 sample.variant = ScribbleVariant(variant);
                 sample.points = Scribble(dice, variant);
+                break;
+            }
+            case GestureClass::QuickLine: {
+                QuickLineSample quick = QuickLine(dice);
+                sample.points = std::move(quick.points);
+                if (quick.level) {
+                    sample.expected = GESTURE_HORIZONTAL;
+                    sample.variant = "quick level line";
+                }
                 break;
             }
             }

@@ -1,9 +1,10 @@
 #pragma once
 
 // A seeded corpus of labelled, human-like gestures as the net editor records them: circles and
-// ellipses, upright, slanted and level lines, crosses, arcs from a place to a transition, and
-// scribbles that must stay unrecognised. The same seed gives the same corpus on every platform,
-// so the recogniser tests and the gesture benchmark read the same strokes.
+// ellipses, upright, slanted and level lines, crosses, arcs from a place to a transition,
+// scribbles that must stay unrecognised, and short lines flicked quickly. The same seed gives the
+// same corpus on every platform, so the recogniser tests and the gesture benchmark read the same
+// strokes.
 //
 // What a hand does is modelled rather than measured: a mouse or touchpad reports a move every
 // 8 to 16 ms, a stroke speeds up and slows down, the hand wobbles slowly and the sensor adds a
@@ -26,11 +27,15 @@ enum class GestureClass
     Cross,
     Arc,
     Scribble,
+    // About 30 pixels in seven or eight moves, at any angle; read as a level or another line by
+    // its tilt.
+    QuickLine,
 };
 
 inline constexpr GestureClass kGestureClasses[] = {
-    GestureClass::Circle,    GestureClass::Ellipse, GestureClass::UprightLine, GestureClass::SlantedLine,
-    GestureClass::LevelLine, GestureClass::Cross,   GestureClass::Arc,         GestureClass::Scribble,
+    GestureClass::Circle,      GestureClass::Ellipse,   GestureClass::UprightLine,
+    GestureClass::SlantedLine, GestureClass::LevelLine, GestureClass::Cross,
+    GestureClass::Arc,         GestureClass::Scribble,  GestureClass::QuickLine,
 };
 
 // An arc is drawn from a place to a transition; the editor makes it from the press on the place
@@ -49,7 +54,8 @@ struct GestureSample
 };
 
 std::string_view GestureClassName(GestureClass kind);
-// The GestureKind code a right reading of the class gives (kNoGestureExpected for arcs).
+// The GestureKind code a right reading of the class gives (kNoGestureExpected for arcs); a quick
+// line's reading depends on its tilt and comes with the sample.
 int ExpectedGesture(GestureClass kind);
 
 // perClass samples of every class, in class order, from the given seed.

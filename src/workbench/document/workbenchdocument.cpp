@@ -709,7 +709,8 @@ void WorkbenchDocument::SetSelection(ObjectStates states, int selectedId)
     m_selectionNet = page;
     m_selection = std::move(states);
     m_selectedId = selectedId;
-    Notify(DocumentChange::Page);
+    // Copy, cut and delete follow what is selected.
+    Notify(DocumentChange::Page | DocumentChange::Commands);
 }
 
 bool WorkbenchDocument::PruneSelection()

@@ -211,4 +211,9 @@ void ComposePage(Canvas& canvas, const PageScene& scene)
     }
     if (!scene.stroke.hidden)
         DrawStroke(canvas, scene.stroke, PageColors::Blue);
+    if (scene.band) {
+        canvas.SetColor(PageColors::Blue);
+        canvas.SetLineWidth(1);
+        canvas.DrawRectOutline(scene.band->from.x, scene.band->from.y, scene.band->to.x, scene.band->to.y);
+    }
 }

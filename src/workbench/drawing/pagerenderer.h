@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <span>
 
 class CPNObject;
@@ -39,6 +40,13 @@ struct StrokeView
     bool hidden = false;
 };
 
+// The band a selection is being drawn with, from the press to the mouse.
+struct BandView
+{
+    PagePoint from;
+    PagePoint to;
+};
+
 // What one repaint shows; the layers other parts of the page draw are callbacks.
 struct PageScene
 {
@@ -56,6 +64,8 @@ struct PageScene
     std::function<TransitionLight(const CPNObject&)> simulation;
     // The selection on the net; a picture of the page leaves it out.
     ObjectStates states;
+    // Drawn over everything while a band selects objects.
+    std::optional<BandView> band;
 };
 
 // The colour an object's state gives it: red selected, green active, black otherwise.

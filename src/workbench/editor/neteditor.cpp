@@ -41,6 +41,9 @@ void CNetEditor::DocumentChanged(unsigned changes)
     m_buttonDown = false;
     m_pressedOnObject = false;
     m_dragging = false;
+    m_group.clear();
+    m_band.reset();
+    m_toggling = false;
     if (m_document.GetTest()) {
         m_stroke.Clear();
         m_pageLoaded = true;
@@ -137,7 +140,7 @@ void CNetEditor::StartDrag(CPNObject& object, int x, int y)
     m_dragging = true;
 }
 
-void CNetEditor::ButtonDown(int x, int y)
+void CNetEditor::ButtonDown(int x, int y, unsigned modifiers)
 {
     Edit();
     m_captured = true;
@@ -158,13 +161,33 @@ void CNetEditor::ButtonDown(int x, int y)
         // A press whose release was ignored must not leave its object to this one.
         m_pressedOnObject = false;
         m_dragging = false;
-        if (CPNObject* pressed = net ? net->HitTest(x, y) : nullptr) {
+        m_group.clear();
+        m_groupMoved = false;
+        m_band.reset();
+        m_toggling = false;
+        CPNObject* pressed = net ? net->HitTest(x, y) : nullptr;
+        if (pressed && (modifiers & EditorModifier::Control)) {
+            ToggleOnPress(*net, *pressed);
+            return;
+        }
+        if (!pressed && net && (modifiers & EditorModifier::Shift)) {
+            m_band = PageBox{x, y, x, y};
+            m_bandAdds = (modifiers & EditorModifier::Control) != 0;
+            m_strokeHidden = true;
+            return;
+        }
+        if (pressed) {
             m_pressedOnObject = true;
             m_grabbedId = pressed->GetID();
             m_pressedId = pressed->GetID();
             m_pressedType = pressed->GetType();
-            if (StateOf(m_document.Selection(), pressed->GetID()) == PN_STATE_SELECTED)
+            if (StateOf(m_document.Selection(), pressed->GetID()) == PN_STATE_SELECTED) {
                 StartDrag(*pressed, x, y);
+                m_pressX = x;
+                m_pressY = y;
+                for (const CPNObject* member : GroupToMove(*net, m_document.Selection(), *pressed))
+                    m_group.push_back({member->GetID(), member->GetX(), member->GetY()});
+            }
         }
         if (question->GetKind() == QUESTION_PAIRS)
             m_page.PairPress(*question, x, y);
@@ -184,7 +207,24 @@ void CNetEditor::MouseMove(int x, int y)
         ++m_closedMoves;
     if (PageBlocked() || TestClosed() || !m_pageLoaded || !m_captured)
         return;
-    if (m_dragging && m_pressedOnObject) {
+    if (m_band) {
+        m_band->x2 = x;
+        m_band->y2 = y;
+        Redraw();
+    } else if (m_toggling) {
+        return;
+    } else if (m_dragging && m_pressedOnObject && !m_group.empty()) {
+        Edit();
+        if (const CPNPetriNet* net = CurrentNet()) {
+            // Every member moves by the way the mouse went since the press, so rounding never
+            // pulls the group apart.
+            for (const GroupStart& start : m_group)
+                if (CPNObject* member = ObjectById(*net, start.id))
+                    member->SetPosition(start.x + x - m_pressX, start.y + y - m_pressY);
+            m_groupMoved = true;
+        }
+        Redraw();
+    } else if (m_dragging && m_pressedOnObject) {
         // A drag begun by a double click goes on after that action ended.
         Edit();
         if (CPNObject* grabbed = Grabbed())
@@ -222,6 +262,24 @@ void CNetEditor::ButtonUpOnPage(int x, int y)
         return;
     m_idle = false;
 
+    if (m_band || m_toggling) {
+        if (m_band)
+            ReleaseBand(x, y);
+        m_toggling = false;
+        m_strokeHidden = true;
+        m_buttonDown = false;
+        m_idle = true;
+        Redraw();
+        return;
+    }
+    if (m_groupMoved) {
+        ReleaseGroup();
+        Redraw();
+        m_idle = true;
+        return;
+    }
+    m_group.clear();
+
     if (m_stroke.ReplaceLast({x, y}))
         Redraw();
     if (m_dragging)
@@ -245,6 +303,55 @@ void CNetEditor::ButtonUpOnPage(int x, int y)
 
     Redraw();
     m_idle = true;
+    m_buttonDown = false;
+}
+
+void CNetEditor::ToggleOnPress(CPNPetriNet& net, CPNObject& object)
+{
+    m_toggling = true;
+    m_strokeHidden = true;
+    ObjectStates states = ToggleSelected(net, object, m_document.Selection());
+    const bool added = StateOf(states, object.GetID()) != PN_STATE_CLEARED;
+    // The next plain click picks one object anew; the pane shows the object just added.
+    int picked = added ? object.GetID() : -1;
+    if (!added) {
+        const std::vector<CPNObject*> left = SelectedNodes(net, states);
+        picked = left.empty() ? -1 : left.front()->GetID();
+    }
+    m_document.SetSelection(std::move(states), picked);
+    m_document.ClearProperties();
+    if (added)
+        m_document.ShowProperties(object.GetID());
+    Redraw();
+}
+
+void CNetEditor::ReleaseBand(int x, int y)
+{
+    PageBox box = *m_band;
+    m_band.reset();
+    box.x2 = x;
+    box.y2 = y;
+    const CPNPetriNet* net = CurrentNet();
+    if (!net)
+        return;
+    ObjectStates states = SelectInBand(*net, box, m_document.Selection(), m_bandAdds);
+    const std::vector<CPNObject*> nodes = SelectedNodes(*net, states);
+    m_document.SetSelection(std::move(states), nodes.empty() ? -1 : nodes.front()->GetID());
+    m_document.ClearProperties();
+}
+
+void CNetEditor::ReleaseGroup()
+{
+    RenameStep(u"Presun");
+    ObjectStates states = m_document.Selection();
+    for (auto& [id, state] : states)
+        state = PN_STATE_SELECTED;
+    m_document.SetSelection(std::move(states), m_document.SelectedObjectId());
+    m_group.clear();
+    m_groupMoved = false;
+    m_dragging = false;
+    m_pressedOnObject = false;
+    m_strokeHidden = true;
     m_buttonDown = false;
 }
 
@@ -526,5 +633,35 @@ void CNetEditor::SetSelectedArcWeight(int weight)
     m_document.Edit(u"Zmena vlastností", [this, weight] {
         if (CPNPetriNet* net = CurrentNet())
             ::SetSelectedArcWeight(*net, weight, m_document.Selection());
+    });
+}
+
+bool CNetEditor::CanDeleteSelection() const
+{
+    const CPNPetriNet* net = CurrentNet();
+    if (!net || PageBlocked() || TestClosed() || IsNetLocked())
+        return false;
+    for (const auto& [id, state] : m_document.Selection()) {
+        if (state != PN_STATE_CLEARED && ObjectById(*net, id))
+            return true;
+    }
+    return false;
+}
+
+void CNetEditor::DeleteSelection()
+{
+    if (!CanDeleteSelection())
+        return;
+    m_document.Edit(u"Vymazanie", [this] {
+        CPNPetriNet* net = CurrentNet();
+        if (!m_document.GetPrompt().AskYesNo(kConfirmDeleteMessage))
+            return;
+        // The properties pane may be showing one of the deleted objects.
+        if (::DeleteSelected(*net, m_document.Selection()))
+            m_document.ClearProperties();
+        m_document.ClearSelection();
+        if (m_document.IsSimulationOn())
+            m_document.RebuildSimulation();
+        Redraw();
     });
 }

@@ -9,14 +9,17 @@
 // document's; the editor remembers the objects of a press by id.
 
 #include "gesturerule.h"
+#include "netgroup.h"
 #include "netselection.h"
 #include "pageclicks.h"
 #include "strokebuffer.h"
 
 #include "workbench/document/workbenchdocument.h"
 
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 // What the user is told when the connection check refuses an arc or cannot be switched on.
 inline constexpr char16_t kRefusedArcMessage[] = u"Nepovolená operácia!";
@@ -28,6 +31,18 @@ inline constexpr char16_t kGradedNetNotice[] = u"Test je už opravený, jeho sie
 inline constexpr char16_t kPictureNotice[] = u"Obrázok otázky sa pri odpovedaní nedá meniť.";
 inline constexpr char16_t kStudentCanvasNotice[] =
     u"Sem kreslí študent. Správne riešenie nakreslite po kliknutí na „Ukáž výslednú“.";
+
+// Keys held while the button goes down, as bits: Shift on the empty page draws a band that selects
+// what lies in it (so that plain strokes stay gestures), Ctrl on an object adds it to the selection
+// or takes it out.
+namespace EditorModifier {
+enum : unsigned
+{
+    None = 0,
+    Shift = 1u << 0,
+    Control = 1u << 1,
+};
+} // namespace EditorModifier
 
 // The delay after the last stroke of a gesture before it is evaluated.
 inline constexpr int GestureDelayMs = 450;
@@ -43,7 +58,7 @@ public:
     bool IsIdle() const { return m_idle; }
 
     // Mouse events at page points, and the expiry of the 450 ms gesture timer.
-    void ButtonDown(int x, int y);
+    void ButtonDown(int x, int y, unsigned modifiers = EditorModifier::None);
     void MouseMove(int x, int y);
     void ButtonUp(int x, int y);
     void DoubleClick(int x, int y);
@@ -70,6 +85,13 @@ public:
     // Why the last stroke changed nothing, when the net was not to be edited on purpose and the
     // user drew there all the same; empty otherwise. Taking it clears it.
     std::u16string TakeNotice() { return std::exchange(m_notice, {}); }
+
+    // The band being drawn with Shift, for the renderer; none otherwise.
+    const std::optional<PageBox>& Band() const { return m_band; }
+
+    // Deletes the selected objects after the same question as a cross, as one step.
+    bool CanDeleteSelection() const;
+    void DeleteSelection();
 
     // Gives the weight to every link of the selected arc, as one step.
     void SetSelectedArcWeight(int weight);
@@ -116,6 +138,11 @@ private:
     void EvaluateGesture(CPNPetriNet& net, int gesture);
     void DeleteUnderCross(CPNPetriNet& net);
     void StartDrag(CPNObject& object, int x, int y);
+    // Ctrl on an object and a band with Shift select without drawing; their release ends them.
+    void ToggleOnPress(CPNPetriNet& net, CPNObject& object);
+    void ReleaseBand(int x, int y);
+    // A group dragged together keeps its selection when the button goes up.
+    void ReleaseGroup();
     // Why strokes leave the locked net alone.
     std::u16string LockedNetNotice() const;
 
@@ -145,4 +172,19 @@ private:
     bool m_pageLoaded = false;
     bool m_strokeHidden = false;
     bool m_firing = false;
+
+    // Where each object of a group being dragged stood when the button went down.
+    struct GroupStart
+    {
+        int id = 0;
+        int x = 0;
+        int y = 0;
+    };
+    std::vector<GroupStart> m_group;
+    int m_pressX = 0;
+    int m_pressY = 0;
+    bool m_groupMoved = false;
+    std::optional<PageBox> m_band;
+    bool m_bandAdds = false;
+    bool m_toggling = false;
 };

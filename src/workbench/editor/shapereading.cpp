@@ -78,6 +78,26 @@ int ReviewStroke(const StrokeShape& s, int classic)
     return classic;
 }
 
+// A quick stroke has so few samples that one of them is a good share of its ink: a hook where the
+// hand stops, or a tick where the button went down, bends it out of straight. Such a stroke is
+// the line it was meant to be when it is straight without its first or last sample.
+constexpr std::size_t kQuickStrokeSamples = 12;
+constexpr std::size_t kQuickStrokeKept = 5;
+
+std::optional<StrokeShape> StraightWithoutEnds(std::span<const StrokePoint> stroke)
+{
+    if (stroke.size() > kQuickStrokeSamples || stroke.size() < kQuickStrokeKept + 2)
+        return std::nullopt;
+    const std::span<const StrokePoint> trims[] = {stroke.first(stroke.size() - 1), stroke.subspan(1),
+                                                  stroke.subspan(1, stroke.size() - 2)};
+    for (const auto& trimmed : trims) {
+        const std::optional<StrokeShape> shape = MeasureStroke(trimmed);
+        if (shape && IsStraight(*shape))
+            return shape;
+    }
+    return std::nullopt;
+}
+
 // Fairly straight, as a hand draws a stroke of a cross quickly.
 bool IsCrossStroke(const StrokeShape& s)
 {
@@ -162,7 +182,17 @@ int ReviewGesture(std::span<const StrokePoint> points, int n, int classic)
     const auto strokes = SplitStrokes(points, n);
     if (strokes.size() == 1) {
         const auto shape = MeasureStroke(strokes[0]);
-        return shape ? ReviewStroke(*shape, classic) : classic;
+        if (!shape)
+            return classic;
+        // A line, or a circle that plainly is none, may be a quick line bent at an end.
+        const bool lineRead = classic == GESTURE_HORIZONTAL || classic == GESTURE_VERTICAL;
+        const bool falseRound = classic == GESTURE_CIRCLE && IsNotRound(*shape);
+        if ((lineRead && !IsRound(*shape)) || falseRound) {
+            const auto trimmed = IsStraight(*shape) ? std::nullopt : StraightWithoutEnds(strokes[0]);
+            if (trimmed)
+                return lineRead ? LineGesture(*trimmed, classic) : LineGesture(*trimmed);
+        }
+        return ReviewStroke(*shape, classic);
     }
     if (strokes.size() == 2) {
         const auto a = MeasureStroke(strokes[0]);

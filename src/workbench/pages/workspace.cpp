@@ -16,6 +16,8 @@ PageScene BuildScene(const Workspace& workspace)
     scene.states = document.Selection();
     const StrokeBuffer& stroke = workspace.editor.Stroke();
     scene.stroke = {stroke.Points(), stroke.Last(), workspace.editor.IsStrokeHidden()};
+    if (const std::optional<PageBox>& band = workspace.editor.Band())
+        scene.band = BandView{{band->x1, band->y1}, {band->x2, band->y2}};
     workspace.pages.Decorate(scene);
     return scene;
 }

@@ -325,10 +325,10 @@ void CMainFrame::RegisterCommands()
         commands.Register(id, [this] { OnHelp(); });
     // File encryption has no content yet; it answers without doing anything.
     commands.Register(EncryptFile, [] {});
-    // The clipboard is not carried out by the workbench, and the recent-files placeholder only
-    // stands in an empty list: these stay grey.
-    for (int id : {EditCut, EditCopy, EditPaste, FileRecent})
-        commands.Register(id, {}, [] { return CommandState{}; });
+    // The recent-files placeholder only stands in an empty list: it stays grey.
+    commands.Register(FileRecent, {}, [] { return CommandState{}; });
+    RegisterNetClipboardCommands(commands, m_workspace, m_netClipboard,
+                                 [this] { return m_view->MouseOnPage(); });
     commands.Register(
         ViewStatusBar, [this] { statusBar()->setVisible(!statusBar()->isVisible()); },
         [this] {

@@ -5,6 +5,7 @@
 // registry; the window follows what the document says changed.
 
 #include "menutable.h"
+#include "qtnetclipboard.h"
 #include "workbenchprompt.h"
 
 #include "workbench/document/recentfiles.h"
@@ -134,6 +135,7 @@ private:
     SaveChangesQuestion m_askSaveChanges;
     std::unique_ptr<CServerMenuCommands> m_serverMenu;
     std::unique_ptr<CInterchangeCommands> m_interchange;
+    QtNetClipboard m_netClipboard;
     std::unique_ptr<CTestTimeIndicator> m_timeIndicator;
     std::unique_ptr<CHelpWindow> m_help;
     QLabel* m_zoomIndicator = nullptr;

@@ -73,6 +73,7 @@ std::vector<MenuItem> MakeMenuBar()
                     Cmd(EditCut, "&Vystrihnúť", {"Ctrl+X", "Shift+Del"}),
                     Cmd(EditCopy, "&Kopírovať", {"Ctrl+C", "Ctrl+Ins"}),
                     Cmd(EditPaste, "Pri&lepiť", {"Ctrl+V", "Shift+Ins"}),
+                    Cmd(DeleteSelection, "Zmazať &výber", {"Del"}),
                 }),
         Submenu("&Nástroje",
                 {

@@ -6,6 +6,7 @@
 #include "workbench/document/commandids.h"
 #include "workbench/pages/workspace.h"
 
+#include <QCursor>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
@@ -148,12 +149,25 @@ PagePoint COrvaneView::ToPagePoint(const QPointF& client) const
     return m_zoom.ToPage({p.x(), p.y()}, m_scroller.Offset());
 }
 
+std::optional<PagePoint> COrvaneView::MouseOnPage() const
+{
+    const QPoint local = viewport()->mapFromGlobal(QCursor::pos());
+    if (!viewport()->rect().contains(local))
+        return std::nullopt;
+    return ToPagePoint(local);
+}
+
 void COrvaneView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
     const PagePoint p = ToPagePoint(event->position());
-    m_workspace.editor.ButtonDown(p.x, p.y);
+    unsigned modifiers = EditorModifier::None;
+    if (event->modifiers() & Qt::ShiftModifier)
+        modifiers |= EditorModifier::Shift;
+    if (event->modifiers() & Qt::ControlModifier)
+        modifiers |= EditorModifier::Control;
+    m_workspace.editor.ButtonDown(p.x, p.y, modifiers);
     SyncGestureTimer();
 }
 

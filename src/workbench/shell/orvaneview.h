@@ -13,6 +13,8 @@
 #include <QTimer>
 
 class CommandRegistry;
+#include <optional>
+
 struct Workspace;
 
 class COrvaneView : public QAbstractScrollArea, public DocumentListener
@@ -27,6 +29,8 @@ public:
     void DocumentChanged(unsigned changes) override;
 
     const PageScroller& Scroller() const { return m_scroller; }
+    // Where the mouse is on the page, while it is over the page.
+    std::optional<PagePoint> MouseOnPage() const;
     bool IsGestureTimerActive() const { return m_gestureTimer.isActive(); }
 
     // The zoom is the view's alone: the page keeps its units, so printing and pictures ignore it.

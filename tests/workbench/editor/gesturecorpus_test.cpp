@@ -1,6 +1,7 @@
 // The assisted rule against the labelled corpus: it may rescue what the classic rule misreads,
 // but every stroke the classic rule reads right must keep its reading. How often each rule is
-// right is the gesture benchmark's business, not this test's.
+// right is the gesture benchmark's business, except for short quick lines, which users draw
+// often and redraw when misread.
 
 #include "support/gesturecorpus.h"
 #include "workbench/editor/gesture.h"
@@ -38,6 +39,24 @@ TEST_P(CorpusTest, ClassicRightReadingsStand)
     }
 }
 
+// At most one quick line in fifty may be misread, whatever its angle.
+TEST_P(CorpusTest, QuickLinesAreReadRight)
+{
+    int lines = 0;
+    int misread = 0;
+    std::string examples;
+    for (const GestureSample& s : MakeGestureCorpus(GetParam(), 1000)) {
+        if (s.kind != GestureClass::QuickLine)
+            continue;
+        ++lines;
+        if (Read(s, GestureRule::Assisted) == s.expected)
+            continue;
+        if (++misread <= 5)
+            examples += "\n" + std::to_string(Read(s, GestureRule::Assisted)) + " " + Describe(s);
+    }
+    EXPECT_LE(misread * 50, lines) << misread << " of " << lines << examples;
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, CorpusTest, testing::Values(1u, 2u, 3u));
 
 TEST(GestureCorpus, SameSeedSameStrokes)
@@ -60,7 +79,7 @@ TEST(GestureCorpus, SamplesFitTheEditor)
 {
     for (const GestureSample& s : MakeGestureCorpus(1, 200)) {
         const auto n = s.points.size() - 1;
-        EXPECT_GE(n, 7u) << Describe(s);
+        EXPECT_GE(n, 6u) << Describe(s);
         EXPECT_LT(n, static_cast<std::size_t>(StrokeBuffer::kCapacity - 3)) << Describe(s);
         EXPECT_NE(s.points.front(), kStrokeSeparator);
         EXPECT_NE(s.points.back(), kStrokeSeparator);

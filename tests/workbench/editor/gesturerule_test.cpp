@@ -256,6 +256,37 @@ TEST(RecognizeGesture, RescuesTodaysMisses)
     }
 }
 
+// Short lines flicked in seven or eight samples, bent at an end where the hand stopped: the
+// classic rule reads them as a level transition or a circle, the second look as the line drawn.
+TEST(RecognizeGesture, QuickLinesBentAtAnEndAreLines)
+{
+    struct Quick
+    {
+        const char* name;
+        Stroke points;
+        int classic;
+        int assisted;
+    };
+    const Quick lines[] = {
+        {"near-upright line hooked back",
+         {{502, 501}, {500, 501}, {500, 505}, {498, 511}, {493, 520}, {493, 523}, {488, 528}, {493, 524}},
+         GESTURE_HORIZONTAL,
+         GESTURE_VERTICAL},
+        {"upright line hooked back",
+         {{497, 501}, {498, 500}, {498, 504}, {503, 512}, {500, 517}, {499, 525}, {503, 528}, {502, 523}},
+         GESTURE_CIRCLE,
+         GESTURE_VERTICAL},
+        {"steep line turning away at its end",
+         {{503, 501}, {500, 504}, {495, 508}, {494, 513}, {490, 521}, {493, 526}, {498, 529}},
+         GESTURE_HORIZONTAL,
+         GESTURE_VERTICAL},
+    };
+    for (const Quick& q : lines) {
+        EXPECT_EQ(RecognizeGesture(q.points, Last(q.points), GestureRule::Classic), q.classic) << q.name;
+        EXPECT_EQ(RecognizeGesture(q.points, Last(q.points), GestureRule::Assisted), q.assisted) << q.name;
+    }
+}
+
 // Whatever reaches it, the assisted rule answers with a gesture code and reads nothing outside
 // the points it was given.
 TEST(RecognizeGesture, OddBuffersAreSafe)

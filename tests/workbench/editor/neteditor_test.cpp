@@ -733,4 +733,153 @@ TEST_F(NetEditorTest, ANewTestForgetsTheOldOne)
     EXPECT_EQ(Net().Objects().size(), 2u);
 }
 
+// A group to select: the place and transition joined by an arc, and a place far away.
+class NetGroupEditorTest : public NetEditorTest
+{
+protected:
+    void SetUp() override
+    {
+        DrawPlaceAndTransition();
+        Draw(LineStroke(100, 100, 305, 100, 20));
+        Gesture(CircleStroke(600, 600, 30, 40));
+        ASSERT_EQ(Net().Objects().size(), 4u);
+        far = Net().Objects().front().get();
+        bend = std::next(Net().Objects().begin())->get();
+        ASSERT_EQ(bend->GetType(), PN_NODE);
+    }
+
+    void Band(int x1, int y1, int x2, int y2, unsigned modifiers = EditorModifier::Shift)
+    {
+        editor.ButtonDown(x1, y1, modifiers);
+        editor.MouseMove((x1 + x2) / 2, (y1 + y2) / 2);
+        editor.MouseMove(x2, y2);
+        editor.ButtonUp(x2, y2);
+    }
+
+    std::u16string UndoText()
+    {
+        CommandRegistry commands;
+        doc.RegisterCommands(commands);
+        return commands.StateOf(CommandId::EditUndo).text;
+    }
+
+    CPNObject* far = nullptr;
+    CPNObject* bend = nullptr;
+};
+
+TEST_F(NetGroupEditorTest, AShiftBandSelectsWhatIsInsideWithTheArcsBetween)
+{
+    const std::u16string before = UndoText();
+    editor.ButtonDown(50, 50, EditorModifier::Shift);
+    editor.MouseMove(200, 120);
+    ASSERT_TRUE(editor.Band().has_value());
+    EXPECT_EQ(editor.Band()->x2, 200);
+    editor.MouseMove(400, 200);
+    editor.ButtonUp(400, 200);
+
+    EXPECT_FALSE(editor.Band().has_value());
+    EXPECT_FALSE(editor.IsGesturePending()) << "a band is no gesture";
+    EXPECT_EQ(Net().Objects().size(), 4u);
+    EXPECT_EQ(State(*place), PN_STATE_SELECTED);
+    EXPECT_EQ(State(*transition), PN_STATE_SELECTED);
+    EXPECT_EQ(State(*bend), PN_STATE_SELECTED);
+    EXPECT_EQ(State(*far), PN_STATE_CLEARED);
+    EXPECT_EQ(UndoText(), before) << "selecting is no step";
+
+    // Drawn the other way round over the far place alone, it replaces the selection; with Ctrl
+    // too it adds.
+    Band(650, 650, 550, 550);
+    EXPECT_EQ(State(*place), PN_STATE_CLEARED);
+    EXPECT_EQ(State(*far), PN_STATE_SELECTED);
+    Band(50, 50, 400, 200, EditorModifier::Shift | EditorModifier::Control);
+    EXPECT_EQ(State(*place), PN_STATE_SELECTED);
+    EXPECT_EQ(State(*far), PN_STATE_SELECTED);
+
+    // Without Shift the same drag is a stroke again.
+    Draw(LineStroke(50, 400, 400, 400, 30));
+    EXPECT_TRUE(editor.IsGesturePending());
+}
+
+TEST_F(NetGroupEditorTest, CtrlClickAddsAndTakesOut)
+{
+    editor.ButtonDown(100, 100, EditorModifier::Control);
+    editor.ButtonUp(100, 100);
+    editor.ButtonDown(600, 600, EditorModifier::Control);
+    editor.ButtonUp(600, 600);
+    EXPECT_EQ(State(*place), PN_STATE_SELECTED);
+    EXPECT_EQ(State(*far), PN_STATE_SELECTED);
+    EXPECT_EQ(State(*bend), PN_STATE_CLEARED) << "the arc leads out of the group";
+
+    editor.ButtonDown(302, 90, EditorModifier::Control);
+    editor.ButtonUp(302, 90);
+    EXPECT_EQ(State(*transition), PN_STATE_SELECTED);
+    EXPECT_EQ(State(*bend), PN_STATE_SELECTED) << "now it joins two members";
+
+    editor.ButtonDown(100, 100, EditorModifier::Control);
+    editor.ButtonUp(100, 100);
+    EXPECT_EQ(State(*place), PN_STATE_CLEARED);
+    EXPECT_EQ(State(*bend), PN_STATE_CLEARED);
+    EXPECT_EQ(State(*transition), PN_STATE_SELECTED);
+    EXPECT_EQ(State(*far), PN_STATE_SELECTED);
+    EXPECT_FALSE(editor.IsGesturePending());
+    EXPECT_TRUE(page.clicks.empty()) << "nothing reaches the question page";
+}
+
+TEST_F(NetGroupEditorTest, DraggingAMemberMovesTheGroupAsOneStep)
+{
+    Band(50, 50, 400, 200);
+    const int bendX = bend->GetX();
+    const int bendY = bend->GetY();
+    editor.ButtonDown(302, 90);
+    editor.MouseMove(320, 100);
+    editor.MouseMove(352, 120);
+    editor.ButtonUp(352, 120);
+
+    EXPECT_EQ(place->GetX(), 150);
+    EXPECT_EQ(place->GetY(), 130);
+    EXPECT_EQ(transition->GetX(), 350);
+    EXPECT_EQ(transition->GetY(), 110);
+    EXPECT_EQ(bend->GetX(), bendX + 50);
+    EXPECT_EQ(bend->GetY(), bendY + 30);
+    EXPECT_EQ(far->GetX(), 600);
+    EXPECT_EQ(State(*place), PN_STATE_SELECTED) << "the group stays selected";
+    EXPECT_EQ(State(*transition), PN_STATE_SELECTED);
+    EXPECT_EQ(UndoText(), u"&Späť: Presun");
+
+    // The undo brings back another test object: only the ids stay valid.
+    const int placeId = place->GetID();
+    const int transitionId = transition->GetID();
+    const int bendId = bend->GetID();
+    doc.Undo();
+    EXPECT_EQ(ObjectById(Net(), placeId)->GetX(), 100);
+    EXPECT_EQ(ObjectById(Net(), bendId)->GetX(), bendX);
+    EXPECT_EQ(UndoText(), u"&Späť: Pridanie miesta");
+
+    // A click on a member without moving picks that one alone.
+    Band(50, 50, 400, 200);
+    Click(100, 100);
+    EXPECT_EQ(StateOf(doc.Selection(), placeId), PN_STATE_SELECTED);
+    EXPECT_EQ(StateOf(doc.Selection(), transitionId), PN_STATE_CLEARED);
+}
+
+TEST_F(NetGroupEditorTest, DeletingTheGroupAsksAsACrossAndIsOneStep)
+{
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        Band(50, 50, 400, 200);
+        ASSERT_TRUE(editor.CanDeleteSelection());
+        prompt = ScriptedPrompt(yes);
+        editor.DeleteSelection();
+        EXPECT_EQ(prompt.asked, (std::vector<std::u16string>{kConfirmDeleteMessage}));
+        EXPECT_EQ(Net().Objects().size(), yes ? 1u : 4u);
+    }
+    EXPECT_EQ(Net().Objects().front()->GetX(), 600);
+    EXPECT_TRUE(doc.Selection().empty());
+    EXPECT_FALSE(editor.CanDeleteSelection());
+    EXPECT_EQ(UndoText(), u"&Späť: Vymazanie");
+    doc.Undo();
+    EXPECT_EQ(Net().Objects().size(), 4u);
+    EXPECT_EQ(UndoText(), u"&Späť: Pridanie miesta");
+}
+
 } // namespace

@@ -14,10 +14,12 @@
 #include "questions/test.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDockWidget>
 #include <QDropEvent>
 #include <QFile>
 #include <QLabel>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -119,7 +121,7 @@ TEST_F(MainFrameTest, MenuBarHoldsTheCommandTable)
                                                        "S&končiť"}));
     EXPECT_EQ(Entries(TopMenu("Úpr&avy")),
               (QStringList{"Upraviť &otázky", "&Zmeniť používateľa", "-", "&Späť", "&Znova", "-",
-                           "&Vystrihnúť", "&Kopírovať", "Pri&lepiť"}));
+                           "&Vystrihnúť", "&Kopírovať", "Pri&lepiť", "Zmazať &výber"}));
     EXPECT_EQ(Entries(TopMenu("&Nástroje")),
               (QStringList{"Kontrola Spájania", "Simulácia", "Počiatočné značkovanie", "Krok späť", "-",
                            "Ďalší krok", "Predchádzajúci krok", "Na koniec", "Ukončiť prehrávanie", "-",
@@ -159,6 +161,7 @@ TEST_F(MainFrameTest, ShortcutsReachTheirCommands)
                 {CommandId::EditCopy, "Ctrl+Ins"},
                 {CommandId::EditPaste, "Ctrl+V"},
                 {CommandId::EditPaste, "Shift+Ins"},
+                {CommandId::DeleteSelection, "Del"},
                 {CommandId::NextPane, "F6"},
                 {CommandId::PreviousPane, "Shift+F6"},
                 {CommandId::ContextHelp, "Shift+F1"},
@@ -202,7 +205,7 @@ TEST_F(MainFrameTest, EveryMenuCommandIsRegisteredOnce)
 TEST_F(MainFrameTest, DisabledEntriesAndCheckMarks)
 {
     for (int id : {CommandId::EditUndo, CommandId::EditRedo, CommandId::EditCut, CommandId::EditCopy,
-                   CommandId::EditPaste, CommandId::AddWriteAnswer})
+                   CommandId::EditPaste, CommandId::DeleteSelection, CommandId::AddWriteAnswer})
         EXPECT_FALSE(frame->Action(id)->isEnabled()) << id;
     // A fresh start has no document yet: the check command and the solution wait for one.
     EXPECT_FALSE(frame->Action(CommandId::ConnectionCheck)->isEnabled());
@@ -639,6 +642,35 @@ TEST_F(MainFrameTest, PanesFollowTheDocument)
     EXPECT_EQ(frame->Properties()->Value(QStringLiteral("Popisok")), QStringLiteral("Place.4"));
     frame->Document().ClearProperties();
     EXPECT_TRUE(frame->Properties()->IsEmpty());
+}
+
+// The clipboard carries copied objects under the workbench's own type and as PNML text, so the
+// workbench of another process pastes them and other programs read them.
+TEST_F(MainFrameTest, CopiedObjectsTravelThroughTheClipboard)
+{
+    frame->Action(CommandId::FileNew)->trigger();
+    WorkbenchDocument& document = frame->GetWorkspace().document;
+    document.Edit(u"Kreslenie", [&document] {
+        document.NetOnPage()->AddPlace(1, 100, 100);
+        document.NetOnPage()->AddTransition(2, 200, 80);
+    });
+    EXPECT_FALSE(frame->Action(CommandId::EditCopy)->isEnabled());
+    document.SetSelection({{1, PN_STATE_SELECTED}, {2, PN_STATE_SELECTED}}, 1);
+    ASSERT_TRUE(frame->Action(CommandId::EditCopy)->isEnabled()) << "the selection enables copying";
+    frame->Action(CommandId::EditCopy)->trigger();
+
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    ASSERT_TRUE(data->hasFormat(QString::fromLatin1(NetMimeType)));
+    EXPECT_TRUE(data->text().startsWith(QStringLiteral("<?xml")));
+    EXPECT_TRUE(data->text().contains(QStringLiteral("<pnml")));
+
+    // Plain PNML text from elsewhere pastes too.
+    const QString plain = data->text();
+    QGuiApplication::clipboard()->setText(plain);
+    frame->Action(CommandId::EditPaste)->trigger();
+    EXPECT_EQ(document.NetOnPage()->Objects().size(), 4u);
+    EXPECT_TRUE(frame->Action(CommandId::DeleteSelection)->isEnabled()) << "the pasted objects are selected";
 }
 
 } // namespace

@@ -31,10 +31,11 @@ protected:
         owner->show();
     }
 
-    void Send(QEvent::Type type, QPoint client, Qt::MouseButtons buttons = Qt::LeftButton)
+    void Send(QEvent::Type type, QPoint client, Qt::MouseButtons buttons = Qt::LeftButton,
+              Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QMouseEvent event(type, QPointF(client), owner->viewport()->mapToGlobal(QPointF(client)),
-                          Qt::LeftButton, buttons, Qt::NoModifier);
+                          Qt::LeftButton, buttons, modifiers);
         QApplication::sendEvent(owner->viewport(), &event);
     }
 
@@ -190,6 +191,24 @@ TEST_F(ViewTest, GesturesDrawnOnAZoomedPageMakeTheirObjectsWhereTheMouseWas)
         EXPECT_NEAR(place->GetY(), centre.y, tolerance) << row.percent;
         EXPECT_EQ((PagePoint{transition->GetX(), transition->GetY()}), pageOf(line.front())) << row.percent;
     }
+}
+
+TEST_F(ViewTest, ShiftAndCtrlReachTheEditor)
+{
+    CPNPetriNet& net = *workspace.document.NetOnPage();
+    net.AddPlace(1, 100, 100);
+    net.AddPlace(2, 300, 100);
+    // Shift on the empty page draws a band instead of a stroke.
+    Send(QEvent::MouseButtonPress, {50, 50}, Qt::LeftButton, Qt::ShiftModifier);
+    Send(QEvent::MouseMove, {150, 150}, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_TRUE(workspace.editor.Band().has_value());
+    Send(QEvent::MouseButtonRelease, {150, 150}, Qt::NoButton, Qt::ShiftModifier);
+    EXPECT_EQ(workspace.document.Selection(), (ObjectStates{{1, PN_STATE_SELECTED}}));
+    // Ctrl on an object adds it.
+    Send(QEvent::MouseButtonPress, {300, 100}, Qt::LeftButton, Qt::ControlModifier);
+    Send(QEvent::MouseButtonRelease, {300, 100}, Qt::NoButton, Qt::ControlModifier);
+    EXPECT_EQ(workspace.document.Selection(), (ObjectStates{{1, PN_STATE_SELECTED}, {2, PN_STATE_SELECTED}}));
+    EXPECT_FALSE(workspace.editor.IsGesturePending());
 }
 
 } // namespace
