@@ -71,5 +71,7 @@ enum : int
     ReplayBack = 32854,
     ReplayToEnd = 32855,
     ReplayStop = 32856,
+    // The properties of the net on the page, with the level of each transition.
+    NetProperties = 32857,
 };
 } // namespace CommandId

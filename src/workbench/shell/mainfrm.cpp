@@ -14,7 +14,9 @@
 #include "workbench/widgets/settingskeys.h"
 #include "workbench/pages/propertyrows.h"
 #include "workbench/widgets/editboxdialog.h"
+#include "workbench/widgets/netpropertiesdialog.h"
 #include "workbench/widgets/propertiesview.h"
+#include "workbench/widgets/replaystatusline.h"
 #include "workbench/widgets/servermenucommands.h"
 #include "workbench/widgets/testtimeindicator.h"
 
@@ -290,6 +292,7 @@ void CMainFrame::CreateStatusBar()
         statusBar()->addPermanentWidget(label);
     }
     m_timeIndicator = std::make_unique<CTestTimeIndicator>(statusBar(), m_workspace.document);
+    m_replayStatus = std::make_unique<CReplayStatusLine>(statusBar(), m_workspace.document);
 }
 
 void CMainFrame::RegisterCommands()
@@ -334,6 +337,14 @@ void CMainFrame::RegisterCommands()
         });
     m_serverMenu->RegisterCommands(commands);
     m_interchange->RegisterCommands(commands);
+    RegisterNetPropertiesCommand(commands, m_workspace.document, this);
+    // "Prečo?" checks a net while the user waits.
+    m_workspace.pages.SetBusyIndicator([](bool on) {
+        if (on)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    });
 }
 
 void CMainFrame::ConnectCommands()

@@ -22,6 +22,7 @@ class QuestionListPane;
 class CInterchangeCommands;
 class CServerMenuCommands;
 class CTestTimeIndicator;
+class CReplayStatusLine;
 class COrvaneView;
 class OutputPane;
 class PropertiesPane;
@@ -130,4 +131,5 @@ private:
     std::unique_ptr<CServerMenuCommands> m_serverMenu;
     std::unique_ptr<CInterchangeCommands> m_interchange;
     std::unique_ptr<CTestTimeIndicator> m_timeIndicator;
+    std::unique_ptr<CReplayStatusLine> m_replayStatus;
 };

@@ -86,6 +86,8 @@ std::vector<MenuItem> MakeMenuBar()
                     Cmd(ReplayToEnd, "Na koniec", {"Ctrl+F8"}),
                     Cmd(ReplayStop, "Ukončiť prehrávanie"),
                     Separator(),
+                    Cmd(NetProperties, "Vlastnosti siete"),
+                    Separator(),
                     Cmd(ClassicGestures, "Klasické rozpoznávanie gest"),
                 }),
         Submenu("Zo&braziť",
