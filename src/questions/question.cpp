@@ -390,7 +390,7 @@ void CPNQuestion::SetRequirements(const Requirements& requirements)
             m_requiredMask |= kBits[k];
         if (k == 0) {
             const int degree = requirements[k].value;
-            if (degree >= 0 && degree <= 4)
+            if (degree >= 0 && degree <= kMaxLiveDegree)
                 m_requiredValues |= static_cast<std::uint32_t>(degree);
         } else if (requirements[k].value != 0) {
             m_requiredValues |= kBits[k];
@@ -406,6 +406,6 @@ void CPNQuestion::SetBit(std::uint32_t& word, std::uint32_t bit, bool on)
 void CPNQuestion::SetDegree(std::uint32_t& word, int degree)
 {
     word &= ~static_cast<std::uint32_t>(PROP_LIVE_DEGREE_MASK);
-    if (degree == 1)
-        word |= 1;
+    if (degree >= 0 && degree <= kMaxLiveDegree)
+        word |= static_cast<std::uint32_t>(degree);
 }

@@ -40,6 +40,9 @@ enum QuestionProperty : std::uint32_t
     PROP_CAPACITIES_IGNORED = 0x200,
 };
 
+// The liveness degrees a requirement can ask for, 0 to this, held in PROP_LIVE_DEGREE_MASK.
+inline constexpr int kMaxLiveDegree = 4;
+
 // One (required, value) pair of SetRequirements; for liveness the value is the degree.
 struct Requirement
 {
@@ -139,7 +142,7 @@ public:
     bool GetResult(std::uint32_t bit) const { return (m_resultFlags & bit) != 0; }
     void SetResult(std::uint32_t bit, bool on) { SetBit(m_resultFlags, bit, on); }
     int GetRequiredDegree() const { return static_cast<int>(m_requiredValues & PROP_LIVE_DEGREE_MASK); }
-    // Only degrees 0 and 1 are kept; any other stores 0, so clicking cycles 0, 1, 0.
+    // Degrees 0 to kMaxLiveDegree are kept; any other stores 0.
     void SetRequiredDegree(int degree) { SetDegree(m_requiredValues, degree); }
     int GetResultLive() const { return static_cast<int>(m_resultFlags & PROP_LIVE_DEGREE_MASK); }
     void SetResultLive(int degree) { SetDegree(m_resultFlags, degree); }

@@ -133,7 +133,7 @@ TEST(Question, RequirementsAndPropertyBits)
     q->SetRequirements(r);
     EXPECT_EQ(q->GetRequiredDegree(), 0);
 
-    for (const auto& [given, stored] : {std::pair{1, 1}, {2, 0}, {0, 0}}) {
+    for (const auto& [given, stored] : {std::pair{1, 1}, {2, 2}, {4, 4}, {5, 0}, {-1, 0}, {0, 0}}) {
         q->SetRequiredDegree(given);
         EXPECT_EQ(q->GetRequiredDegree(), stored);
         EXPECT_TRUE(q->GetRequiredValue(PROP_BOUNDED)); // the other bits stay
@@ -144,6 +144,9 @@ TEST(Question, RequirementsAndPropertyBits)
     EXPECT_TRUE(q->IsRequired(PROP_DEADLOCK_FREE));
     q->SetResult(PROP_SAFE, true);
     EXPECT_TRUE(q->GetResult(PROP_SAFE));
+    // A file keeps a degree above 1 as the number it is.
+    q->SetRequiredDegree(3);
+    EXPECT_EQ(RoundTrip(*q)->GetRequiredDegree(), 3);
 }
 
 TEST(Question, StoredQuestionsReadBackWhole)

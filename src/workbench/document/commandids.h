@@ -71,6 +71,8 @@ enum : int
     ReplayBack = 32854,
     ReplayToEnd = 32855,
     ReplayStop = 32856,
+    // The properties of the net on the page, with the level of each transition.
+    NetProperties = 32857,
     // Deletes the selected objects of the net on the page.
     DeleteSelection = 32860,
     // "Usporiadať sieť": lays the net on the page out anew.

@@ -651,6 +651,21 @@ std::u16string WorkbenchDocument::ReplayStatus() const
     return net != nullptr ? m_replay.StatusText(*net) : std::u16string();
 }
 
+std::optional<NetCheck> WorkbenchDocument::CheckStartingNet(int degree, const ExplorationOptions& options) const
+{
+    FollowNetOnPage();
+    CPNPetriNet* net = NetOnPage();
+    if (net == nullptr)
+        return std::nullopt;
+    if (!m_simulationNet)
+        return CheckNet(*net, degree, options);
+    const Marking played = TakeMarking(*net);
+    PutMarking(*net, m_startMarking);
+    NetCheck check = CheckNet(*net, degree, options);
+    PutMarking(*net, played);
+    return check;
+}
+
 // Submission ------------------------------------------------------------------------------------------------
 
 void WorkbenchDocument::Submit(const GradingOptions& options)

@@ -213,6 +213,9 @@ public:
     void ReplayToEnd();
     // The replay's line for the status bar; empty while none runs.
     std::u16string ReplayStatus() const;
+    // Checks the net on the page from the marking it had before the token game moved its tokens,
+    // which is the marking a witness starts from; none without a net on the page.
+    std::optional<NetCheck> CheckStartingNet(int degree, const ExplorationOptions& options) const;
 
     // Submission ---------------------------------------------------------------------------------
     const Submission& GetSubmission() const { return m_submission; }

@@ -208,6 +208,8 @@ void ComposePage(Canvas& canvas, const PageScene& scene)
     if (drawNet) {
         DrawArcs(canvas, *scene.net, scene.states);
         DrawPlacesAndTransitions(canvas, *scene.net, scene.simulation, scene.states);
+        if (scene.netMarks)
+            scene.netMarks(canvas);
     }
     if (!scene.stroke.hidden)
         DrawStroke(canvas, scene.stroke, PageColors::Blue);

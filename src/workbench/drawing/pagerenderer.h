@@ -62,6 +62,8 @@ struct PageScene
     std::function<void(Canvas&)> resultsPage;
     // Set only while simulation is on.
     std::function<TransitionLight(const CPNObject&)> simulation;
+    // Drawn over the net when there is one; may be empty (what the end of a replay points at).
+    std::function<void(Canvas&)> netMarks;
     // The selection on the net; a picture of the page leaves it out.
     ObjectStates states;
     // Drawn over everything while a band selects objects.

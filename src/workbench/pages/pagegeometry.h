@@ -75,6 +75,11 @@ inline constexpr int NetButtonLeft = 550;
 inline constexpr int DrawnNetButtonLeft = 530;
 inline constexpr int SolutionButtonLeft = 500;
 
+// "Prečo?" beside a requirement row that a graded net does not meet, clear of the longest label.
+inline constexpr char16_t kWhyLink[] = u"Prečo?";
+inline constexpr int WhyLeft = 250;
+inline constexpr int WhyRight = 300;
+
 // The tick box of the row with this baseline.
 constexpr PageRect TickBox(int baseline)
 {
@@ -113,4 +118,34 @@ constexpr PageRect PointsBox(int left)
     return {left, PointsTop, TextRight, PointsBottom};
 }
 
+// Where a click on "Prečo?" of the row with this baseline lands.
+constexpr PageRect WhyBox(int baseline)
+{
+    return ClickBand(WhyLeft, WhyRight, baseline, 1);
+}
+
 } // namespace QuestionGeometry
+
+// The results page: the heading, one row per question (its title, "Prečo?" where a requirement
+// of it fails and a witness can show why, its points) and the totals below.
+namespace ResultsGeometry {
+
+inline constexpr int Left = 30;
+inline constexpr int HeadingBaseline = 48;
+inline constexpr int RowSpacing = PageLineSpacing;
+inline constexpr int PointsLeft = 520;
+inline constexpr int WhyLeft = 460;
+inline constexpr int WhyRight = 510;
+
+constexpr int RowBaseline(int row)
+{
+    return HeadingBaseline + RowSpacing * (row + 1);
+}
+
+constexpr PageRect WhyBox(int row)
+{
+    return {WhyLeft, RowBaseline(row) + QuestionGeometry::BoxBelow - PageLineSpacing, WhyRight,
+            RowBaseline(row) + QuestionGeometry::BoxBelow};
+}
+
+} // namespace ResultsGeometry

@@ -1,6 +1,34 @@
 #include "pagesession.h"
 
+#include "failedrequirement.h"
+#include "replaymarks.h"
+
 #include "workbench/document/commandids.h"
+
+namespace {
+
+// Shows the user is waiting for as long as it lives, so the waiting ends however the check returns.
+class Waiting
+{
+public:
+    explicit Waiting(const std::function<void(bool)>& busy) : m_busy(busy)
+    {
+        if (m_busy)
+            m_busy(true);
+    }
+    ~Waiting()
+    {
+        if (m_busy)
+            m_busy(false);
+    }
+    Waiting(const Waiting&) = delete;
+    Waiting& operator=(const Waiting&) = delete;
+
+private:
+    const std::function<void(bool)>& m_busy;
+};
+
+} // namespace
 
 PageMode PageSession::Mode() const
 {
@@ -31,7 +59,50 @@ void PageSession::Apply(CPNQuestion& question, PageAction action)
 
 void PageSession::QuestionClick(CPNQuestion& question, int x, int y)
 {
+    if (const std::optional<std::uint32_t> why = m_page.WhyHit(question, {x, y}, Mode())) {
+        Explain(question.GetID(), *why);
+        return;
+    }
     Apply(question, m_page.Click(question, {x, y}, Mode()));
+}
+
+bool PageSession::ResultsClick(int x, int y)
+{
+    const CPNTest* test = m_document.GetTest();
+    if (test == nullptr || !m_document.GetSubmission().IsResultsPageOn())
+        return false;
+    const std::optional<int> id = ResultsWhyHit(*test, {x, y});
+    if (!id)
+        return false;
+    for (const auto& question : test->Questions())
+        if (question->GetID() == *id)
+            Explain(*id, FirstExplainedRow(*question));
+    return true;
+}
+
+void PageSession::Explain(int questionId, std::uint32_t property)
+{
+    if (m_document.IsResultPageShown() || m_document.CurrentQuestionId() != questionId) {
+        if (!m_document.SelectQuestionById(questionId))
+            return;
+    }
+    const CPNQuestion* question = m_document.CurrentQuestion();
+    std::optional<WitnessKind> kind = question ? WhyKind(*question, property) : std::nullopt;
+    if (!kind)
+        return;
+    std::optional<NetCheck> check;
+    {
+        const Waiting waiting(m_busy);
+        check = m_document.CheckStartingNet(question->GetRequiredDegree(), InteractiveCheckOptions());
+    }
+    if (!check)
+        return;
+    const Witness* witness = FindWitness(*check, *kind);
+    if (witness == nullptr) {
+        m_document.GetPrompt().Tell(NoWitnessText(*check));
+        return;
+    }
+    m_document.StartReplay(*kind, *witness, check->placeIds);
 }
 
 void PageSession::QuestionDoubleClick(CPNQuestion& question, int x, int y)
@@ -159,6 +230,12 @@ void PageSession::Decorate(PageScene& scene) const
     if (CPNQuestion* question = m_document.CurrentQuestion()) {
         const PageMode mode = Mode();
         scene.questionPage = [this, question, mode](Canvas& canvas) { m_page.Draw(canvas, *question, mode); };
+    }
+    if (m_document.IsReplayOn()) {
+        const ReplayMarks marks = m_document.GetReplay().Marks();
+        const CPNPetriNet* net = m_document.NetOnPage();
+        if (net != nullptr && (marks.deadMarking || !marks.places.empty() || marks.transition >= 0))
+            scene.netMarks = [net, marks](Canvas& canvas) { DrawReplayMarks(canvas, *net, marks); };
     }
     if (m_document.IsSimulationOn()) {
         const Simulation& simulation = m_document.GetSimulation();

@@ -37,6 +37,15 @@ public:
     bool Submit();
     void ToggleSimulation();
 
+    // "Prečo?" of a requirement row: the question's page comes up (from the results page too),
+    // its net is checked from its starting marking, and the witness of the failing property is
+    // replayed in the token game. Without a witness the user is told why.
+    void Explain(int questionId, std::uint32_t property);
+    // A click on the results page; true when it hit a "Prečo?".
+    bool ResultsClick(int x, int y);
+    // Shown while a check keeps the user waiting: called with true before, false after.
+    void SetBusyIndicator(std::function<void(bool)> busy) { m_busy = std::move(busy); }
+
     // Adds the page layers to a repaint.
     void Decorate(PageScene& scene) const;
 
@@ -49,4 +58,5 @@ private:
     WorkbenchDocument& m_document;
     TextEditor m_editText;
     QuestionPage m_page;
+    std::function<void(bool)> m_busy;
 };

@@ -1,5 +1,6 @@
 #include "questionpage.h"
 
+#include "failedrequirement.h"
 #include "pagegeometry.h"
 
 #include <algorithm>
@@ -118,11 +119,10 @@ void CheckBox(Canvas& canvas, int baseline)
     canvas.DrawCheckMark(box.left, box.bottom, box.right, box.top);
 }
 
-bool RequirementMet(const CPNQuestion& question, std::uint32_t property)
+// "Prečo?" stands beside the rows of a graded page that a witness explains.
+bool ShowsWhy(const CPNQuestion& question, const QuestionRow& row, const PageMode& mode)
 {
-    if (property == PROP_LIVE)
-        return question.GetResultLive() == question.GetRequiredDegree();
-    return question.GetResult(property) == question.GetRequiredValue(property);
+    return !mode.testOpen && WhyKind(question, row.property).has_value();
 }
 
 void DrawOptions(Canvas& canvas, const CPNQuestion& question, const QuestionLayout& layout,
@@ -234,6 +234,10 @@ void DrawRequirements(Canvas& canvas, const CPNQuestion& question, const Questio
         canvas.SetColor(mode.editMode ? PageColors::Blue : PageColors::Black);
         canvas.DrawText(ItemLeft, row.baseline, RequirementLabel(question, row.property),
                         mode.editMode ? PageFont::Underlined : PageFont::Normal);
+        if (ShowsWhy(question, row, mode)) {
+            canvas.SetColor(PageColors::Blue);
+            canvas.DrawText(WhyLeft, row.baseline, kWhyLink, PageFont::Underlined);
+        }
     }
 }
 
@@ -437,7 +441,7 @@ PageAction QuestionPage::Click(CPNQuestion& question, PagePoint p, const PageMod
             }
             if (ClickRow(ItemLeft, RequirementLabelRight, row).Contains(p)) {
                 if (row.property == PROP_LIVE)
-                    question.SetRequiredDegree(question.GetRequiredDegree() + 1);
+                    question.SetRequiredDegree((question.GetRequiredDegree() + 1) % (kMaxLiveDegree + 1));
                 else
                     question.SetRequiredValue(row.property, !question.GetRequiredValue(row.property));
                 return PageAction::Changed;
@@ -511,6 +515,17 @@ PageAction QuestionPage::DoubleClick(CPNQuestion& question, PagePoint p, const P
         }
     }
     return PageAction::None;
+}
+
+std::optional<std::uint32_t> QuestionPage::WhyHit(const CPNQuestion& question, PagePoint p,
+                                                 const PageMode& mode) const
+{
+    if (!IsRequirementKind(question.GetKind()))
+        return std::nullopt;
+    for (const QuestionRow& row : LayoutQuestion(question, mode).rows)
+        if (WhyBox(row.baseline).Contains(p) && ShowsWhy(question, row, mode))
+            return row.property;
+    return std::nullopt;
 }
 
 void QuestionPage::PairPress(const CPNQuestion& question, PagePoint p, const PageMode& mode)

@@ -105,6 +105,9 @@ public:
     PageAction DoubleClick(CPNQuestion& question, PagePoint p, const PageMode& mode,
                            const TextEditor& editText, std::u16string* refusal = nullptr) const;
 
+    // The requirement row whose "Prečo?" the click hit, on a graded page; none elsewhere.
+    std::optional<std::uint32_t> WhyHit(const CPNQuestion& question, PagePoint p, const PageMode& mode) const;
+
     // The press that may start a drag from a pair dot.
     void PairPress(const CPNQuestion& question, PagePoint p, const PageMode& mode);
     // The release of a drag; true when it ended on the other side's dot and was consumed.

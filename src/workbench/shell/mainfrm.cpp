@@ -16,7 +16,9 @@
 #include "workbench/flows/netlayoutcommand.h"
 #include "workbench/widgets/editboxdialog.h"
 #include "workbench/widgets/helpwindow.h"
+#include "workbench/widgets/netpropertiesdialog.h"
 #include "workbench/widgets/propertiesview.h"
+#include "workbench/widgets/replaystatusline.h"
 #include "workbench/widgets/servermenucommands.h"
 #include "workbench/widgets/testtimeindicator.h"
 
@@ -302,6 +304,7 @@ void CMainFrame::CreateStatusBar()
         showZoom(percent);
         UpdateCommandStates();
     });
+    m_replayStatus = std::make_unique<CReplayStatusLine>(statusBar(), m_workspace.document);
 }
 
 void CMainFrame::RegisterCommands()
@@ -349,6 +352,14 @@ void CMainFrame::RegisterCommands()
     m_interchange->RegisterCommands(commands);
     RegisterLayoutCommand(commands, m_workspace);
     m_view->RegisterZoomCommands(commands);
+    RegisterNetPropertiesCommand(commands, m_workspace.document, this);
+    // "Prečo?" checks a net while the user waits.
+    m_workspace.pages.SetBusyIndicator([](bool on) {
+        if (on)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    });
 }
 
 void CMainFrame::ConnectCommands()

@@ -24,6 +24,7 @@ class CInterchangeCommands;
 class CServerMenuCommands;
 class CTestTimeIndicator;
 class CHelpWindow;
+class CReplayStatusLine;
 class COrvaneView;
 class OutputPane;
 class PropertiesPane;
@@ -139,4 +140,5 @@ private:
     std::unique_ptr<CTestTimeIndicator> m_timeIndicator;
     std::unique_ptr<CHelpWindow> m_help;
     QLabel* m_zoomIndicator = nullptr;
+    std::unique_ptr<CReplayStatusLine> m_replayStatus;
 };

@@ -88,6 +88,7 @@ std::vector<MenuItem> MakeMenuBar()
                     Cmd(ReplayStop, "Ukončiť prehrávanie"),
                     Separator(),
                     Cmd(ArrangeNet, "Usporiadať sieť"),
+                    Cmd(NetProperties, "Vlastnosti siete"),
                     Separator(),
                     Cmd(ClassicGestures, "Klasické rozpoznávanie gest"),
                 }),

@@ -186,6 +186,8 @@ void COrvaneView::mouseReleaseEvent(QMouseEvent* event)
         return;
     const PagePoint p = ToPagePoint(event->position());
     m_workspace.editor.ButtonUp(p.x, p.y);
+    // The editor takes no clicks on the results page; its "Prečo?" links are the page's own.
+    m_workspace.pages.ResultsClick(p.x, p.y);
     SyncGestureTimer();
     ShowEditorNotice();
 }

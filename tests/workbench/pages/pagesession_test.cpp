@@ -301,3 +301,133 @@ TEST(PageSessionTest, NoStaleStateAcrossQuestionsSubmissionsAndDeletions)
     doc.NewTest();
     EXPECT_FALSE(doc.IsResultPageShown());
 }
+
+namespace {
+
+// A question asking for a net without deadlock, answered by a chain P1 -> T -> P2 -> T -> P3 -> T
+// -> P4 whose single token dies in P4 after three firings. Returns the place and transition ids
+// along the chain.
+struct DeadChain
+{
+    std::vector<int> places;
+    std::vector<int> transitions;
+};
+
+DeadChain AddDeadlockingQuestion(WorkbenchDocument& doc)
+{
+    auto question = CPNQuestion::MakeDefault(QUESTION_DRAW_NET_REQ, 0);
+    question->SetRequired(PROP_DEADLOCK_FREE, true);
+    question->SetRequiredValue(PROP_DEADLOCK_FREE, true);
+    question->SetRequired(PROP_BOUNDED, true);
+    question->SetRequiredValue(PROP_BOUNDED, true);
+    question->SetMaxPoints(10);
+    CPNPetriNet& net = *question->GetNet();
+    DeadChain chain;
+    CPNObject* last = nullptr;
+    for (int i = 0; i < 7; ++i) {
+        const int id = i + 1;
+        if (i % 2 == 0) {
+            net.AddPlace(id, 100 + 60 * i, 300);
+            chain.places.push_back(id);
+        } else {
+            net.AddTransition(id, 100 + 60 * i, 280);
+            chain.transitions.push_back(id);
+        }
+        CPNObject* added = net.Objects().front().get();
+        if (last != nullptr)
+            last->AddArc(added);
+        last = added;
+    }
+    net.Objects().back()->SetTokens(1);
+    doc.GetTest()->AddQuestion(std::move(question));
+    return chain;
+}
+
+int TokensOf(const CPNPetriNet& net, int id)
+{
+    for (const auto& object : net.Objects())
+        if (object->GetID() == id)
+            return object->GetTokens();
+    return -1;
+}
+
+} // namespace
+
+TEST(PageSessionTest, WhyReplaysTheWitnessOfAFailedRequirementAndPutsTheMarkingBack)
+{
+    Session fixture;
+    WorkbenchDocument& doc = fixture.doc;
+    PageSession& session = fixture.session;
+    CommandRegistry& commands = fixture.ws.commands;
+    const DeadChain chain = AddDeadlockingQuestion(doc);
+    const int questionId = doc.GetTest()->Questions().front()->GetID();
+    doc.SelectQuestionById(questionId);
+    doc.Submit();
+    ASSERT_TRUE(doc.GetSubmission().IsResultsPageOn());
+
+    // The student's results page offers "Prečo?" on the question's row; it brings the question up
+    // and starts the replay there.
+    PageScene results;
+    session.Decorate(results);
+    const auto resultTexts = Drawn(results.resultsPage);
+    EXPECT_EQ(std::count(resultTexts.begin(), resultTexts.end(), u"Prečo?"), 1);
+    EXPECT_FALSE(session.ResultsClick(ResultsGeometry::WhyLeft - 20, ResultsGeometry::RowBaseline(0)));
+    EXPECT_TRUE(session.ResultsClick(ResultsGeometry::WhyLeft + 5, ResultsGeometry::RowBaseline(0)));
+    EXPECT_FALSE(doc.IsResultPageShown());
+    ASSERT_TRUE(doc.IsReplayOn());
+    EXPECT_EQ(doc.GetReplay().Length(), 3u);
+    EXPECT_TRUE(commands.Execute(CommandId::ReplayStop));
+
+    // The teacher reviews the graded test in edit mode, with the game played one step on: only the
+    // failed requirement shows "Prečo?", and its witness starts from the starting marking.
+    doc.SetEditMode(true);
+    CPNPetriNet& net = *doc.NetOnPage();
+    doc.SetSimulationOn(true);
+    doc.FireTransition(chain.transitions[0]);
+    ASSERT_EQ(TokensOf(net, chain.places[1]), 1);
+    PageScene page;
+    session.Decorate(page);
+    const auto pageTexts = Drawn(page.questionPage);
+    EXPECT_EQ(std::count(pageTexts.begin(), pageTexts.end(), u"Prečo?"), 1);
+    int deadlockRow = 0;
+    for (const QuestionRow& row : LayoutQuestion(*doc.CurrentQuestion(), session.Mode()).rows)
+        if (row.property == PROP_DEADLOCK_FREE)
+            deadlockRow = row.baseline;
+    fixture.ws.editor.ButtonDown(QuestionGeometry::WhyLeft + 10, deadlockRow - 5);
+    fixture.ws.editor.ButtonUp(QuestionGeometry::WhyLeft + 10, deadlockRow - 5);
+    ASSERT_TRUE(doc.IsReplayOn());
+    EXPECT_EQ(TokensOf(net, chain.places[0]), 1);
+    EXPECT_EQ(TokensOf(net, chain.places[1]), 0);
+
+    // Three steps, each transition lit blue before it fires; then the dead marking is marked.
+    for (int step = 0; step < 3; ++step) {
+        PageScene scene;
+        session.Decorate(scene);
+        EXPECT_FALSE(scene.netMarks);
+        ASSERT_TRUE(scene.simulation);
+        const CPNObject* next = nullptr;
+        for (const auto& object : net.Objects())
+            if (object->GetID() == chain.transitions[static_cast<std::size_t>(step)])
+                next = object.get();
+        EXPECT_EQ(scene.simulation(*next), TransitionLight::Next);
+        EXPECT_TRUE(commands.Execute(CommandId::ReplayForward));
+    }
+    EXPECT_FALSE(commands.StateOf(CommandId::ReplayForward).enabled);
+    EXPECT_TRUE(doc.GetReplay().Marks().deadMarking);
+    EXPECT_EQ(TokensOf(net, chain.places[3]), 1);
+    EXPECT_EQ(doc.ReplayStatus(), u"Krok 3 z 3. Mŕtve značkovanie: žiadny prechod nemôže horieť.");
+    PageScene end;
+    session.Decorate(end);
+    ASSERT_TRUE(end.netMarks);
+    EXPECT_EQ(Drawn(end.netMarks), std::vector<std::u16string>{u"Mŕtve značkovanie"});
+
+    // Leaving puts the marking back and the line and marks go.
+    EXPECT_TRUE(commands.Execute(CommandId::ReplayStop));
+    EXPECT_FALSE(doc.IsReplayOn());
+    EXPECT_EQ(TokensOf(net, chain.places[0]), 1);
+    EXPECT_EQ(TokensOf(net, chain.places[3]), 0);
+    EXPECT_TRUE(doc.ReplayStatus().empty());
+    PageScene after;
+    session.Decorate(after);
+    EXPECT_FALSE(after.netMarks);
+}

@@ -257,6 +257,14 @@ TEST(QuestionPageDrawTest, RequirementsShowEveryRowInEditModeAndOnlyRequiredOnes
     const auto cross = graded.Segments(PageColors::Red, 3);
     ASSERT_EQ(cross.size(), 2u);
     EXPECT_EQ(cross[0].points[0], (PagePoint{30, 110}));
+    // Only the failed row offers "Prečo?", where a click on it lands; the edit page has no results
+    // of an open test to explain.
+    const auto why = graded.FindText(u"Prečo?");
+    ASSERT_TRUE(why);
+    EXPECT_EQ(why->y, 108);
+    EXPECT_EQ(QuestionPage().WhyHit(*question, {why->x + 5, why->y - 5}, kGraded), PROP_LIVE);
+    EXPECT_FALSE(QuestionPage().WhyHit(*question, {why->x + 5, 88 - 5}, kGraded));
+    EXPECT_FALSE(edit.FindText(u"Prečo?"));
 }
 
 TEST(QuestionPageDrawTest, NetAreaCaptionsAndButtons)
@@ -465,16 +473,17 @@ TEST(QuestionPageClickTest, ClicksHitTheirAreas)
     }
 }
 
-TEST(QuestionPageClickTest, LivenessDegreeCyclesOneZeroOne)
+TEST(QuestionPageClickTest, LivenessDegreeCyclesZeroToFour)
 {
     auto question = Make(QUESTION_COMPLETE_NET_REQ);
     const QuestionPage page;
     std::vector<std::u16string> shown;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 6; ++i) {
         page.Click(*question, {60, 125}, kEdit);
         shown.push_back(RequirementLabel(*question, PROP_LIVE));
     }
-    EXPECT_EQ(shown, (std::vector<std::u16string>{u"Živá stupňa 1", u"Živá stupňa 0", u"Živá stupňa 1"}));
+    EXPECT_EQ(shown, (std::vector<std::u16string>{u"Živá stupňa 1", u"Živá stupňa 2", u"Živá stupňa 3",
+                                                  u"Živá stupňa 4", u"Živá stupňa 0", u"Živá stupňa 1"}));
 }
 
 TEST(QuestionPageDoubleClickTest, TextsAreEditedThroughTheDialog)

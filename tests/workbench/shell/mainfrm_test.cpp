@@ -7,6 +7,7 @@
 #include "workbench/shell/propertiespane.h"
 #include "workbench/shell/questionlistpane.h"
 #include "workbench/widgets/helpwindow.h"
+#include "workbench/pages/pagegeometry.h"
 #include "workbench/widgets/settingskeys.h"
 
 #include "model/archive.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
@@ -125,7 +127,7 @@ TEST_F(MainFrameTest, MenuBarHoldsTheCommandTable)
     EXPECT_EQ(Entries(TopMenu("&Nástroje")),
               (QStringList{"Kontrola Spájania", "Simulácia", "Počiatočné značkovanie", "Krok späť", "-",
                            "Ďalší krok", "Predchádzajúci krok", "Na koniec", "Ukončiť prehrávanie", "-",
-                           "Usporiadať sieť", "-", "Klasické rozpoznávanie gest"}));
+                           "Usporiadať sieť", "Vlastnosti siete", "-", "Klasické rozpoznávanie gest"}));
     EXPECT_EQ(Entries(TopMenu("S&erver")),
               (QStringList{"Získaj t&est", "Odovzdaj test na server", "Zmenť &IP adresu servera", "-",
                            "Získaj test študenta...", "Ulož test študenta", "-", "Získaj databázu študento&v",
@@ -674,3 +676,77 @@ TEST_F(MainFrameTest, CopiedObjectsTravelThroughTheClipboard)
 }
 
 } // namespace
+
+TEST_F(MainFrameTest, WhyOnTheResultsPageReplaysTheDeadlockWithALineInTheStatusBar)
+{
+    ASSERT_TRUE(frame->OnNewTest());
+    WorkbenchDocument& doc = frame->Document();
+    // A net asked to be free of deadlock whose token dies after three firings.
+    auto question = CPNQuestion::MakeDefault(QUESTION_DRAW_NET_REQ, 0);
+    question->SetRequired(PROP_DEADLOCK_FREE, true);
+    question->SetRequiredValue(PROP_DEADLOCK_FREE, true);
+    question->SetMaxPoints(10);
+    CPNPetriNet& net = *question->GetNet();
+    for (int i = 0; i < 7; ++i) {
+        if (i % 2 == 0)
+            net.AddPlace(i + 1, 100 + 60 * i, 300);
+        else
+            net.AddTransition(i + 1, 100 + 60 * i, 280);
+        if (i > 0)
+            (*std::next(net.Objects().begin()))->AddArc(net.Objects().front().get());
+    }
+    CPNObject& first = *net.Objects().back();
+    CPNObject& last = *net.Objects().front();
+    first.SetTokens(1);
+    const int id = question->GetID();
+    doc.GetTest()->AddQuestion(std::move(question));
+    doc.SelectQuestionById(id);
+    ScriptedPrompt yes(true);
+    frame->RedirectPrompt(&yes);
+    frame->Action(CommandId::SubmitTest)->trigger();
+    frame->RedirectPrompt(nullptr);
+    ASSERT_TRUE(doc.GetSubmission().IsResultsPageOn());
+
+    // A click on "Prečo?" of the results row, through the page view.
+    frame->resize(900, 700);
+    frame->show();
+    const PagePoint offset = frame->View()->Scroller().Offset();
+    const QPoint client(ResultsGeometry::WhyLeft + 5 + offset.x, ResultsGeometry::RowBaseline(0) - 5 + offset.y);
+    QWidget* viewport = frame->View()->viewport();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, QPointF(client), viewport->mapToGlobal(QPointF(client)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    }
+    ASSERT_TRUE(doc.IsReplayOn());
+    EXPECT_TRUE(frame->statusBar()->currentMessage().startsWith(QStringLiteral("Krok 0 z 3: ďalej horí ")));
+
+    for (int step = 0; step < 3; ++step)
+        frame->Action(CommandId::ReplayForward)->trigger();
+    EXPECT_EQ(frame->statusBar()->currentMessage(),
+              QStringLiteral("Krok 3 z 3. Mŕtve značkovanie: žiadny prechod nemôže horieť."));
+    EXPECT_FALSE(frame->Action(CommandId::ReplayForward)->isEnabled());
+    EXPECT_EQ(last.GetTokens(), 1);
+
+    frame->Action(CommandId::ReplayStop)->trigger();
+    EXPECT_TRUE(frame->statusBar()->currentMessage().isEmpty());
+    EXPECT_EQ(first.GetTokens(), 1);
+    EXPECT_EQ(last.GetTokens(), 0);
+
+    // "Vlastnosti siete" shows the same net's properties.
+    QString deadlockFree;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&deadlockFree] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || dialog->windowTitle() != QStringLiteral("Vlastnosti siete"))
+            return;
+        const auto* table = dialog->findChild<QTableWidget*>();
+        deadlockFree = table->item(3, 0)->text() + QStringLiteral(": ") + table->item(3, 1)->text();
+        dialog->reject();
+    });
+    closer.start(10);
+    ASSERT_TRUE(frame->Action(CommandId::NetProperties)->isEnabled());
+    frame->Action(CommandId::NetProperties)->trigger();
+    closer.stop();
+    EXPECT_EQ(deadlockFree, QStringLiteral("Neobsahuje DEADLOCK: nie"));
+}

@@ -1,0 +1,83 @@
+#include "netpropertiesdialog.h"
+
+#include "model/petrinet.h"
+#include "workbench/document/commandids.h"
+#include "workbench/pages/failedrequirement.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QTableWidget* Table(QWidget* parent, const QStringList& headers, const std::vector<NetPropertiesLine>& lines)
+{
+    auto* table = new QTableWidget(static_cast<int>(lines.size()), 2, parent);
+    table->setHorizontalHeaderLabels(headers);
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->horizontalHeader()->setStretchLastSection(true);
+    for (int row = 0; row < static_cast<int>(lines.size()); ++row) {
+        const NetPropertiesLine& line = lines[static_cast<std::size_t>(row)];
+        table->setItem(row, 0, new QTableWidgetItem(QString::fromStdU16String(line.name)));
+        table->setItem(row, 1, new QTableWidgetItem(QString::fromStdU16String(line.value)));
+    }
+    table->resizeColumnToContents(0);
+    return table;
+}
+
+// Restores the cursor however the check returns.
+struct WaitCursor
+{
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace
+
+void ShowNetPropertiesDialog(QWidget* parent, const NetPropertiesReport& report)
+{
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("Vlastnosti siete"));
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(
+        Table(&dialog, {QStringLiteral("Vlastnosť"), QStringLiteral("Hodnota")}, report.properties));
+    if (!report.transitions.empty())
+        layout->addWidget(Table(&dialog, {QStringLiteral("Prechod"), QStringLiteral("Stupeň živosti")},
+                                report.transitions));
+    if (!report.note.empty()) {
+        auto* note = new QLabel(QString::fromStdU16String(report.note), &dialog);
+        note->setWordWrap(true);
+        layout->addWidget(note);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog.resize(560, 420);
+    dialog.exec();
+}
+
+void RegisterNetPropertiesCommand(CommandRegistry& registry, WorkbenchDocument& document, QWidget* parent)
+{
+    registry.Register(
+        CommandId::NetProperties,
+        [&document, parent] {
+            std::optional<NetCheck> check;
+            {
+                const WaitCursor waiting;
+                check = document.CheckStartingNet(1, InteractiveCheckOptions());
+            }
+            if (check && document.NetOnPage() != nullptr)
+                ShowNetPropertiesDialog(parent, DescribeNetCheck(*document.NetOnPage(), *check));
+        },
+        [&document] {
+            const CPNPetriNet* net = document.NetOnPage();
+            return CommandState{net != nullptr && !net->IsEmpty(), false, {}};
+        });
+}
