@@ -20,6 +20,13 @@ public:
     // Adds the marking of a state; the entries keep the order they were added in.
     void Add(std::uint32_t state, const std::int32_t* marking);
     std::size_t Size() const { return m_states.size(); }
+    std::size_t MemoryBytes() const
+    {
+        std::size_t bytes = m_states.capacity() * sizeof(std::uint32_t);
+        for (const std::vector<std::int32_t>& least : m_least)
+            bytes += least.capacity() * sizeof(std::int32_t);
+        return bytes;
+    }
 
     // Calls found(state) for every added state whose marking the given one covers, in the
     // order they were added, until found returns true; returns whether it did.

@@ -10,6 +10,48 @@
 
 // Per state, the state it was first reached from and by which transition: a parent per state
 // rather than a copy of each path.
+namespace {
+
+// Whether some weighting of the places, every weight positive, is raised by no transition: the
+// weighted sum of the counts then never grows along a firing sequence, so no marking can hold at
+// least as much as one it came from and more somewhere. Found by raising the weights of what a
+// transition takes until none gives more than it takes, when that settles within a few rounds.
+bool NoTransitionRaisesSomeWeighting(const std::vector<std::vector<SparseArcs::Entry>>& arcs, int places)
+{
+    constexpr int kRounds = 64;
+    constexpr std::int64_t kMostWeight = std::int64_t{1} << 20;
+    std::vector<std::int64_t> weight(static_cast<std::size_t>(places), 1);
+    for (int round = 0; round < kRounds; ++round) {
+        bool settled = true;
+        for (const std::vector<SparseArcs::Entry>& transition : arcs) {
+            std::int64_t rise = 0;
+            std::int64_t taken = 0;
+            for (const SparseArcs::Entry& arc : transition) {
+                const std::int64_t delta = std::int64_t{arc.post} - arc.pre;
+                rise += weight[static_cast<std::size_t>(arc.place)] * delta;
+                if (delta < 0)
+                    taken -= delta;
+            }
+            if (rise <= 0)
+                continue;
+            settled = false;
+            if (taken == 0)
+                return false;
+            const std::int64_t step = (rise + taken - 1) / taken;
+            for (const SparseArcs::Entry& arc : transition) {
+                std::int64_t& w = weight[static_cast<std::size_t>(arc.place)];
+                if (arc.post < arc.pre && (w += step) > kMostWeight)
+                    return false;
+            }
+        }
+        if (settled)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 struct StateSpace::Parents
 {
     struct Link
@@ -103,11 +145,24 @@ private:
     // exploration without omega, where every edge leads to the marking fired.
     template <class Found>
     void ForEachEdge(std::size_t state, std::vector<std::int32_t>& scratch, Found found);
+    // The state holding the marking the transition fired from the state gives, or -1: only the
+    // places it changes are packed anew.
+    std::int64_t FindFired(std::size_t state, int transition, const std::int32_t* fired) const
+    {
+        std::uint32_t hash = 0;
+        if (!m_store->PrepareFrom(state, fired, m_changedPlaces[static_cast<std::size_t>(transition)],
+                                  m_packed.data(), hash))
+            return -1;
+        return m_store->FindPrepared(m_packed.data(), hash);
+    }
     bool AncestorMayBeCovered(const std::int32_t* marking) const;
     std::int64_t SearchCoveredAncestor(std::size_t state, int transition, std::int32_t* marking);
     std::size_t FirstLinkFrom(std::uint32_t source) const;
     bool OutOfTime();
-    bool NoteNewState(const std::int32_t* marking);
+    void NoteNewState(const std::int32_t* marking);
+    std::size_t MemoryInUse() const;
+    bool RoomForAnotherState() const;
+    bool RoomForPass(std::size_t bytesPerState) const;
     void AddEdge(std::size_t source, int transition, std::size_t target);
     bool Reversible();
     bool ReversibleWithoutLinks(std::vector<bool>& reaches);
@@ -133,7 +188,8 @@ private:
     std::int64_t m_lowestSum = std::numeric_limits<std::int64_t>::max(); // of the counts of a state
 
     std::unique_ptr<StateStore> m_store;
-    ChunkedVector<std::uint32_t> m_newestLink; // per state
+    mutable std::vector<std::uint8_t> m_packed; // a key for FindFired
+    ChunkedVector<std::uint32_t> m_newestLink;  // per state
     ChunkedVector<PredecessorLink> m_links;
     // Ancestor search: per state, the generation that reached it, backwards from the state (odd)
     // or forwards from the covered states (even).
@@ -152,12 +208,15 @@ private:
     bool m_deadlock = false;
     std::vector<bool> m_transitionUsed;
     bool m_linksOverflow = false;
-    // The ancestor search needs the stored links. Without a place of unlimited capacity no
-    // marking is ever changed by a covered ancestor, so every edge leads from m to m + C[l] and
-    // predecessors can be computed instead: the links are then kept only while they are few
-    // enough per state, since walking them is faster than computing.
+    // The ancestor search needs the stored links. Without a place of unlimited capacity (or
+    // with m_neverCovers) no marking is ever changed by a covered ancestor, so every edge leads from m to m +
+    // C[l] and predecessors can be computed instead: the links are then kept only while they are few enough
+    // per state, since walking them is faster than computing.
     bool m_linksRequired = false;
     bool m_keepLinks = true;
+    // No transition raises some positive weighting of the places: no marking covers an ancestor,
+    // so the ancestor search and what it keeps are not needed.
+    bool m_neverCovers = false;
     std::unique_ptr<StateSpace::Parents> m_parents;
     std::uint32_t m_expanding = 0; // the state whose successors are being found
     int m_firing = 0;              // and the transition that found the newest state
@@ -174,7 +233,8 @@ Explorer::Explorer(const SparseArcs& arcs, const std::vector<int>& marking, cons
       m_initial(marking.begin(), marking.end()),
       m_lowest(marking.size(), std::numeric_limits<std::int32_t>::max()),
       m_highest(marking.size(), std::numeric_limits<std::int32_t>::min()),
-      m_store(std::make_unique<StateStore>(m_places)), m_ancestor(marking.size()), m_cover(m_places),
+      m_store(std::make_unique<StateStore>(m_places)), m_packed(m_store->BufferSize()),
+      m_ancestor(marking.size()), m_cover(m_places),
       m_transitionUsed(static_cast<std::size_t>(m_transitions), false)
 {
     for (int t = 0; t < m_places; ++t) {
@@ -183,7 +243,6 @@ Explorer::Explorer(const SparseArcs& arcs, const std::vector<int>& marking, cons
         if (m_capacity[static_cast<std::size_t>(t)] == -1)
             m_unlimited.push_back(t);
     }
-    m_linksRequired = !m_unlimited.empty();
     for (int l = 0; l < m_transitions; ++l) {
         for (const SparseArcs::Entry& entry : arcs.columns[static_cast<std::size_t>(l)]) {
             if (entry.place < 0 || entry.place >= m_places)
@@ -197,6 +256,11 @@ Explorer::Explorer(const SparseArcs& arcs, const std::vector<int>& marking, cons
             }
         }
     }
+    // Counts a damaged file may hold (omega, below zero) do not take part in a weighted sum.
+    const bool plainStart = std::all_of(marking.begin(), marking.end(), [](int count) { return count >= 0; });
+    m_neverCovers = plainStart && !m_unlimited.empty() && NoTransitionRaisesSomeWeighting(m_arcs, m_places);
+    m_linksRequired = !m_unlimited.empty() && !m_neverCovers;
+    m_keepLinks = m_linksRequired || options.maxLinksPerState > 0;
     if (options.witnesses)
         m_parents = std::make_unique<StateSpace::Parents>();
 }
@@ -240,7 +304,7 @@ void Explorer::ForEachEdge(std::size_t state, std::vector<std::int32_t>& scratch
         }
         if (Fire(current, transition, blocking, next) != Firing::Enabled)
             continue;
-        const std::int64_t target = m_store->Find(next);
+        const std::int64_t target = FindFired(state, transition, next);
         if (target >= 0)
             found(transition, static_cast<std::size_t>(target));
     }
@@ -250,6 +314,8 @@ void Explorer::ForEachEdge(std::size_t state, std::vector<std::int32_t>& scratch
 // lower; when no such place exists it would change nothing, so it is skipped.
 bool Explorer::AncestorMayBeCovered(const std::int32_t* marking) const
 {
+    if (m_neverCovers)
+        return false;
     // A marking not found among the states covers a state only strictly, and then its count sum
     // (omega as -1, as the covering compares it) is above that state's: a net that keeps its
     // tokens never gets here.
@@ -382,8 +448,7 @@ std::size_t Explorer::FirstLinkFrom(std::uint32_t source) const
     return low;
 }
 
-// False when the markings would outgrow their memory.
-bool Explorer::NoteNewState(const std::int32_t* marking)
+void Explorer::NoteNewState(const std::int32_t* marking)
 {
     std::int64_t sum = 0;
     for (int t = 0; t < m_places; ++t) {
@@ -410,7 +475,37 @@ bool Explorer::NoteNewState(const std::int32_t* marking)
         m_parents->links.push_back(
             {first ? 0 : m_expanding, first ? 0 : static_cast<std::uint32_t>(m_firing)});
     }
-    return m_store->Count() * m_store->ByteSize() <= m_options.maxStateBytes;
+}
+
+std::size_t Explorer::MemoryInUse() const
+{
+    std::size_t bytes = m_store->MemoryBytes() + m_newestLink.MemoryBytes() + m_links.MemoryBytes() +
+                        m_cover.MemoryBytes() + m_leftState.capacity() / 8 +
+                        m_mark.capacity() * sizeof(std::uint32_t);
+    if (m_parents)
+        bytes += m_parents->links.MemoryBytes();
+    return bytes;
+}
+
+// Whether one more state still fits the budget, with everything it may make grow: a new chunk of
+// markings or of links, a larger table.
+bool Explorer::RoomForAnotherState() const
+{
+    if (m_store->Count() >= StateStore::kMaxStates)
+        return false;
+    std::size_t growth = m_store->NextGrowthBytes();
+    if (m_keepLinks)
+        growth += ChunkedVector<std::uint32_t>::kChunkSize * sizeof(std::uint32_t) +
+                  ChunkedVector<PredecessorLink>::kChunkSize * sizeof(PredecessorLink);
+    if (m_parents)
+        growth += ChunkedVector<StateSpace::Parents::Link>::kChunkSize * sizeof(StateSpace::Parents::Link);
+    return MemoryInUse() + growth <= m_options.memoryBudget;
+}
+
+// Whether a pass that needs this many bytes a state besides what is held fits the budget.
+bool Explorer::RoomForPass(std::size_t bytesPerState) const
+{
+    return MemoryInUse() + bytesPerState * m_store->Count() <= m_options.memoryBudget;
 }
 
 // Only what the ancestor search and the backward search need is kept: self-loops and a second
@@ -494,7 +589,7 @@ bool Explorer::ReversibleWithoutLinks(std::vector<bool>& reaches)
     reaches[0] = true;
     std::vector<std::int32_t> state(places);
     std::vector<std::int32_t> befores(places * kBatch);
-    std::vector<std::uint8_t> packed(m_store->ByteSize() * kBatch);
+    std::vector<std::uint8_t> packed(m_store->BufferSize() * kBatch);
     std::vector<std::uint32_t> hashes(kBatch);
     std::vector<int> candidates;
     std::vector<int> blocking;
@@ -535,13 +630,13 @@ bool Explorer::ReversibleWithoutLinks(std::vector<bool>& reaches)
                 }
                 if (m_store->PrepareFrom(queue[i], before,
                                          m_changedPlaces[static_cast<std::size_t>(transition)],
-                                         packed.data() + m_store->ByteSize() * slot, hashes[slot]))
+                                         packed.data() + m_store->BufferSize() * slot, hashes[slot]))
                     candidates.push_back(transition);
             }
             for (int transition : candidates) {
                 const std::size_t slot = static_cast<std::size_t>(transition - first);
                 const std::int64_t source =
-                    m_store->FindPrepared(packed.data() + m_store->ByteSize() * slot, hashes[slot]);
+                    m_store->FindPrepared(packed.data() + m_store->BufferSize() * slot, hashes[slot]);
                 if (source < 0 || reaches[static_cast<std::size_t>(source)])
                     continue;
                 const std::int32_t* before = befores.data() + places * slot;
@@ -591,9 +686,10 @@ std::vector<int> Explorer::PathBetween(std::size_t from, std::size_t to)
     return {};
 }
 
-// Strongly connected components of the reachability graph (Tarjan's method without recursion,
-// the successors worked out again rather than stored). A transition on an edge inside a component
-// lies on a cycle (level 3); a component no edge leaves is where the net ends up, and a
+// Strongly connected components of the reachability graph (Tarjan's method without recursion, the
+// successors worked out again rather than stored, and one number a state: its order of visit,
+// lowered to the lowest it reaches, until its component is closed). A transition on an edge inside
+// a component lies on a cycle (level 3); a component no edge leaves is where the net ends up, and a
 // transition that fires nowhere inside one of those can never fire again once it is entered.
 void Explorer::ComputeLevels()
 {
@@ -610,11 +706,11 @@ void Explorer::ComputeLevels()
         return;
     }
     constexpr std::uint32_t kUnvisited = std::numeric_limits<std::uint32_t>::max();
-    std::vector<std::uint32_t> index(count, kUnvisited);
-    std::vector<std::uint32_t> low(count, 0);
-    std::vector<bool> onStack(count, false);
-    std::vector<bool> leaves(count, false); // an edge to a finished component
-    std::vector<std::uint32_t> component;   // Tarjan's stack
+    constexpr std::uint32_t kClosed = kUnvisited - 1; // in a finished component
+    std::vector<std::uint32_t> low(count, kUnvisited);
+    std::vector<bool> lowered(count, false); // low is no longer the state's own order of visit
+    std::vector<bool> leaves(count, false);  // an edge to a finished component
+    std::vector<std::uint32_t> component;    // Tarjan's stack
     struct Frame
     {
         std::uint32_t state;
@@ -631,18 +727,23 @@ void Explorer::ComputeLevels()
     std::size_t steps = 0;
 
     auto enter = [&](std::uint32_t state) {
-        index[state] = low[state] = nextIndex++;
-        onStack[state] = true;
+        low[state] = nextIndex++;
         component.push_back(state);
         frames.push_back({state, 0});
+    };
+    auto lower = [&](std::uint32_t state, std::uint32_t to) {
+        if (to < low[state]) {
+            low[state] = to;
+            lowered[state] = true;
+        }
     };
     auto judgeEdge = [&](std::uint32_t source, int transition, std::uint32_t target) {
         int& level = findings.levels[static_cast<std::size_t>(transition)];
         level = std::max(level, LivenessLevel::Fires);
         // A target still on the stack belongs to the source's component.
-        if (onStack[target]) {
+        if (low[target] != kClosed) {
             level = LivenessLevel::Infinite;
-            low[source] = std::min(low[source], index[target]);
+            lower(source, low[target]);
         } else {
             leaves[source] = true;
         }
@@ -663,11 +764,11 @@ void Explorer::ComputeLevels()
                 if (CanFireUnchanged(current.data(), transition, blocking))
                     target = state;
             } else if (Fire(current.data(), transition, blocking, next.data()) == Firing::Enabled) {
-                target = m_store->Find(next.data());
+                target = FindFired(state, transition, next.data());
             }
             if (target < 0)
                 continue;
-            if (index[static_cast<std::size_t>(target)] == kUnvisited) {
+            if (low[static_cast<std::size_t>(target)] == kUnvisited) {
                 child = target;
                 break;
             }
@@ -679,7 +780,7 @@ void Explorer::ComputeLevels()
         }
         // The state is done: close its component when it is the root, then hand back to the
         // parent, which judges the tree edge now that the child's component is known.
-        if (low[state] == index[state]) {
+        if (!lowered[state]) {
             std::size_t first = component.size();
             bool leaving = false;
             do {
@@ -702,13 +803,14 @@ void Explorer::ComputeLevels()
                 }
             }
             for (std::size_t k = first; k < component.size(); ++k)
-                onStack[component[k]] = false;
+                low[component[k]] = kClosed;
             component.resize(first);
         }
         frames.pop_back();
         if (!frames.empty()) {
             const std::uint32_t parent = frames.back().state;
-            low[parent] = std::min(low[parent], low[state]);
+            if (low[state] != kClosed)
+                lower(parent, low[state]);
             judgeEdge(parent, frames.back().next - 1, state);
         }
     }
@@ -723,9 +825,10 @@ Exploration Explorer::Run()
     if (m_options.maxStates == 0) {
         return Finish(ExplorationEnd::StateLimit);
     }
-    m_store->Append(m_initial.data());
-    if (!NoteNewState(m_initial.data()))
+    if (!RoomForAnotherState())
         return Finish(ExplorationEnd::SizeLimit);
+    m_store->Append(m_initial.data());
+    NoteNewState(m_initial.data());
 
     // A state's successors are worked out a batch at a time and their look-ups prepared first,
     // so that the table slots they need are on their way from memory while the look-ups run in
@@ -735,13 +838,13 @@ Exploration Explorer::Run()
         int transition;
         bool self;
         bool prepared;
-        int width;
+        unsigned packing;
         std::uint32_t hash;
     };
     const std::size_t places = static_cast<std::size_t>(m_places);
     std::vector<std::int32_t> current(places);
     std::vector<std::int32_t> nexts(places * kBatch);
-    std::vector<std::uint8_t> packed(m_store->ByteSize() * kBatch);
+    std::vector<std::uint8_t> packed(m_store->BufferSize() * kBatch);
     std::vector<Successor> successors;
     successors.reserve(kBatch);
     std::vector<int> blocking;
@@ -768,10 +871,10 @@ Exploration Explorer::Run()
                     continue;
                 if (firing == Firing::Overflow)
                     return Finish(ExplorationEnd::TokenOverflow);
-                Successor successor{transition, false, false, m_store->Width(), 0};
+                Successor successor{transition, false, false, m_store->Packing(), 0};
                 successor.prepared =
                     m_store->PrepareFrom(state, next, m_changedPlaces[static_cast<std::size_t>(transition)],
-                                         packed.data() + m_store->ByteSize() * slot, successor.hash);
+                                         packed.data() + m_store->BufferSize() * slot, successor.hash);
                 successors.push_back(successor);
             }
             anyEdge = anyEdge || !successors.empty();
@@ -783,11 +886,11 @@ Exploration Explorer::Run()
                 const std::size_t slot = static_cast<std::size_t>(successor.transition - first);
                 std::int32_t* next = nexts.data() + places * slot;
                 std::int64_t target = -1;
-                if (successor.width != m_store->Width())
+                if (successor.packing != m_store->Packing())
                     target = m_store->Find(next);
                 else if (successor.prepared)
                     target =
-                        m_store->FindPrepared(packed.data() + m_store->ByteSize() * slot, successor.hash);
+                        m_store->FindPrepared(packed.data() + m_store->BufferSize() * slot, successor.hash);
                 if (target < 0 && AncestorMayBeCovered(next)) {
                     target = SearchCoveredAncestor(state, successor.transition, next);
                     if (m_outOfTime)
@@ -796,10 +899,11 @@ Exploration Explorer::Run()
                 if (target < 0) {
                     if (m_store->Count() >= m_options.maxStates)
                         return Finish(ExplorationEnd::StateLimit);
+                    if (!RoomForAnotherState())
+                        return Finish(ExplorationEnd::SizeLimit);
                     m_firing = successor.transition;
                     target = static_cast<std::int64_t>(m_store->Append(next));
-                    if (!NoteNewState(next))
-                        return Finish(ExplorationEnd::SizeLimit);
+                    NoteNewState(next);
                 }
                 AddEdge(state, successor.transition, static_cast<std::size_t>(target));
             }
@@ -817,6 +921,13 @@ Exploration Explorer::Run()
         m_links = {};
         m_newestLink = {};
     }
+    // What only the covered-ancestor search used goes before the passes that need room of their
+    // own.
+    m_cover = CoverIndex(m_places);
+    m_leftState = {};
+    m_mark = {};
+    m_queue = {};
+    m_forward = {};
 
     NetProperties& properties = m_result.properties;
     properties.deadlockFree = !m_deadlock;
@@ -827,6 +938,9 @@ Exploration Explorer::Run()
     // A deadlock other than the initial state cannot lead back to it; and the initial state is a
     // deadlock only when it is the only state. A witness wants the nearest such state, which only
     // the search finds.
+    // The backward search: a mark and a queue entry a state.
+    if (!RoomForPass(5))
+        return Finish(ExplorationEnd::SizeLimit);
     if (m_deadlock && !m_parents) {
         properties.reversible = m_store->Count() == 1;
         if (!properties.reversible)
@@ -837,7 +951,14 @@ Exploration Explorer::Run()
     if (m_outOfTime)
         return Finish(ExplorationEnd::TimeLimit);
     m_decided = true;
+    // The backward search was the last to walk the links.
+    m_keepLinks = false;
+    m_links = {};
+    m_newestLink = {};
     if (m_options.levels) {
+        // The components' pass: a number and a few marks a state, besides its stacks.
+        if (!RoomForPass(5))
+            return Finish(ExplorationEnd::SizeLimit);
         ComputeLevels();
         if (m_outOfTime)
             return Finish(ExplorationEnd::TimeLimit);

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -33,25 +34,26 @@ inline constexpr std::uint32_t Safe = 0x080;
 inline constexpr std::uint32_t Reversible = 0x200;
 } // namespace PropertyBits
 
-inline constexpr std::size_t kDefaultStateLimit = 2'000'000;
+// No fixed count by default: how many states fit follows from the memory budget.
+inline constexpr std::size_t kDefaultStateLimit = std::numeric_limits<std::size_t>::max();
 inline constexpr std::chrono::milliseconds kDefaultTimeBudget{30'000};
-// Room for the markings of the states: a net of many places reaches it long before the state
-// limit.
-inline constexpr std::size_t kDefaultStateBytes = std::size_t{1} << 30;
+inline constexpr std::size_t kDefaultMemoryBudget = std::size_t{1} << 30;
 
 struct ExplorationOptions
 {
-    // The exploration gives up rather than find more states than this.
+    // The exploration gives up rather than find more states than this (StateLimit).
     std::size_t maxStates = kDefaultStateLimit;
     // Keep every edge of the graph (for checks against other explorers); costs memory.
     bool recordEdges = false;
-    // Where the net allows it, the links between states stop being stored past this many per
-    // state (eight bytes each), and the reversibility search computes predecessors instead.
-    std::size_t maxLinksPerState = 12;
+    // Where the net allows it (every place has a limit), the links between states stop being
+    // stored past this many per state (twelve bytes each), and the reversibility search computes
+    // predecessors instead. None by default: computing them costs little and keeps a state small.
+    std::size_t maxLinksPerState = 0;
     // The exploration gives up once it has run this long; zero or less sets no limit.
     std::chrono::milliseconds timeBudget = kDefaultTimeBudget;
-    // and once the markings would take more than this many bytes.
-    std::size_t maxStateBytes = kDefaultStateBytes;
+    // and rather than hold more than this many bytes for the states (the markings, their table,
+    // the links, the witnesses' parents): SizeLimit as soon as the next state would not fit.
+    std::size_t memoryBudget = kDefaultMemoryBudget;
     // What timeBudget counts. ThreadCpu counts the calling thread's processor time, so that other
     // work on a busy machine does not use up the budget.
     TimeBudgetClock clock = TimeBudgetClock::Wall;
@@ -156,7 +158,7 @@ enum class ExplorationEnd
     StateLimit,    // more states than the limit allows
     TokenOverflow, // a token count outgrew 32-bit integers
     TimeLimit,     // the time budget ran out, or stop said so
-    SizeLimit,     // the markings would take more memory than allowed
+    SizeLimit,     // the states would take more memory than the budget allows
 };
 
 class StateStore;

@@ -6,82 +6,93 @@
 
 namespace {
 
-std::uint64_t Mix(std::uint64_t h)
+__extension__ using Wide = unsigned __int128;
+
+constexpr std::uint32_t kStateMask = (std::uint32_t{1} << StateStore::kStateBits) - 1;
+
+// The 128-bit product folded to 64 bits: one multiplication mixes every bit of a word into every
+// bit of the result.
+std::uint64_t Fold(std::uint64_t a, std::uint64_t b)
 {
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdULL;
-    h ^= h >> 33;
-    h *= 0xc4ceb9fe1a85ec53ULL;
-    h ^= h >> 33;
-    return h;
+    const Wide product = static_cast<Wide>(a) * b;
+    return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+}
+
+std::uint64_t Word(const std::uint8_t* bytes)
+{
+    std::uint64_t word;
+    std::memcpy(&word, bytes, 8);
+    return word;
+}
+
+// The first n (below 8) bytes of a word; every buffer holding markings has eight bytes to spare
+// after the last one, so reading the whole word is safe.
+std::uint64_t Head(const std::uint8_t* bytes, std::size_t n)
+{
+    return n == 0 ? 0 : Word(bytes) & (~std::uint64_t{0} >> (64 - 8 * n));
+}
+
+int BitsFor(std::int64_t values)
+{
+    int bits = 1;
+    while (bits < 32 && (std::int64_t{1} << bits) < values)
+        ++bits;
+    return bits;
 }
 
 } // namespace
 
 StateStore::StateStore(int places)
-    : m_places(places), m_stateBytes(static_cast<std::size_t>(places)), m_slots(1024, 0),
-      m_scratch(static_cast<std::size_t>(places) * 4)
+    : m_places(places), m_fields(static_cast<std::size_t>(places)), m_slots(1024, 0), m_scratch(BufferSize())
 {
+    // Counts 0 and 1 at first: a safe net never needs more than a bit a place.
+    std::vector<Field> fields(static_cast<std::size_t>(places), Field{0, 1, 0, 1});
+    Lay(fields);
 }
 
-bool StateStore::Fits(const std::int32_t* marking, int width) const
+void StateStore::Lay(const std::vector<Field>& fields)
 {
-    if (width == 4)
-        return true;
-    const std::int32_t low =
-        width == 1 ? std::numeric_limits<std::int8_t>::min() : std::numeric_limits<std::int16_t>::min();
-    const std::int32_t high =
-        width == 1 ? std::numeric_limits<std::int8_t>::max() : std::numeric_limits<std::int16_t>::max();
-    for (int t = 0; t < m_places; ++t) {
-        if (marking[t] < low || marking[t] > high)
-            return false;
+    m_fields = fields;
+    std::uint32_t shift = 0;
+    for (Field& f : m_fields) {
+        f.shift = shift;
+        shift += static_cast<std::uint32_t>(f.bits);
     }
-    return true;
+    m_stateBytes = (shift + 7) / 8;
+    ++m_packing;
 }
 
-template <class Packed> bool StateStore::EncodeAs(const std::int32_t* marking, std::uint8_t* out) const
+void StateStore::Put(int place, std::int32_t count, std::uint8_t* out) const
 {
-    // Without an early exit both loops vectorise, which counts for markings of many places.
-    std::int32_t low = 0;
-    std::int32_t high = 0;
-    for (int t = 0; t < m_places; ++t) {
-        low = std::min(low, marking[t]);
-        high = std::max(high, marking[t]);
-    }
-    if (low < std::numeric_limits<Packed>::min() || high > std::numeric_limits<Packed>::max())
-        return false;
-    for (int t = 0; t < m_places; ++t) {
-        const auto v = static_cast<Packed>(marking[t]);
-        std::memcpy(out + sizeof(Packed) * static_cast<std::size_t>(t), &v, sizeof(Packed));
-    }
-    return true;
+    const Field& f = m_fields[static_cast<std::size_t>(place)];
+    const std::uint64_t code = static_cast<std::uint32_t>(count) - f.low;
+    std::uint8_t* at = out + (f.shift >> 3);
+    const unsigned bit = f.shift & 7;
+    std::uint64_t word = Word(at);
+    word = (word & ~(std::uint64_t{f.mask} << bit)) | (code << bit);
+    std::memcpy(at, &word, 8);
 }
 
 bool StateStore::Encode(const std::int32_t* marking, std::uint8_t* out) const
 {
-    switch (m_width) {
-    case 1:
-        return EncodeAs<std::int8_t>(marking, out);
-    case 2:
-        return EncodeAs<std::int16_t>(marking, out);
-    default:
-        return EncodeAs<std::int32_t>(marking, out);
+    for (int t = 0; t < m_places; ++t) {
+        if (!Fits(t, marking[t]))
+            return false;
     }
+    std::memset(out, 0, m_stateBytes);
+    for (int t = 0; t < m_places; ++t)
+        Put(t, marking[t], out);
+    return true;
 }
 
 void StateStore::Decode(std::size_t state, std::int32_t* marking) const
 {
     const std::uint8_t* bytes = StateBytes(state);
     for (int t = 0; t < m_places; ++t) {
-        if (m_width == 1) {
-            marking[t] = static_cast<std::int8_t>(bytes[t]);
-        } else if (m_width == 2) {
-            std::int16_t v;
-            std::memcpy(&v, bytes + 2 * t, 2);
-            marking[t] = v;
-        } else {
-            std::memcpy(&marking[t], bytes + 4 * t, 4);
-        }
+        const Field& f = m_fields[static_cast<std::size_t>(t)];
+        const std::uint64_t word = Word(bytes + (f.shift >> 3));
+        const auto code = static_cast<std::uint32_t>(word >> (f.shift & 7)) & f.mask;
+        marking[t] = static_cast<std::int32_t>(code + f.low);
     }
 }
 
@@ -95,28 +106,32 @@ std::uint8_t* StateStore::StateBytes(std::size_t state)
     return m_chunks[state >> kStatesPerChunkShift].get() + (state & (kStatesPerChunk - 1)) * m_stateBytes;
 }
 
-std::uint64_t StateStore::Hash(const std::uint8_t* bytes) const
+std::uint32_t StateStore::Hash(const std::uint8_t* bytes) const
 {
-    std::uint64_t h = 0x9e3779b97f4a7c15ULL;
+    constexpr std::uint64_t kMultiplier = 0xa0761d6478bd642fULL;
+    std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ m_stateBytes;
+    std::size_t i = 0;
+    for (; i + 8 <= m_stateBytes; i += 8)
+        h = Fold(h ^ Word(bytes + i), kMultiplier);
+    h = Fold(h ^ Head(bytes + i, m_stateBytes - i) ^ 0xe7037ed1a0b428dbULL, kMultiplier);
+    return static_cast<std::uint32_t>(h ^ (h >> 32));
+}
+
+bool StateStore::SameBytes(const std::uint8_t* x, const std::uint8_t* y) const
+{
     std::size_t i = 0;
     for (; i + 8 <= m_stateBytes; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes + i, 8);
-        h = (h ^ word) * 0x100000001b3ULL;
-        h ^= h >> 32;
+        if (Word(x + i) != Word(y + i))
+            return false;
     }
-    // The last few bytes one by one: a call to copy a handful of bytes costs more than the hash.
-    std::uint64_t tail = 0;
-    for (std::size_t k = m_stateBytes; k-- > i;)
-        tail = (tail << 8) | bytes[k];
-    return Mix(h ^ tail);
+    return Head(x + i, m_stateBytes - i) == Head(y + i, m_stateBytes - i);
 }
 
 bool StateStore::Prepare(const std::int32_t* marking, std::uint8_t* packed, std::uint32_t& hash) const
 {
     if (!Encode(marking, packed))
         return false;
-    hash = static_cast<std::uint32_t>(Hash(packed));
+    hash = Hash(packed);
     __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)]);
     return true;
 }
@@ -125,59 +140,28 @@ bool StateStore::PrepareFrom(std::size_t state, const std::int32_t* marking,
                              const std::vector<int>& changedPlaces, std::uint8_t* packed,
                              std::uint32_t& hash) const
 {
-    std::memcpy(packed, StateBytes(state), m_stateBytes);
-    const std::int32_t low = m_width == 1 ? std::numeric_limits<std::int8_t>::min()
-                                          : (m_width == 2 ? std::numeric_limits<std::int16_t>::min()
-                                                          : std::numeric_limits<std::int32_t>::min());
-    const std::int32_t high = m_width == 1 ? std::numeric_limits<std::int8_t>::max()
-                                           : (m_width == 2 ? std::numeric_limits<std::int16_t>::max()
-                                                           : std::numeric_limits<std::int32_t>::max());
     for (int t : changedPlaces) {
-        const std::int32_t count = marking[t];
-        if (count < low || count > high)
+        if (!Fits(t, marking[t]))
             return false;
-        if (m_width == 1) {
-            packed[t] = static_cast<std::uint8_t>(static_cast<std::int8_t>(count));
-        } else if (m_width == 2) {
-            const auto v = static_cast<std::int16_t>(count);
-            std::memcpy(packed + 2 * static_cast<std::size_t>(t), &v, 2);
-        } else {
-            std::memcpy(packed + 4 * static_cast<std::size_t>(t), &count, 4);
-        }
     }
-    hash = static_cast<std::uint32_t>(Hash(packed));
+    std::memcpy(packed, StateBytes(state), m_stateBytes);
+    for (int t : changedPlaces)
+        Put(t, marking[t], packed);
+    hash = Hash(packed);
     __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)]);
-    return true;
-}
-
-bool StateStore::SameBytes(const std::uint8_t* x, const std::uint8_t* y) const
-{
-    // Markings are short: compared a word at a time in place, a call would cost more.
-    std::size_t i = 0;
-    for (; i + 8 <= m_stateBytes; i += 8) {
-        std::uint64_t a;
-        std::uint64_t b;
-        std::memcpy(&a, x + i, 8);
-        std::memcpy(&b, y + i, 8);
-        if (a != b)
-            return false;
-    }
-    for (; i < m_stateBytes; ++i) {
-        if (x[i] != y[i])
-            return false;
-    }
     return true;
 }
 
 std::int64_t StateStore::FindPrepared(const std::uint8_t* packed, std::uint32_t hash) const
 {
     const std::size_t mask = m_slots.size() - 1;
+    const std::uint32_t tag = hash & ~kStateMask;
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-        const std::uint64_t entry = m_slots[slot];
+        const std::uint32_t entry = m_slots[slot];
         if (entry == 0)
             return -1;
-        const auto state = static_cast<std::uint32_t>(entry) - 1;
-        if ((entry >> 32) == hash && SameBytes(StateBytes(state), packed))
+        const std::uint32_t state = (entry & kStateMask) - 1;
+        if ((entry & ~kStateMask) == tag && SameBytes(StateBytes(state), packed))
             return state;
     }
 }
@@ -192,64 +176,102 @@ std::int64_t StateStore::Find(const std::int32_t* marking) const
 
 std::size_t StateStore::Append(const std::int32_t* marking)
 {
-    while (!Fits(marking, m_width))
-        Widen(m_width * 2);
+    for (int t = 0; t < m_places; ++t) {
+        if (!Fits(t, marking[t])) {
+            Widen(marking);
+            break;
+        }
+    }
     if ((m_count & (kStatesPerChunk - 1)) == 0)
-        m_chunks.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(kStatesPerChunk * m_stateBytes));
+        m_chunks.push_back(std::make_unique<std::uint8_t[]>(ChunkBytes()));
     const std::size_t state = m_count++;
     Encode(marking, StateBytes(state));
-    // Kept at most half full so that probes stay short.
-    if (m_count * 2 > m_slots.size())
+    if (m_count * 4 > m_slots.size() * 3)
         Rehash(m_slots.size() * 2);
-    Insert(static_cast<std::uint64_t>(static_cast<std::uint32_t>(Hash(StateBytes(state)))) << 32 |
-           (state + 1));
+    else
+        Insert(Hash(StateBytes(state)), state);
     return state;
 }
 
-void StateStore::Insert(std::uint64_t slotValue)
+void StateStore::Insert(std::uint32_t hash, std::size_t state)
 {
     const std::size_t mask = m_slots.size() - 1;
-    std::size_t slot = (slotValue >> 32) & mask;
+    std::size_t slot = hash & mask;
     while (m_slots[slot] != 0)
         slot = (slot + 1) & mask;
-    m_slots[slot] = slotValue;
+    m_slots[slot] = (hash & ~kStateMask) | static_cast<std::uint32_t>(state + 1);
 }
 
-// Moves the entries into a table of the given size; the hashes they keep place them anew.
+// The hashes are worked out again from the markings, so the old table can go before the new one
+// is allocated.
 void StateStore::Rehash(std::size_t slots)
 {
-    std::vector<std::uint64_t> old(slots, 0);
-    old.swap(m_slots);
-    for (std::uint64_t entry : old) {
-        if (entry != 0)
-            Insert(entry);
-    }
+    m_slots = {};
+    m_slots.resize(slots, 0);
+    for (std::size_t state = 0; state < m_count; ++state)
+        Insert(Hash(StateBytes(state)), state);
 }
 
-void StateStore::Widen(int width)
+void StateStore::Widen(const std::int32_t* marking)
 {
-    const StateStore old = [this] {
-        StateStore copy(m_places);
-        copy.m_width = m_width;
-        copy.m_stateBytes = m_stateBytes;
-        copy.m_count = m_count;
-        copy.m_chunks = std::move(m_chunks);
-        return copy;
-    }();
-    m_width = width;
-    m_stateBytes = static_cast<std::size_t>(m_places) * static_cast<std::size_t>(width);
+    // While there are few states packing anew costs next to nothing, and most places find their
+    // range then.
+    if (m_count >= kStatesPerChunk)
+        ++m_widenings;
+    const bool everyPlace = m_widenings > kWideningsOnePlaceAtATime;
+    std::vector<Field> fields = m_fields;
+    for (int t = 0; t < m_places; ++t) {
+        Field& f = fields[static_cast<std::size_t>(t)];
+        if (Fits(t, marking[t]) && !everyPlace)
+            continue;
+        const std::int64_t low = static_cast<std::int32_t>(f.low);
+        const std::int64_t high = low + f.mask;
+        const std::int64_t newLow = std::min<std::int64_t>(low, marking[t]);
+        const std::int64_t newHigh = std::max<std::int64_t>(high, marking[t]);
+        f.bits = std::max(2 * f.bits, BitsFor(newHigh - newLow + 1));
+        if (f.bits >= 32) {
+            f.bits = 32;
+            f.low = static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::min());
+            f.mask = std::numeric_limits<std::uint32_t>::max();
+        } else {
+            f.low = static_cast<std::uint32_t>(static_cast<std::int32_t>(newLow));
+            f.mask = (std::uint32_t{1} << f.bits) - 1;
+        }
+    }
+    StateStore old(0);
+    old.m_places = m_places;
+    old.m_fields = m_fields;
+    old.m_stateBytes = m_stateBytes;
+    old.m_chunks = std::move(m_chunks);
+    Lay(fields);
     m_chunks.clear();
-    std::vector<std::int32_t> marking(static_cast<std::size_t>(m_places));
+    std::vector<std::int32_t> decoded(static_cast<std::size_t>(m_places));
     for (std::size_t state = 0; state < m_count; ++state) {
-        if ((state & (kStatesPerChunk - 1)) == 0)
-            m_chunks.push_back(
-                std::make_unique_for_overwrite<std::uint8_t[]>(kStatesPerChunk * m_stateBytes));
-        old.Decode(state, marking.data());
-        Encode(marking.data(), StateBytes(state));
+        if ((state & (kStatesPerChunk - 1)) == 0) {
+            m_chunks.push_back(std::make_unique<std::uint8_t[]>(ChunkBytes()));
+            // Each old chunk goes as soon as its states are packed anew.
+            if (state > 0)
+                old.m_chunks[(state >> kStatesPerChunkShift) - 1].reset();
+        }
+        old.Decode(state, decoded.data());
+        Encode(decoded.data(), StateBytes(state));
     }
     // The bytes changed, and with them the hashes.
-    std::fill(m_slots.begin(), m_slots.end(), 0);
-    for (std::size_t state = 0; state < m_count; ++state)
-        Insert(static_cast<std::uint64_t>(static_cast<std::uint32_t>(Hash(StateBytes(state)))) << 32 |
-               (state + 1));
+    Rehash(m_slots.size());
+}
+
+std::size_t StateStore::MemoryBytes() const
+{
+    return m_chunks.size() * ChunkBytes() + m_slots.size() * sizeof(std::uint32_t) +
+           m_fields.size() * sizeof(Field) + m_scratch.size();
+}
+
+std::size_t StateStore::NextGrowthBytes() const
+{
+    std::size_t bytes = 0;
+    if ((m_count & (kStatesPerChunk - 1)) == 0)
+        bytes += ChunkBytes();
+    if ((m_count + 1) * 4 > m_slots.size() * 3)
+        bytes += m_slots.size() * sizeof(std::uint32_t);
+    return bytes;
 }

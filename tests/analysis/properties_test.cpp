@@ -192,7 +192,7 @@ TEST(CheckNetPropertiesTest, LimitsLeaveTheQuestionToTheTeacher)
     stopped.timeBudget = std::chrono::milliseconds(0);
     stopped.stop = [] { return true; };
     ExplorationOptions small;
-    small.maxStateBytes = 4096;
+    small.memoryBudget = 4096;
     const Row rows[] = {
         {"the time budget runs out", ChainWithDrain(200'000), quick, PropertyCheck::Outcome::TimeLimit},
         {"the processor-time budget runs out", ChainWithDrain(200'000), quickProcessor,
@@ -208,6 +208,38 @@ TEST(CheckNetPropertiesTest, LimitsLeaveTheQuestionToTheTeacher)
         EXPECT_EQ(check.points, -1);
         EXPECT_EQ(check.resultFlags, 0u);
     }
+}
+
+// How many states are kept follows from the memory budget: a net too large for it is refused as
+// soon as the next state would not fit, with what the states found so far decide; one that fits is
+// explored whole.
+TEST(ExploreStateSpaceTest, MemoryBudgetBoundsTheStates)
+{
+    // Two source transitions into places of the default capacity: about a billion states.
+    const auto huge = BuildNet({{{1}, {1}}, 2, {{false, 0, 0}, {false, 1, 1}}});
+    ExplorationOptions tight;
+    tight.memoryBudget = 1024 * 1024;
+    tight.witnesses = true;
+    const Exploration refused = ExploreNet(*huge, tight);
+    EXPECT_EQ(refused.end, ExplorationEnd::SizeLimit);
+    EXPECT_GT(refused.states.StateCount(), 1'000u);
+    EXPECT_LT(refused.states.StateCount(), tight.memoryBudget / 8);
+    // Two tokens in a place are found long before the budget runs out.
+    EXPECT_EQ(refused.decided.safe, std::optional<bool>(false));
+    EXPECT_FALSE(refused.decided.bounded.has_value());
+    ASSERT_TRUE(refused.findings.unsafe.has_value());
+    EXPECT_EQ(refused.states.PathTo(*refused.findings.unsafe).size(), 1u);
+
+    // The chain's 1001 states, with the links its unlimited places make it keep, fit a few
+    // megabytes.
+    const auto chain = BuildNet(Chain(1'000));
+    ExplorationOptions roomy;
+    roomy.memoryBudget = 4 * 1024 * 1024;
+    roomy.levels = true;
+    const Exploration whole = ExploreNet(*chain, roomy);
+    EXPECT_EQ(whole.end, ExplorationEnd::Complete);
+    EXPECT_EQ(whole.states.StateCount(), 1'001u);
+    EXPECT_EQ(whole.decided.bounded, std::optional<bool>(true));
 }
 
 TEST(ExploreStateSpaceTest, OuterStopEndsTheExplorationWhenItSaysSo)
