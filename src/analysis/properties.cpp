@@ -1146,5 +1146,11 @@ PropertyCheck CheckNetProperties(const CPNPetriNet& net, std::uint32_t requiredM
     check.points = ScoreProperties(exploration.properties, requiredMask, requiredValues, maxPoints);
     check.outcome = PropertyCheck::Outcome::Scored;
     check.resultFlags = PropertyFlags(exploration.properties);
+    // A degree above 1 is graded by the lowest level: the result holds it in the degree bits (where
+    // degree 1 finds the live bit), so that the page can tell the row's tick.
+    if ((requiredMask & PropertyBits::Live) != 0 && (requiredValues & PropertyBits::LiveDegreeMask) >= 2)
+        check.resultFlags = (check.resultFlags & ~PropertyBits::LiveDegreeMask) |
+                            (static_cast<std::uint32_t>(exploration.properties.lowestLevel.low) &
+                             PropertyBits::LiveDegreeMask);
     return check;
 }

@@ -454,6 +454,15 @@ TEST(CheckNetPropertiesTest, DegreesAboveOneAreGradedByTheLevels)
                   {{true, 0, 0}, {false, 1, 0}, {true, 1, 1}, {false, 0, 1}, {true, 2, 2}, {false, 3, 2}}});
     EXPECT_EQ(CheckNetProperties(*once, PropertyBits::Live, 1, 10).points, 10);
     EXPECT_EQ(CheckNetProperties(*once, PropertyBits::Live, 3, 10).points, 0);
+    // Asked for a degree above 1, the result keeps the lowest level in the degree bits, so that a
+    // page can tell the row's tick; asked for degree 1 they hold the live bit as before.
+    const auto cycle = BuildNet({{{1}, {0}}, 2, {{true, 0, 0}, {false, 1, 0}, {true, 1, 1}, {false, 0, 1}}});
+    const auto degreeBits = [](const CPNPetriNet& net, std::uint32_t asked) {
+        return CheckNetProperties(net, PropertyBits::Live, asked, 10).resultFlags & PropertyBits::LiveDegreeMask;
+    };
+    EXPECT_EQ(degreeBits(*once, 3), 1u);
+    EXPECT_EQ(degreeBits(*cycle, 2), 4u);
+    EXPECT_EQ(degreeBits(*once, 1), PropertyBits::Live);
     const auto unlimited = BuildNet({{{1, -1}}, 1, {{true, 0, 0}, {false, 0, 0, 2}}});
     const PropertyCheck open = CheckNetProperties(*unlimited, PropertyBits::Live, 4, 10);
     EXPECT_EQ(open.outcome, PropertyCheck::Outcome::LevelUndecided);
