@@ -3,6 +3,8 @@
 #include "workbench/document/questioncommands.h"
 #include "workbench/document/witnessreplay.h"
 
+#include <algorithm>
+#include <numeric>
 #include <string>
 
 namespace {
@@ -69,7 +71,12 @@ NetPropertiesReport DescribeNetCheck(const CPNPetriNet& net, const NetCheck& che
         {u"Reverzibilná", Verdict(v.reversible)},
         {u"Počet stavov", complete ? Count(check.states) : u"aspoň " + Count(check.states)},
     };
-    for (std::size_t i = 0; i < check.transitionIds.size(); ++i) {
+    // In the order the transitions were drawn, which the net keeps newest first.
+    std::vector<std::size_t> order(check.transitionIds.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(),
+              [&check](std::size_t a, std::size_t b) { return check.transitionIds[a] < check.transitionIds[b]; });
+    for (const std::size_t i : order) {
         const std::u16string name = ObjectName(net, check.transitionIds[i]);
         report.transitions.push_back(
             {name, i < check.levels.size() ? LevelText(check.levels[i], check.levelsExact) : u"neurčený"});

@@ -12,6 +12,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QTableWidget* Table(QWidget* parent, const QStringList& headers, const std::vector<NetPropertiesLine>& lines)
@@ -27,6 +29,11 @@ QTableWidget* Table(QWidget* parent, const QStringList& headers, const std::vect
         table->setItem(row, 1, new QTableWidgetItem(QString::fromStdU16String(line.value)));
     }
     table->resizeColumnToContents(0);
+    // Every row shows without scrolling; the dialog grows instead.
+    int height = table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth();
+    for (int row = 0; row < table->rowCount(); ++row)
+        height += table->rowHeight(row);
+    table->setMinimumHeight(std::min(height, 400));
     return table;
 }
 
@@ -59,7 +66,7 @@ void ShowNetPropertiesDialog(QWidget* parent, const NetPropertiesReport& report)
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
-    dialog.resize(560, 420);
+    dialog.resize(560, dialog.sizeHint().height());
     dialog.exec();
 }
 
