@@ -2,6 +2,7 @@
 
 #include "questionpage.h"
 
+#include "questions/test.h"
 #include "workbench/editor/netselection.h"
 
 #include <algorithm>
@@ -174,6 +175,9 @@ const CPNObject* EditShownProperty(WorkbenchDocument& document, int objectId, co
 {
     CPNObject* object = document.PropertiesObject();
     if (object == nullptr || object->GetID() != objectId)
+        return nullptr;
+    // A handed-in test keeps its answers as they were handed in, as the editor does.
+    if (const CPNTest* test = document.GetTest(); test != nullptr && !test->IsOpen())
         return nullptr;
     document.Edit(u"Zmena vlastností", [&] {
         WritePropertyRow(*object, name, value, [&document](int weight) {

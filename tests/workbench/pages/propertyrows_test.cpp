@@ -1,5 +1,9 @@
 #include "workbench/pages/propertyrows.h"
 
+#include "model/prompt.h"
+#include "questions/test.h"
+#include "workbench/document/workbenchdocument.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -150,4 +154,20 @@ TEST(PropertyRowsTest, ACapacityWithoutLimitShowsAsTildeAndIsTypedSo)
     CPNTransition transition(3, 0, 0);
     EXPECT_TRUE(WritePropertyRow(transition, u"Kapacita", u"~", {}));
     EXPECT_EQ(transition.GetCapacity(), 0);
+}
+
+// A handed-in test is closed: its answers stay as they were handed in, whatever the pane is asked.
+TEST(PropertyRowsTest, TheShownObjectIsEditedOnlyWhileTheTestIsOpen)
+{
+    ScriptedPrompt prompt;
+    WorkbenchDocument document(prompt);
+    document.NewFreeDrawing();
+    document.Edit(u"Kreslenie", [&document] { document.NetOnPage()->AddPlace(1, 100, 100); });
+    document.ShowProperties(1);
+    ASSERT_NE(EditShownProperty(document, 1, u"Token", u"2"), nullptr);
+    EXPECT_EQ(document.NetOnPage()->Objects().front()->GetTokens(), 2);
+
+    document.GetTest()->SetOpen(false);
+    EXPECT_EQ(EditShownProperty(document, 1, u"Token", u"5"), nullptr);
+    EXPECT_EQ(document.NetOnPage()->Objects().front()->GetTokens(), 2);
 }
