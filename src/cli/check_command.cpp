@@ -23,6 +23,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <numeric>
 
 using json = nlohmann::ordered_json;
 
@@ -214,7 +215,12 @@ void PrintText(const NetCheck& check, const Names& names, int degree)
         std::cout << (check.levelsExact ? "Stupne živosti prechodov:\n"
                                         : "Stupne živosti prechodov (na neohraničenej sieti len 0 alebo "
                                           "aspoň 1):\n");
-        for (std::size_t l = 0; l < check.levels.size(); ++l)
+        // In the order the transitions were drawn or written, which the net keeps newest first.
+        std::vector<std::size_t> order(check.levels.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::sort(order.begin(), order.end(),
+                  [&check](std::size_t a, std::size_t b) { return check.transitionIds[a] < check.transitionIds[b]; });
+        for (const std::size_t l : order)
             std::cout << "  " << names.transitions.at(check.transitionIds[l]) << ": " << check.levels[l]
                       << '\n';
     }
