@@ -52,14 +52,68 @@ bool NoTransitionRaisesSomeWeighting(const std::vector<std::vector<SparseArcs::E
 
 } // namespace
 
+// A stack in fixed-size chunks that go again as it shrinks, so that it holds about as much as it
+// reached and never needs twice that while growing.
+template <class T> class ShrinkingStack
+{
+public:
+    void push(T value)
+    {
+        if ((m_size >> kShift) >= m_chunks.size())
+            m_chunks.push_back(std::make_unique_for_overwrite<T[]>(kSize));
+        (*this)[m_size++] = value;
+    }
+    void pop()
+    {
+        --m_size;
+        // One chunk to spare, so that a stack going up and down at a boundary does not allocate
+        // each time.
+        if (m_chunks.size() > (m_size >> kShift) + 2)
+            m_chunks.pop_back();
+    }
+    T& operator[](std::size_t i) { return m_chunks[i >> kShift][i & (kSize - 1)]; }
+    T& back() { return (*this)[m_size - 1]; }
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+
+private:
+    static constexpr std::size_t kShift = 10;
+    static constexpr std::size_t kSize = std::size_t{1} << kShift;
+    std::vector<std::unique_ptr<T[]>> m_chunks;
+    std::size_t m_size = 0;
+};
+
 struct StateSpace::Parents
 {
-    struct Link
+    // The transition's column takes as few bytes as the net's columns need: most nets have fewer
+    // than 256 transitions.
+    explicit Parents(int transitions) : width(transitions <= 0x100 ? 1 : transitions <= 0x10000 ? 2 : 4) {}
+    void Add(std::uint32_t parent, std::uint32_t transition)
     {
-        std::uint32_t parent;
-        std::uint32_t transition;
-    };
-    ChunkedVector<Link> links;
+        parents.push_back(parent);
+        for (std::size_t b = 0; b < width; ++b)
+            transitions.push_back(static_cast<std::uint8_t>(transition >> (8 * b)));
+    }
+    std::uint32_t Parent(std::size_t state) const { return parents[state]; }
+    std::uint32_t Transition(std::size_t state) const
+    {
+        std::uint32_t transition = 0;
+        for (std::size_t b = 0; b < width; ++b)
+            transition |= std::uint32_t{transitions[state * width + b]} << (8 * b);
+        return transition;
+    }
+    std::size_t Size() const { return parents.size(); }
+    std::size_t MemoryBytes() const { return parents.MemoryBytes() + transitions.MemoryBytes(); }
+    // What the next Add may allocate at most.
+    static std::size_t GrowthBytes()
+    {
+        return ChunkedVector<std::uint32_t>::kChunkSize * sizeof(std::uint32_t) +
+               ChunkedVector<std::uint8_t>::kChunkSize;
+    }
+
+    std::size_t width;
+    ChunkedVector<std::uint32_t> parents;
+    ChunkedVector<std::uint8_t> transitions;
 };
 
 StateSpace::StateSpace() = default;
@@ -88,12 +142,11 @@ std::vector<int> StateSpace::Marking(std::size_t state) const
 std::vector<int> StateSpace::PathTo(std::size_t state) const
 {
     std::vector<int> path;
-    if (!m_parents || state >= m_parents->links.size())
+    if (!m_parents || state >= m_parents->Size())
         return path;
     while (state != 0) {
-        const Parents::Link& link = m_parents->links[state];
-        path.push_back(static_cast<int>(link.transition));
-        state = link.parent;
+        path.push_back(static_cast<int>(m_parents->Transition(state)));
+        state = m_parents->Parent(state);
     }
     std::reverse(path.begin(), path.end());
     return path;
@@ -155,6 +208,21 @@ private:
             return -1;
         return m_store->FindPrepared(m_packed.data(), hash);
     }
+    // Whether an input place of the transition holds less than the arc's weight (and is not
+    // omega): the firing rule then finds it disabled, unless a count near the largest integer
+    // made it report an overflow first, which MayOverflow tells. Cheaper than the rule itself,
+    // and most transitions of a larger net are disabled.
+    bool LacksInput(const std::int32_t* marking, int transition) const
+    {
+        const std::size_t l = static_cast<std::size_t>(transition);
+        for (std::uint32_t k = m_inputBegin[l]; k < m_inputBegin[l + 1]; ++k) {
+            const std::int32_t count = marking[m_inputs[k].place];
+            if (count != kOmega && count < m_inputs[k].weight)
+                return true;
+        }
+        return false;
+    }
+    bool MayOverflow(const std::int32_t* marking) const;
     bool AncestorMayBeCovered(const std::int32_t* marking) const;
     std::int64_t SearchCoveredAncestor(std::size_t state, int transition, std::int32_t* marking);
     std::size_t FirstLinkFrom(std::uint32_t source) const;
@@ -169,6 +237,7 @@ private:
     void NoteUnreached(const std::vector<bool>& reaches);
     std::vector<int> PathBetween(std::size_t from, std::size_t to);
     void ComputeLevels();
+    template <class Next> void FindComponents();
     void DecideSoFar();
     Exploration Finish(ExplorationEnd end);
 
@@ -207,6 +276,17 @@ private:
     bool m_allZeroOrOne = true;
     bool m_deadlock = false;
     std::vector<bool> m_transitionUsed;
+    // The input places of every transition side by side, those of transition l from
+    // m_inputBegin[l] on, with the weights they need.
+    struct Input
+    {
+        int place;
+        std::int32_t weight;
+    };
+    std::vector<Input> m_inputs;
+    std::vector<std::uint32_t> m_inputBegin;
+    // Counts above this may make the firing rule report an overflow before an input it lacks.
+    std::int64_t m_safeHighest = std::numeric_limits<std::int32_t>::max();
     bool m_linksOverflow = false;
     // The ancestor search needs the stored links. Without a place of unlimited capacity (or
     // with m_neverCovers) no marking is ever changed by a covered ancestor, so every edge leads from m to m +
@@ -248,6 +328,8 @@ Explorer::Explorer(const SparseArcs& arcs, const std::vector<int>& marking, cons
             if (entry.place < 0 || entry.place >= m_places)
                 continue;
             m_arcs[static_cast<std::size_t>(l)].push_back(entry);
+            m_safeHighest = std::min(m_safeHighest, std::int64_t{std::numeric_limits<std::int32_t>::max()} -
+                                                        std::max<std::int64_t>(entry.post, 0));
             const std::int64_t delta = std::int64_t{entry.post} - entry.pre;
             if (delta != 0) {
                 m_changes[static_cast<std::size_t>(l)].push_back(
@@ -256,13 +338,21 @@ Explorer::Explorer(const SparseArcs& arcs, const std::vector<int>& marking, cons
             }
         }
     }
+    for (const std::vector<SparseArcs::Entry>& transition : m_arcs) {
+        m_inputBegin.push_back(static_cast<std::uint32_t>(m_inputs.size()));
+        for (const SparseArcs::Entry& arc : transition) {
+            if (arc.pre > 0)
+                m_inputs.push_back({arc.place, arc.pre});
+        }
+    }
+    m_inputBegin.push_back(static_cast<std::uint32_t>(m_inputs.size()));
     // Counts a damaged file may hold (omega, below zero) do not take part in a weighted sum.
     const bool plainStart = std::all_of(marking.begin(), marking.end(), [](int count) { return count >= 0; });
     m_neverCovers = plainStart && !m_unlimited.empty() && NoTransitionRaisesSomeWeighting(m_arcs, m_places);
     m_linksRequired = !m_unlimited.empty() && !m_neverCovers;
     m_keepLinks = m_linksRequired || options.maxLinksPerState > 0;
     if (options.witnesses)
-        m_parents = std::make_unique<StateSpace::Parents>();
+        m_parents = std::make_unique<StateSpace::Parents>(m_transitions);
 }
 
 bool Explorer::OutOfTime()
@@ -297,6 +387,9 @@ void Explorer::ForEachEdge(std::size_t state, std::vector<std::int32_t>& scratch
     std::vector<int> blocking;
     FindBlocking(current, blocking);
     for (int transition = 0; transition < m_transitions; ++transition) {
+        // Overflow or not, a transition lacking an input leads nowhere.
+        if (LacksInput(current, transition))
+            continue;
         if (m_changes[static_cast<std::size_t>(transition)].empty()) {
             if (CanFireUnchanged(current, transition, blocking))
                 found(transition, state);
@@ -308,6 +401,12 @@ void Explorer::ForEachEdge(std::size_t state, std::vector<std::int32_t>& scratch
         if (target >= 0)
             found(transition, static_cast<std::size_t>(target));
     }
+}
+
+bool Explorer::MayOverflow(const std::int32_t* marking) const
+{
+    return std::any_of(marking, marking + m_places,
+                       [this](std::int32_t count) { return count > m_safeHighest; });
 }
 
 // The ancestor search can only put omega into a place with no limit whose count some state holds
@@ -472,8 +571,7 @@ void Explorer::NoteNewState(const std::int32_t* marking)
     if (m_parents) {
         const std::size_t state = m_store->Count() - 1;
         const bool first = state == 0;
-        m_parents->links.push_back(
-            {first ? 0 : m_expanding, first ? 0 : static_cast<std::uint32_t>(m_firing)});
+        m_parents->Add(first ? 0 : m_expanding, first ? 0 : static_cast<std::uint32_t>(m_firing));
     }
 }
 
@@ -483,7 +581,7 @@ std::size_t Explorer::MemoryInUse() const
                         m_cover.MemoryBytes() + m_leftState.capacity() / 8 +
                         m_mark.capacity() * sizeof(std::uint32_t);
     if (m_parents)
-        bytes += m_parents->links.MemoryBytes();
+        bytes += m_parents->MemoryBytes();
     return bytes;
 }
 
@@ -498,7 +596,7 @@ bool Explorer::RoomForAnotherState() const
         growth += ChunkedVector<std::uint32_t>::kChunkSize * sizeof(std::uint32_t) +
                   ChunkedVector<PredecessorLink>::kChunkSize * sizeof(PredecessorLink);
     if (m_parents)
-        growth += ChunkedVector<StateSpace::Parents::Link>::kChunkSize * sizeof(StateSpace::Parents::Link);
+        growth += StateSpace::Parents::GrowthBytes();
     return MemoryInUse() + growth <= m_options.memoryBudget;
 }
 
@@ -686,15 +784,15 @@ std::vector<int> Explorer::PathBetween(std::size_t from, std::size_t to)
     return {};
 }
 
-// Strongly connected components of the reachability graph (Tarjan's method without recursion, the
-// successors worked out again rather than stored, and one number a state: its order of visit,
-// lowered to the lowest it reaches, until its component is closed). A transition on an edge inside
-// a component lies on a cycle (level 3); a component no edge leaves is where the net ends up, and a
-// transition that fires nowhere inside one of those can never fire again once it is entered.
+// Strongly connected components of the reachability graph (Tarjan's method without recursion in
+// its variant that keeps a state on one stack only, the successors worked out again rather than
+// stored, and one number a state: its order of visit, lowered to the lowest it reaches, until its
+// component is closed). A transition on an edge inside a component lies on a cycle (level 3); a
+// component no edge leaves is where the net ends up, and a transition that fires nowhere inside
+// one of those can never fire again once it is entered.
 void Explorer::ComputeLevels()
 {
     StateFindings& findings = m_result.findings;
-    const std::size_t count = m_store->Count();
     const std::size_t transitions = static_cast<std::size_t>(m_transitions);
     findings.levels.assign(transitions, LivenessLevel::Dead);
     findings.stuck.assign(transitions, -1);
@@ -705,18 +803,37 @@ void Explorer::ComputeLevels()
             findings.levels[l] = m_transitionUsed[l] ? LivenessLevel::Fires : LivenessLevel::Dead;
         return;
     }
+    if (m_transitions < 0x100)
+        FindComponents<std::uint8_t>();
+    else if (m_transitions < 0x10000)
+        FindComponents<std::uint16_t>();
+    else
+        FindComponents<std::uint32_t>();
+    if (m_outOfTime)
+        return;
+    for (std::size_t l = 0; l < transitions; ++l) {
+        if (findings.levels[l] != LivenessLevel::Dead && findings.stuck[l] < 0)
+            findings.levels[l] = LivenessLevel::Live;
+    }
+}
+
+// Next holds the transition a state of the depth-first path tries next: as narrow as the net's
+// count of transitions allows, since a path may pass through every state.
+template <class Next> void Explorer::FindComponents()
+{
+    StateFindings& findings = m_result.findings;
+    const std::size_t count = m_store->Count();
+    const std::size_t transitions = static_cast<std::size_t>(m_transitions);
     constexpr std::uint32_t kUnvisited = std::numeric_limits<std::uint32_t>::max();
     constexpr std::uint32_t kClosed = kUnvisited - 1; // in a finished component
     std::vector<std::uint32_t> low(count, kUnvisited);
     std::vector<bool> lowered(count, false); // low is no longer the state's own order of visit
     std::vector<bool> leaves(count, false);  // an edge to a finished component
-    std::vector<std::uint32_t> component;    // Tarjan's stack
-    struct Frame
-    {
-        std::uint32_t state;
-        int next; // the transition to try next
-    };
-    std::vector<Frame> frames;
+    // A state is either on the depth-first path or finished and waiting for its component's
+    // root, never both: the stacks together hold at most a number a state.
+    ShrinkingStack<std::uint32_t> path;
+    ShrinkingStack<Next> nexts; // beside path
+    ShrinkingStack<std::uint32_t> waiting;
     std::vector<std::uint32_t> present(transitions, 0);
     std::uint32_t bottomCount = 0;
     std::uint32_t nextIndex = 0;
@@ -728,8 +845,8 @@ void Explorer::ComputeLevels()
 
     auto enter = [&](std::uint32_t state) {
         low[state] = nextIndex++;
-        component.push_back(state);
-        frames.push_back({state, 0});
+        path.push(state);
+        nexts.push(0);
     };
     auto lower = [&](std::uint32_t state, std::uint32_t to) {
         if (to < low[state]) {
@@ -740,7 +857,7 @@ void Explorer::ComputeLevels()
     auto judgeEdge = [&](std::uint32_t source, int transition, std::uint32_t target) {
         int& level = findings.levels[static_cast<std::size_t>(transition)];
         level = std::max(level, LivenessLevel::Fires);
-        // A target still on the stack belongs to the source's component.
+        // A target not yet closed belongs to the source's component.
         if (low[target] != kClosed) {
             level = LivenessLevel::Infinite;
             lower(source, low[target]);
@@ -749,16 +866,18 @@ void Explorer::ComputeLevels()
         }
     };
     enter(0);
-    while (!frames.empty()) {
+    while (!path.empty()) {
         if ((++steps & 0x3FF) == 0 && OutOfTime())
             return;
-        Frame& frame = frames.back();
-        const std::uint32_t state = frame.state;
+        const std::uint32_t state = path.back();
+        int tried = nexts.back();
         m_store->Decode(state, current.data());
         FindBlocking(current.data(), blocking);
         std::int64_t child = -1;
-        while (frame.next < m_transitions) {
-            const int transition = frame.next++;
+        while (tried < m_transitions) {
+            const int transition = tried++;
+            if (LacksInput(current.data(), transition))
+                continue;
             std::int64_t target = -1;
             if (m_changes[static_cast<std::size_t>(transition)].empty()) {
                 if (CanFireUnchanged(current.data(), transition, blocking))
@@ -774,49 +893,54 @@ void Explorer::ComputeLevels()
             }
             judgeEdge(state, transition, static_cast<std::uint32_t>(target));
         }
+        nexts.back() = static_cast<Next>(tried);
         if (child >= 0) {
             enter(static_cast<std::uint32_t>(child));
             continue;
         }
-        // The state is done: close its component when it is the root, then hand back to the
-        // parent, which judges the tree edge now that the child's component is known.
-        if (!lowered[state]) {
-            std::size_t first = component.size();
-            bool leaving = false;
-            do {
+        // The state is done. A root closes its component: itself and the waiting states visited
+        // after it (every other waiting state was visited before it and reaches lower). Then the
+        // parent judges the tree edge, now that the child's component is known.
+        path.pop();
+        nexts.pop();
+        if (lowered[state]) {
+            waiting.push(state);
+        } else {
+            std::size_t first = waiting.size();
+            bool leaving = leaves[state];
+            while (first > 0 && low[waiting[first - 1]] >= low[state]) {
                 --first;
-                leaving = leaving || leaves[component[first]];
-            } while (component[first] != state);
+                leaving = leaving || leaves[waiting[first]];
+            }
             if (!leaving) {
                 ++bottomCount;
                 std::uint32_t earliest = state;
-                for (std::size_t k = first; k < component.size(); ++k) {
-                    const std::uint32_t member = component[k];
+                auto mark = [&](std::uint32_t member) {
                     earliest = std::min(earliest, member);
                     ForEachEdge(member, scratch, [&](int transition, std::size_t) {
                         present[static_cast<std::size_t>(transition)] = bottomCount;
                     });
-                }
+                };
+                mark(state);
+                for (std::size_t k = first; k < waiting.size(); ++k)
+                    mark(waiting[k]);
                 for (std::size_t l = 0; l < transitions; ++l) {
                     if (present[l] != bottomCount && (findings.stuck[l] < 0 || earliest < findings.stuck[l]))
                         findings.stuck[l] = earliest;
                 }
             }
-            for (std::size_t k = first; k < component.size(); ++k)
-                low[component[k]] = kClosed;
-            component.resize(first);
+            low[state] = kClosed;
+            while (waiting.size() > first) {
+                low[waiting.back()] = kClosed;
+                waiting.pop();
+            }
         }
-        frames.pop_back();
-        if (!frames.empty()) {
-            const std::uint32_t parent = frames.back().state;
+        if (!path.empty()) {
+            const std::uint32_t parent = path.back();
             if (low[state] != kClosed)
                 lower(parent, low[state]);
-            judgeEdge(parent, frames.back().next - 1, state);
+            judgeEdge(parent, nexts.back() - 1, state);
         }
-    }
-    for (std::size_t l = 0; l < transitions; ++l) {
-        if (findings.levels[l] != LivenessLevel::Dead && findings.stuck[l] < 0)
-            findings.levels[l] = LivenessLevel::Live;
     }
 }
 
@@ -854,11 +978,14 @@ Exploration Explorer::Run()
         m_expanding = static_cast<std::uint32_t>(state);
         m_store->Decode(state, current.data());
         FindBlocking(current.data(), blocking);
+        const bool judgeAll = MayOverflow(current.data());
         bool anyEdge = false;
         for (int first = 0; first < m_transitions; first += static_cast<int>(kBatch)) {
             const int last = std::min(m_transitions, first + static_cast<int>(kBatch));
             successors.clear();
             for (int transition = first; transition < last; ++transition) {
+                if (!judgeAll && LacksInput(current.data(), transition))
+                    continue;
                 const std::size_t slot = static_cast<std::size_t>(transition - first);
                 if (m_changes[static_cast<std::size_t>(transition)].empty()) {
                     if (CanFireUnchanged(current.data(), transition, blocking))
@@ -956,8 +1083,10 @@ Exploration Explorer::Run()
     m_links = {};
     m_newestLink = {};
     if (m_options.levels) {
-        // The components' pass: a number and a few marks a state, besides its stacks.
-        if (!RoomForPass(5))
+        // The components' pass: a number, a stack entry, the transition tried next and two marks a
+        // state.
+        const std::size_t nextBytes = m_transitions < 0x100 ? 1 : m_transitions < 0x10000 ? 2 : 4;
+        if (!RoomForPass(9 + nextBytes))
             return Finish(ExplorationEnd::SizeLimit);
         ComputeLevels();
         if (m_outOfTime)

@@ -66,11 +66,19 @@ void StateStore::Put(int place, std::int32_t count, std::uint8_t* out) const
 {
     const Field& f = m_fields[static_cast<std::size_t>(place)];
     const std::uint64_t code = static_cast<std::uint32_t>(count) - f.low;
-    std::uint8_t* at = out + (f.shift >> 3);
-    const unsigned bit = f.shift & 7;
+    std::uint8_t* at = out + 8 * (f.shift >> 6);
+    const unsigned bit = f.shift & 63;
     std::uint64_t word = Word(at);
     word = (word & ~(std::uint64_t{f.mask} << bit)) | (code << bit);
     std::memcpy(at, &word, 8);
+    const unsigned end = bit + static_cast<unsigned>(f.bits);
+    if (end > 64) {
+        // The field runs on into the next word.
+        const unsigned rest = end - 64;
+        std::uint64_t next = Word(at + 8);
+        next = (next & ~((std::uint64_t{1} << rest) - 1)) | (code >> (static_cast<unsigned>(f.bits) - rest));
+        std::memcpy(at + 8, &next, 8);
+    }
 }
 
 bool StateStore::Encode(const std::int32_t* marking, std::uint8_t* out) const
@@ -79,9 +87,24 @@ bool StateStore::Encode(const std::int32_t* marking, std::uint8_t* out) const
         if (!Fits(t, marking[t]))
             return false;
     }
-    std::memset(out, 0, m_stateBytes);
-    for (int t = 0; t < m_places; ++t)
-        Put(t, marking[t], out);
+    // The bits are gathered in a word and stored a word at a time: reading back bytes just
+    // stored, as Put does, stalls the processor on every place.
+    std::uint64_t word = 0;
+    unsigned filled = 0;
+    for (int t = 0; t < m_places; ++t) {
+        const Field& f = m_fields[static_cast<std::size_t>(t)];
+        const std::uint64_t code = static_cast<std::uint32_t>(marking[t]) - f.low;
+        word |= code << filled;
+        filled += static_cast<unsigned>(f.bits);
+        if (filled >= 64) {
+            std::memcpy(out, &word, 8);
+            out += 8;
+            filled -= 64;
+            // The code's bits that did not fit start the next word.
+            word = filled == 0 ? 0 : code >> (static_cast<unsigned>(f.bits) - filled);
+        }
+    }
+    std::memcpy(out, &word, (filled + 7) / 8);
     return true;
 }
 
@@ -144,7 +167,13 @@ bool StateStore::PrepareFrom(std::size_t state, const std::int32_t* marking,
         if (!Fits(t, marking[t]))
             return false;
     }
-    std::memcpy(packed, StateBytes(state), m_stateBytes);
+    // Copied and changed a whole word at a time, at the same offsets as Hash reads them, so
+    // that every read finds the word just stored whole.
+    const std::uint8_t* from = StateBytes(state);
+    for (std::size_t i = 0; i < m_stateBytes; i += 8) {
+        const std::uint64_t word = Word(from + i);
+        std::memcpy(packed + i, &word, 8);
+    }
     for (int t : changedPlaces)
         Put(t, marking[t], packed);
     hash = Hash(packed);

@@ -95,6 +95,8 @@ private:
         const Field& f = m_fields[static_cast<std::size_t>(place)];
         return static_cast<std::uint32_t>(count) - f.low <= f.mask;
     }
+    // Writes a place's code into a marking by the 64-bit words that start at out (a buffer with
+    // eight bytes to spare after the marking).
     void Put(int place, std::int32_t count, std::uint8_t* out) const;
     // False, with nothing written, when a count does not fit the present packing.
     bool Encode(const std::int32_t* marking, std::uint8_t* out) const;

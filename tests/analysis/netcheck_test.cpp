@@ -256,6 +256,48 @@ TEST(CheckNetTest, LevelsDecideDegreesAboveOne)
     }
 }
 
+// Nets of more transitions than a byte can number: the witness's columns and the levels' pass
+// must not lose the high bits. A token passed along places in a chain ends in a deadlock after
+// every transition fired once; in a ring it passes on for ever.
+TEST(CheckNetTest, ManyTransitionsKeepTheirColumns)
+{
+    struct Row
+    {
+        const char* name;
+        int transitions;
+        bool ring;
+    };
+    const Row rows[] = {
+        {"a short chain", 3, false},
+        {"a chain of more transitions than a byte numbers", 300, false},
+        {"a ring of more transitions than a byte numbers", 300, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        NetShape shape;
+        shape.transitions = row.transitions;
+        const int places = row.ring ? row.transitions : row.transitions + 1;
+        for (int i = 0; i < places; ++i)
+            shape.places.push_back({i == 0 ? 1 : 0, 1});
+        for (int k = 0; k < row.transitions; ++k) {
+            shape.arcs.push_back({true, k, k});
+            shape.arcs.push_back({false, (k + 1) % places, k});
+        }
+        const NetCheck check = CheckNet(*BuildNet(shape), 4);
+        ASSERT_EQ(check.end, ExplorationEnd::Complete);
+        EXPECT_EQ(check.states, static_cast<std::size_t>(places));
+        const std::size_t count = static_cast<std::size_t>(row.transitions);
+        EXPECT_EQ(check.levels, std::vector<int>(count, row.ring ? 4 : 1));
+        if (row.ring) {
+            EXPECT_EQ(check.verdicts.live, true);
+            EXPECT_FALSE(check.deadlock);
+        } else {
+            ASSERT_TRUE(check.deadlock);
+            EXPECT_EQ(check.deadlock->sequence, check.transitionIds);
+        }
+    }
+}
+
 TEST(CheckNetTest, ALimitGivesWhatIsDecidedSoFar)
 {
     // A source transition into a place of the default capacity beside one that empties a place.
