@@ -18,18 +18,6 @@ bool IsSelected(const ObjectStates& states, const CPNObject& object)
     return StateOf(states, object.GetID()) != PN_STATE_CLEARED;
 }
 
-bool InBox(const CPNObject& object, const PageBox& box)
-{
-    long long rx = object.GetX();
-    long long ry = object.GetY();
-    if (object.GetType() == PN_TRANSITION) {
-        rx += object.GetWidth() / 2;
-        ry += object.GetHeight() / 2;
-    }
-    return std::min(box.x1, box.x2) <= rx && rx <= std::max(box.x1, box.x2) &&
-           std::min(box.y1, box.y2) <= ry && ry <= std::max(box.y1, box.y2);
-}
-
 // Selects the bend points of the arcs whose two ends are selected.
 void SelectArcsBetween(const CPNPetriNet& net, ObjectStates& states)
 {

@@ -1,5 +1,6 @@
 #include "netselection.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -15,18 +16,6 @@ CPNObject* FirstTarget(const CPNObject* object)
 bool IsSelectedBendPoint(const CPNObject* object, const ObjectStates& states)
 {
     return object && object->GetType() == PN_NODE && StateOf(states, object->GetID()) == PN_STATE_SELECTED;
-}
-
-// The reference point is a transition's centre and any other object's position.
-bool InBox(const CPNObject& object, const PageBox& box)
-{
-    long long rx = object.GetX();
-    long long ry = object.GetY();
-    if (object.GetType() == PN_TRANSITION) {
-        rx += object.GetWidth() / 2;
-        ry += object.GetHeight() / 2;
-    }
-    return box.x1 <= rx && rx <= box.x2 && box.y1 <= ry && ry <= box.y2;
 }
 
 // Selecting an object also selects the arcs that leave it and those that enter it.
@@ -52,6 +41,18 @@ CPNObject* FirstInBox(const CPNPetriNet& net, const PageBox& box,
 }
 
 } // namespace
+
+bool InBox(const CPNObject& object, const PageBox& box)
+{
+    long long rx = object.GetX();
+    long long ry = object.GetY();
+    if (object.GetType() == PN_TRANSITION) {
+        rx += object.GetWidth() / 2;
+        ry += object.GetHeight() / 2;
+    }
+    return std::min(box.x1, box.x2) <= rx && rx <= std::max(box.x1, box.x2) &&
+           std::min(box.y1, box.y2) <= ry && ry <= std::max(box.y1, box.y2);
+}
 
 void SelectArcChain(const CPNPetriNet& net, const CPNObject* b, ObjectStates& states)
 {

@@ -19,6 +19,10 @@ struct PageBox
     int y2 = 0;
 };
 
+// Whether the object's reference point (a transition's centre, any other object's position) lies
+// in the box, whichever corners it was given by.
+bool InBox(const CPNObject& object, const PageBox& box);
+
 // Selects the bend points of the arc chain through the bend point b: forward along first links
 // to the chain's end, then back to its first bend point. A null b selects nothing.
 void SelectArcChain(const CPNPetriNet& net, const CPNObject* b, ObjectStates& states);
