@@ -1,5 +1,6 @@
 #include "netpart.h"
 
+#include "model/arcchain.h"
 #include "model/petrinet.h"
 
 #include <bitset>
@@ -9,8 +10,6 @@
 namespace {
 
 constexpr int MaxID = 32767;
-// A damaged, cyclic chain must not hang a walk along it.
-constexpr int MaxChainSteps = 1000;
 
 std::vector<int> FreeIds(const CPNPetriNet& net, std::size_t wanted)
 {
@@ -108,14 +107,9 @@ std::unique_ptr<CPNPetriNet> ExtractPart(const CPNPetriNet& net, const std::set<
     std::set<const CPNObject*> bends;
     for (const CPNObject* source : std::set<const CPNObject*>(kept)) {
         for (const CPNArc& arc : source->Arcs()) {
-            std::vector<const CPNObject*> chain;
-            const CPNObject* current = arc.target;
-            for (int step = 0; current && current->GetType() == PN_NODE && step < MaxChainSteps; ++step) {
-                chain.push_back(current);
-                current = current->Arcs().empty() ? nullptr : current->Arcs().front().target;
-            }
-            if (kept.count(current))
-                bends.insert(chain.begin(), chain.end());
+            const ArcChain chain = FollowArcChain(*source, arc);
+            if (kept.count(chain.target))
+                bends.insert(chain.bends.begin(), chain.bends.end());
         }
     }
     kept.insert(bends.begin(), bends.end());

@@ -2,6 +2,7 @@
 
 #include "pnmlnames.h"
 
+#include "model/arcchain.h"
 #include "model/petrinet.h"
 #include "model/textcodec.h"
 
@@ -15,39 +16,9 @@
 
 namespace {
 
-// A chain longer than the net can hold objects is a damaged cycle of bend points.
-constexpr std::size_t MaxChainLength = 32767;
-
-// One arc as PNML sees it: a place or transition, the bend points in order, and the place or
-// transition where the chain ends.
-struct ArcChain
-{
-    const CPNObject* source = nullptr;
-    const CPNObject* target = nullptr;
-    std::vector<const CPNObject*> bends;
-    int weight = 1;
-};
-
 bool IsNode(const CPNObject* object)
 {
     return object && (object->GetType() == PN_PLACE || object->GetType() == PN_TRANSITION);
-}
-
-// Follows the chain that starts with the link to first; null target when it never reaches a
-// place or transition (it ends at a bend point without links, or runs in a circle).
-ArcChain FollowChain(const CPNObject& source, const CPNArc& link)
-{
-    ArcChain chain{&source, nullptr, {}, link.weight};
-    const CPNObject* current = link.target;
-    std::unordered_set<const CPNObject*> seen;
-    while (current && current->GetType() == PN_NODE) {
-        if (!seen.insert(current).second || chain.bends.size() >= MaxChainLength)
-            return chain;
-        chain.bends.push_back(current);
-        current = current->Arcs().empty() ? nullptr : current->Arcs().front().target;
-    }
-    chain.target = IsNode(current) ? current : nullptr;
-    return chain;
 }
 
 std::string Number(long value)
@@ -161,7 +132,7 @@ private:
                 m_ids.insert(node->second.id).second)
                 m_keptNodeIds[object.get()] = node->second.id;
             for (const CPNArc& link : object->Arcs()) {
-                const ArcChain chain = FollowChain(*object, link);
+                const ArcChain chain = FollowArcChain(*object, link);
                 const CPNObject* first = chain.bends.empty() ? chain.target : chain.bends.front();
                 if (!chain.target || !first)
                     continue;
@@ -242,7 +213,7 @@ private:
         // Links are kept newest first; reading prepends, so oldest first restores the order.
         const auto& arcs = source.Arcs();
         for (auto it = arcs.rbegin(); it != arcs.rend(); ++it) {
-            const ArcChain chain = FollowChain(source, *it);
+            const ArcChain chain = FollowArcChain(source, *it);
             for (const CPNObject* bend : chain.bends)
                 m_chained.insert(bend);
             const std::u16string from = FromUtf8(m_nodeIds[&source]);

@@ -5,9 +5,6 @@
 
 namespace {
 
-// A damaged, cyclic chain must not hang a walk along it.
-constexpr int kMaxChainSteps = 1000;
-
 bool IsNode(const CPNObject* object)
 {
     return object && (object->GetType() == PN_PLACE || object->GetType() == PN_TRANSITION);
@@ -21,8 +18,8 @@ bool IsSelected(const ObjectStates& states, const CPNObject& object)
 // Selects the bend points of the arcs whose two ends are selected.
 void SelectArcsBetween(const CPNPetriNet& net, ObjectStates& states)
 {
-    for (const ArcChain& chain : ArcChains(net)) {
-        if (!chain.end || !IsSelected(states, *chain.source) || !IsSelected(states, *chain.end))
+    for (const ArcChain& chain : ArcChainsOf(net)) {
+        if (!chain.target || !IsSelected(states, *chain.source) || !IsSelected(states, *chain.target))
             continue;
         for (const CPNObject* bend : chain.bends)
             states[bend->GetID()] = PN_STATE_SELECTED;
@@ -30,26 +27,6 @@ void SelectArcsBetween(const CPNPetriNet& net, ObjectStates& states)
 }
 
 } // namespace
-
-std::vector<ArcChain> ArcChains(const CPNPetriNet& net)
-{
-    std::vector<ArcChain> chains;
-    for (const auto& object : net.Objects()) {
-        if (!IsNode(object.get()))
-            continue;
-        for (const CPNArc& arc : object->Arcs()) {
-            ArcChain chain{object.get(), {}, nullptr};
-            CPNObject* current = arc.target;
-            for (int step = 0; current && current->GetType() == PN_NODE && step < kMaxChainSteps; ++step) {
-                chain.bends.push_back(current);
-                current = current->Arcs().empty() ? nullptr : current->Arcs().front().target;
-            }
-            chain.end = IsNode(current) ? current : nullptr;
-            chains.push_back(std::move(chain));
-        }
-    }
-    return chains;
-}
 
 std::vector<CPNObject*> SelectedNodes(const CPNPetriNet& net, const ObjectStates& states)
 {
@@ -99,8 +76,8 @@ ObjectStates ToggleSelected(const CPNPetriNet& net, const CPNObject& object, con
     }
     toggled.erase(object.GetID());
     // Its arcs leave the group with it.
-    for (const ArcChain& chain : ArcChains(net)) {
-        if (chain.source == &object || chain.end == &object)
+    for (const ArcChain& chain : ArcChainsOf(net)) {
+        if (chain.source == &object || chain.target == &object)
             for (const CPNObject* bend : chain.bends)
                 toggled.erase(bend->GetID());
     }
@@ -116,8 +93,8 @@ std::vector<CPNObject*> GroupToMove(const CPNPetriNet& net, const ObjectStates& 
     const std::set<const CPNObject*> moving(nodes.begin(), nodes.end());
     std::vector<CPNObject*> group = nodes;
     bool grabbedInGroup = moving.count(&grabbed) != 0;
-    for (const ArcChain& chain : ArcChains(net)) {
-        if (!moving.count(chain.source) || !moving.count(chain.end))
+    for (const ArcChain& chain : ArcChainsOf(net)) {
+        if (!moving.count(chain.source) || !moving.count(chain.target))
             continue;
         for (CPNObject* bend : chain.bends) {
             grabbedInGroup = grabbedInGroup || bend == &grabbed;

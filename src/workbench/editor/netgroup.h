@@ -6,22 +6,11 @@
 
 #include "netselection.h"
 
+#include "model/arcchain.h"
 #include "model/objectstates.h"
 #include "model/petrinet.h"
 
 #include <vector>
-
-// One arc of the net: the place or transition it leaves, its bend points in order, and its end
-// (null when a damaged chain ends nowhere).
-struct ArcChain
-{
-    const CPNObject* source = nullptr;
-    std::vector<CPNObject*> bends;
-    const CPNObject* end = nullptr;
-};
-
-// Every arc that leaves a place or transition of the net.
-std::vector<ArcChain> ArcChains(const CPNPetriNet& net);
 
 // The places and transitions whose state is selected or active.
 std::vector<CPNObject*> SelectedNodes(const CPNPetriNet& net, const ObjectStates& states);

@@ -51,13 +51,13 @@ NetShape ShapeOf(const CPNPetriNet& net, const std::set<int>& ids)
     NetShape result;
     for (const CPNObject* node : nodes)
         result.nodes.push_back(shape(node));
-    for (const ArcChain& chain : ArcChains(net)) {
-        if (!ids.count(chain.source->GetID()) || !chain.end || !ids.count(chain.end->GetID()))
+    for (const ArcChain& chain : ArcChainsOf(net)) {
+        if (!ids.count(chain.source->GetID()) || !chain.target || !ids.count(chain.target->GetID()))
             continue;
         std::vector<std::pair<int, int>> bends;
         for (const CPNObject* bend : chain.bends)
             bends.emplace_back(bend->GetX() - ox, bend->GetY() - oy);
-        result.arcs.emplace_back(shape(chain.source), shape(chain.end), chain.source->Arcs().front().weight,
+        result.arcs.emplace_back(shape(chain.source), shape(chain.target), chain.source->Arcs().front().weight,
                                  bends);
     }
     std::sort(result.arcs.begin(), result.arcs.end());
