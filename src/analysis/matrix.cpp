@@ -452,7 +452,7 @@ void BuildMarkingVector(const CPNPetriNet& net, CMatrix& matrix)
 
 void BuildCapacityVector(const CPNPetriNet& net, CMatrix& matrix)
 {
-    BuildPlaceVector(net, matrix, [](const CPNObject& place) { return place.GetCapacity(); });
+    BuildPlaceVector(net, matrix, [](const CPNObject& place) { return CapacityLimit(place.GetCapacity()); });
 }
 
 std::optional<CMatrix> BuildSimulationMatrix(const CPNPetriNet& net)

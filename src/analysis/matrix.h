@@ -137,7 +137,7 @@ bool FitsDenseMatrices(NetCounts counts);
 // Post minus pre. The counts are those of CountPlacesAndTransitions.
 void BuildIncidenceMatrix(const CPNPetriNet& net, CMatrix& matrix, int places, int transitions);
 CMatrix BuildIncidenceMatrix(const CPNPetriNet& net);
-// 1 x places: tokens, and capacities (-1 meaning no limit).
+// 1 x places: tokens, and capacities (-1 where a place has no limit, whichever way it says so).
 void BuildMarkingVector(const CPNPetriNet& net, CMatrix& matrix);
 void BuildCapacityVector(const CPNPetriNet& net, CMatrix& matrix);
 // Transition ids in row 0, place ids in column 0, the incidence matrix below and to the right;

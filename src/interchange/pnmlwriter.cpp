@@ -198,9 +198,9 @@ private:
                 own = AddOwnTool(element);
             return own;
         };
-        // An unlimited capacity is no element at all, as PNML has it; the largest one is a limit.
+        // No limit is no element at all, as PNML has it.
         const int capacity = node.GetCapacity();
-        if (place && capacity >= 0)
+        if (place && HasCapacityLimit(capacity))
             ownTool().append_child("capacity").text().set(capacity);
         if (!node.GetLabel())
             ownTool().append_child("nolabel");

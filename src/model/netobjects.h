@@ -9,7 +9,8 @@
 #include <memory>
 #include <string>
 
-enum PNObjectType : int {
+enum PNObjectType : int
+{
     PN_OBJECT = 1000,
     PN_PLACE = 1001,
     PN_TRANSITION = 1002,
@@ -24,11 +25,24 @@ inline constexpr int PN_STATE_ACTIVE = 2;
 inline constexpr int PN_MAX_WEIGHT = 32767;
 inline constexpr int PN_INFINITE_CAPACITY = 32767;
 
+// A new place's capacity, 32767, is drawn as "~" and sets no limit, as -1 does (older files and
+// imported places hold that); any capacity below 0 counts as -1. 0 to 32766 are real limits.
+inline bool HasCapacityLimit(int capacity)
+{
+    return capacity >= 0 && capacity != PN_INFINITE_CAPACITY;
+}
+// The capacity as the firing rule takes it: -1 where the place has no limit.
+inline int CapacityLimit(int capacity)
+{
+    return HasCapacityLimit(capacity) ? capacity : -1;
+}
+
 class CPNObject;
 class CPNLabel;
 
 // One link of an arc chain: held by the object it leaves, it refers to (never owns) the next.
-struct CPNArc {
+struct CPNArc
+{
     CPNObject* target = nullptr;
     int weight = 1;
 };
@@ -145,8 +159,10 @@ public:
     int GetCapacity() const override { return m_capacity; }
     // No limit at all (-1, as older files store it), which SetCapacity cannot give.
     void SetUnlimitedCapacity() { m_capacity = -1; }
-    // A capacity of -1 (from older files) sets no limit.
-    void SetTokens(int tokens) override { m_tokens = m_capacity < 0 || tokens <= m_capacity ? tokens : m_capacity; }
+    void SetTokens(int tokens) override
+    {
+        m_tokens = !HasCapacityLimit(m_capacity) || tokens <= m_capacity ? tokens : m_capacity;
+    }
     int GetTokens() const override { return m_tokens; }
     int GetArcEndX(int px, int py, int gap, int shift) const override;
     int GetArcEndY(int px, int py, int gap, int shift) const override;

@@ -300,8 +300,8 @@ TEST(CheckNetTest, ManyTransitionsKeepTheirColumns)
 
 TEST(CheckNetTest, ALimitGivesWhatIsDecidedSoFar)
 {
-    // A source transition into a place of the default capacity beside one that empties a place.
-    const auto net = BuildNet({{{1}, {1}}, 2, {{false, 0, 0}, {true, 1, 1}}});
+    // A source transition into a place of a real capacity beside one that empties a place.
+    const auto net = BuildNet({{{1, 32766}, {1}}, 2, {{false, 0, 0}, {true, 1, 1}}});
     ExplorationOptions options;
     options.maxStates = 5;
     const NetCheck check = CheckNet(*net, 1, options);

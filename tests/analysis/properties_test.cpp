@@ -60,6 +60,10 @@ TEST(CheckNetPropertiesTest, SmallNets)
          {{{1, -1}}, 1, {{false, 0, 0}}},
          {{1}, {kOmega}},
          {false, false, true, true, false}},
+        {"a source transition into a place of the default capacity, drawn as no limit",
+         {{{1, PN_INFINITE_CAPACITY}}, 1, {{false, 0, 0}}},
+         {{1}, {kOmega}},
+         {false, false, true, true, false}},
         {"two tokens in one place make the net unsafe",
          {{{2}, {0}}, 2, {{true, 0, 0, 2}, {false, 1, 0, 2}, {true, 1, 1, 2}, {false, 0, 1, 2}}},
          {{2, 0}, {0, 2}},
@@ -122,8 +126,8 @@ TEST(CheckNetPropertiesTest, NothingToExplore)
 
 TEST(CheckNetPropertiesTest, StateLimitLeavesTheQuestionToTheTeacher)
 {
-    // A source transition into a place of the default capacity: 32768 states.
-    const auto net = BuildNet({{{1}}, 1, {{false, 0, 0}}});
+    // A source transition into a place of the largest real capacity: 32766 states.
+    const auto net = BuildNet({{{1, 32766}}, 1, {{false, 0, 0}}});
     ExplorationOptions options;
     options.maxStates = 100;
     const PropertyCheck limited = CheckNetProperties(*net, kAllProperties, 0, 10, options);
@@ -133,7 +137,7 @@ TEST(CheckNetPropertiesTest, StateLimitLeavesTheQuestionToTheTeacher)
 
     const PropertyCheck full = CheckNetProperties(*net, PropertyBits::Bounded, PropertyBits::Bounded, 10);
     EXPECT_EQ(full.outcome, PropertyCheck::Outcome::Scored);
-    EXPECT_EQ(full.states, 32767u);
+    EXPECT_EQ(full.states, 32766u);
     EXPECT_EQ(full.points, 10);
 }
 
@@ -215,8 +219,8 @@ TEST(CheckNetPropertiesTest, LimitsLeaveTheQuestionToTheTeacher)
 // explored whole.
 TEST(ExploreStateSpaceTest, MemoryBudgetBoundsTheStates)
 {
-    // Two source transitions into places of the default capacity: about a billion states.
-    const auto huge = BuildNet({{{1}, {1}}, 2, {{false, 0, 0}, {false, 1, 1}}});
+    // Two source transitions into places of the largest real capacity: about a billion states.
+    const auto huge = BuildNet({{{1, 32766}, {1, 32766}}, 2, {{false, 0, 0}, {false, 1, 1}}});
     ExplorationOptions tight;
     tight.memoryBudget = 1024 * 1024;
     tight.witnesses = true;
@@ -244,8 +248,8 @@ TEST(ExploreStateSpaceTest, MemoryBudgetBoundsTheStates)
 
 TEST(ExploreStateSpaceTest, OuterStopEndsTheExplorationWhenItSaysSo)
 {
-    // Two source transitions into places of the default capacity: about a billion states.
-    const auto net = BuildNet({{{1}, {1}}, 2, {{false, 0, 0}, {false, 1, 1}}});
+    // Two source transitions into places of the largest real capacity: about a billion states.
+    const auto net = BuildNet({{{1, 32766}, {1, 32766}}, 2, {{false, 0, 0}, {false, 1, 1}}});
     for (const TimeBudgetClock clock : {TimeBudgetClock::Wall, TimeBudgetClock::ThreadCpu}) {
         SCOPED_TRACE(static_cast<int>(clock));
         ExplorationOptions options;

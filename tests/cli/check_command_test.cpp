@@ -26,9 +26,9 @@ constexpr const char* kNet = R"(<pnml xmlns="http://www.pnml.org/version-2009/gr
   <arc id="q" source="c" target="v"/><arc id="r" source="v" target="c"/>
  </page></net></pnml>)";
 
-// A source transition into a place of capacity 32767: 32768 states.
+// A source transition into a place of capacity 32766: 32767 states.
 constexpr const char* kCounter = R"(<pnml><net id="n" type="http://www.pnml.org/version-2009/grammar/ptnet">
-  <page id="g"><place id="a"><name><text>P</text></name><capacity><text>32767</text></capacity></place>
+  <page id="g"><place id="a"><name><text>P</text></name><capacity><text>32766</text></capacity></place>
   <transition id="t"><name><text>T</text></name></transition><arc id="x" source="t" target="a"/>
  </page></net></pnml>)";
 

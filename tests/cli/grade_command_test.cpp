@@ -25,7 +25,7 @@ protected:
     }
 
     // A choice question worth 10 answered for 5, an ungraded drawing worth 5, and a
-    // by-requirements drawing worth 6 whose net has 32767 states.
+    // by-requirements drawing worth 6 whose net has 32766 states.
     std::string WriteDocument(const std::string& name, std::uint8_t flagByte = 1) const
     {
         CPNTest test;
@@ -33,7 +33,7 @@ protected:
         Requirements requirements;
         requirements[2] = {true, 1};
         auto req = CPNQuestion::MakeDrawNetReq(3, u"Nakresli PN podla požiadaviek", u"", requirements);
-        req->SetNet(BuildNet({{{1}}, 1, {{false, 0, 0}}}));
+        req->SetNet(BuildNet({{{1, 32766}}, 1, {{false, 0, 0}}}));
         req->SetMaxPoints(6);
         test.AddQuestion(std::move(req));
         auto ungraded = CPNQuestion::MakeDefault(QUESTION_DRAW_NET_UNGRADED, 2);

@@ -84,8 +84,9 @@ inline std::string Describe(const CPNPetriNet& net)
         line << object->GetID() << " type " << object->GetType() << " at " << object->GetX() << ","
              << object->GetY();
         if (object->GetType() == PN_PLACE)
-            line << " r " << object->GetRadius() << " cap " << object->GetCapacity() << " tokens "
-                 << object->GetTokens();
+            // The default capacity goes out as no capacity at all and comes back as -1: the same.
+            line << " r " << object->GetRadius() << " cap " << CapacityLimit(object->GetCapacity())
+                 << " tokens " << object->GetTokens();
         if (object->GetType() == PN_TRANSITION)
             line << " size " << object->GetWidth() << "x" << object->GetHeight();
         if (const CPNLabel* label = object->GetLabel())

@@ -125,10 +125,8 @@ TEST(PnmlWriter, LeavesOutUnlimitedCapacitiesAndWhatPTNetsCannotHold)
     Written w{WritePnml(b.Net()), {}, {}};
     Parse(w);
     EXPECT_FALSE(w.page.child("place").child("toolspecific").child("capacity"));
-    // The model's largest capacity is a limit like any other.
-    EXPECT_STREQ(
-        w.page.child("place").next_sibling("place").child("toolspecific").child("capacity").child_value(),
-        "32767");
+    // The default capacity, drawn as "~", is no limit either.
+    EXPECT_FALSE(w.page.child("place").next_sibling("place").child("toolspecific").child("capacity"));
     EXPECT_EQ(std::distance(w.page.children("arc").begin(), w.page.children("arc").end()), 1);
     ASSERT_EQ(w.result.warnings.size(), 3u);
     EXPECT_NE(w.result.warnings[0].find(u"dve miesta"), std::u16string::npos);

@@ -98,7 +98,8 @@ TEST(NetObjects, ArcLinksAreNewestFirstWithACursor)
 
 TEST(NetObjects, ArcEndPoints)
 {
-    struct Row {
+    struct Row
+    {
         const char* what;
         const CPNObject& object;
         int px, py, gap, shift;
@@ -150,4 +151,28 @@ TEST(NetObjects, BodiesRoundTripAndABendPointWithoutLabelIsTwentyBytes)
     EXPECT_EQ(read->GetRadius(), 25);
     EXPECT_EQ(read->GetLabel()->GetText(), u"Čakanie");
     EXPECT_EQ(read->GetState(), PN_STATE_NONE);
+}
+
+TEST(NetObjects, TheDefaultCapacityAndNegativeOnesSetNoLimit)
+{
+    struct Row
+    {
+        int capacity;
+        bool limited;
+    };
+    for (const Row row : {Row{PN_INFINITE_CAPACITY, false}, Row{-1, false}, Row{-7, false}, Row{0, true},
+                          Row{3, true}, Row{32766, true}}) {
+        SCOPED_TRACE(row.capacity);
+        EXPECT_EQ(HasCapacityLimit(row.capacity), row.limited);
+        EXPECT_EQ(CapacityLimit(row.capacity), row.limited ? row.capacity : -1);
+    }
+
+    // A place drawn with the default capacity takes any count the token game gives it.
+    CPNPlace place(1, 0, 0);
+    place.SetTokens(40'000);
+    EXPECT_EQ(place.GetTokens(), 40'000);
+    place.SetTokens(0);
+    place.SetCapacity(3);
+    place.SetTokens(5);
+    EXPECT_EQ(place.GetTokens(), 3);
 }

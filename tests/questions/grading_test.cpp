@@ -212,7 +212,7 @@ TEST(GradeQuestionTest, NetBeyondALimitIsLeftToTheTeacherAndSaysWhy)
         std::u16string reason;
     };
     Row rows[] = {
-        // A source transition into a place of the default capacity has 32767 states.
+        // A source transition into a place of capacity 32766 has 32766 states.
         {"too many states", CPNQuestion::MakeDrawNetReq(7, u"Nakresli", u"", requirements), fewStates,
          u"viac ako 1000 dosiahnuteľných stavov"},
         {"out of time", CPNQuestion::MakeDrawNetReq(7, u"Nakresli", u"", requirements), noTime,
@@ -224,7 +224,7 @@ TEST(GradeQuestionTest, NetBeyondALimitIsLeftToTheTeacherAndSaysWhy)
          {},
          u"sieť je na porovnanie príliš veľká"},
     };
-    rows[0].question->SetNet(BuildNet({{{1}}, 1, {{false, 0, 0}}}));
+    rows[0].question->SetNet(BuildNet({{{1, 32766}}, 1, {{false, 0, 0}}}));
     rows[1].question->SetNet(BuildNet(SlowToExplore()));
     rows[2].question->SetNet(BuildNet(SlowToExplore()));
     rows[3].question->SetNet(BuildNet(wide));
@@ -293,7 +293,7 @@ TEST(GradeTestTest, AQuestionListedManyTimesIsGradedOnce)
     Requirements requirements;
     requirements[2] = {true, 1};
     std::shared_ptr<CPNQuestion> req = CPNQuestion::MakeDrawNetReq(1, u"Nakresli", u"", requirements);
-    req->SetNet(BuildNet({{{1}}, 1, {{false, 0, 0}}}));
+    req->SetNet(BuildNet({{{1, 32766}}, 1, {{false, 0, 0}}}));
     req->SetMaxPoints(10);
     CPNTest test;
     for (int i = 0; i < 1000; ++i)

@@ -88,10 +88,13 @@ int Simulation::Evaluate(const CPNPetriNet& net, int transitionId,
         CPNObject* place = FindPlace(net, m.Get(j, 0));
         places.push_back(place);
         tokens.push_back(place ? place->GetTokens() : kOmega);
-        capacity.push_back(place ? place->GetCapacity() : -1);
+        capacity.push_back(place ? CapacityLimit(place->GetCapacity()) : -1);
     }
     std::vector<std::int32_t> after;
-    if (FireTransition(m_arcs, column - 1, tokens, capacity, &after) != Firing::Enabled)
+    const Firing firing = FireTransition(m_arcs, column - 1, tokens, capacity, &after);
+    if (firing == Firing::Overflow)
+        return WouldOverflow;
+    if (firing != Firing::Enabled)
         return CannotFire;
     if (marking != nullptr) {
         for (std::size_t j = 0; j < places.size(); ++j)

@@ -27,6 +27,9 @@ public:
     // Results of Fire and of the enabled list.
     static constexpr int CanFire = 1;
     static constexpr int CannotFire = -1;
+    // Enabled by the rule, but a place would hold more tokens than a file can keep (2^31 - 1):
+    // it does not fire, and the user is told why.
+    static constexpr int WouldOverflow = -2;
 
     bool IsOn() const { return m_on; }
     // Switching on with a net builds the matrix and the enabled list for it; switching off keeps
@@ -38,7 +41,7 @@ public:
     // The marking or capacities changed; the matrix still holds.
     void RecomputeEnabled(const CPNPetriNet& net);
 
-    // CanFire or CannotFire; with commit the tokens move.
+    // CanFire, CannotFire or WouldOverflow; with commit the tokens move.
     int Fire(CPNPetriNet& net, int transitionId, bool commit) const;
     // Fires the transition when the game is on and it can fire, then recomputes the enabled list.
     // True when it fired; the marking before is kept so that the firing can be taken back.
@@ -52,7 +55,7 @@ public:
     void ForgetFirings() { m_before.clear(); }
     std::size_t FiringCount() const { return m_before.size(); }
 
-    // CanFire, CannotFire, or 0 for a transition the enabled list does not hold.
+    // CanFire, CannotFire, WouldOverflow, or 0 for a transition the enabled list does not hold.
     int ResultOf(int transitionId) const;
     const std::vector<std::pair<int, int>>& Enabled() const { return m_enabled; }
 

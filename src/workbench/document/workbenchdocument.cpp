@@ -5,9 +5,9 @@
 
 #include "model/archive.h"
 #include "model/textcodec.h"
+#include "questions/shownnet.h"
 #include "questions/testdocument.h"
 #include "questions/testkey.h"
-#include "questions/shownnet.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -17,6 +17,8 @@ namespace {
 
 constexpr std::string_view SolutionSuffix = "Ovns";
 constexpr auto FreeDrawingTitle = u"Voľné kreslenie";
+constexpr auto kTooManyTokensMessage =
+    u"Prechod nevyhorí: niektoré miesto by malo viac ako 2 147 483 647 tokenov, čo súbor neuloží.";
 
 // The file name of a path, for a message.
 std::u16string FileNameText(const std::string& path)
@@ -552,6 +554,8 @@ void WorkbenchDocument::FireTransition(int transitionId)
         Notify(DocumentChange::Page | DocumentChange::PropertyValues | DocumentChange::Commands);
     } else {
         Notify(DocumentChange::PropertyValues);
+        if (m_simulation.IsOn() && m_simulation.ResultOf(transitionId) == Simulation::WouldOverflow)
+            m_prompt.Tell(kTooManyTokensMessage);
     }
     TakeFiringAsNoStep();
 }
@@ -651,7 +655,8 @@ std::u16string WorkbenchDocument::ReplayStatus() const
     return net != nullptr ? m_replay.StatusText(*net) : std::u16string();
 }
 
-std::optional<NetCheck> WorkbenchDocument::CheckStartingNet(int degree, const ExplorationOptions& options) const
+std::optional<NetCheck> WorkbenchDocument::CheckStartingNet(int degree,
+                                                            const ExplorationOptions& options) const
 {
     FollowNetOnPage();
     CPNPetriNet* net = NetOnPage();

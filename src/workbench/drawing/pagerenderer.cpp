@@ -123,10 +123,10 @@ PageColor StateColor(int state)
     }
 }
 
-// An imported place without a capacity has none at all (-1); it reads like the largest one.
+// No limit, whichever way the place says so, is "~".
 std::u16string CapacityText(int capacity)
 {
-    return capacity == PN_INFINITE_CAPACITY || capacity < 0 ? u"~" : Number(capacity);
+    return HasCapacityLimit(capacity) ? Number(capacity) : u"~";
 }
 
 void DrawArcs(Canvas& canvas, const CPNPetriNet& net, const ObjectStates& states)

@@ -247,6 +247,7 @@ void PageSession::Decorate(PageScene& scene) const
             case Simulation::CanFire:
                 return TransitionLight::Enabled;
             case Simulation::CannotFire:
+            case Simulation::WouldOverflow:
                 return TransitionLight::Disabled;
             default:
                 return TransitionLight::Unlisted;

@@ -91,9 +91,9 @@ std::vector<PropertyGroup> BuildPropertyGroups(const CPNObject& object)
     if (type == PN_PLACE || type == PN_NODE) {
         PropertyGroup special{u"Špeciálne vlastnosti", {}};
         if (type == PN_PLACE) {
-            // A place from another editor may have no limit at all, which the pane shows as "~"
-            // below the smallest number.
-            PropertyRow capacity = Number(u"Kapacita", u"Určí kapacitu miesta.", object.GetCapacity(), 32767);
+            // No limit, whichever way the place says so, shows as "~" below the smallest number.
+            PropertyRow capacity =
+                Number(u"Kapacita", u"Určí kapacitu miesta.", CapacityLimit(object.GetCapacity()), 32767);
             capacity.minimum = -1;
             capacity.minimumText = kUnlimitedCapacityText;
             special.rows.push_back(std::move(capacity));

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 namespace {
 
 // P1 -> T1 -> P2 with weights 1, built the way the editor builds arcs.
@@ -125,4 +128,21 @@ TEST(SimulationSquareTest, OnlyTheTopSquareOfATransitionFiresIt)
     EXPECT_TRUE(Simulation::InFiringSquare(upright, {110, 110}));
     EXPECT_FALSE(Simulation::InFiringSquare(upright, {105, 111}));
     EXPECT_FALSE(Simulation::InFiringSquare(upright, {111, 105}));
+}
+
+TEST_F(SimulationTest, TheDefaultCapacityNeverStopsATransitionButACountTooLargeForTheFileDoes)
+{
+    // Place 3 has the default capacity, drawn as "~".
+    Object(3)->SetTokens(32'767);
+    simulation.SetOn(true, &net);
+    EXPECT_TRUE(simulation.FireClicked(net, 2));
+    EXPECT_EQ(Object(3)->GetTokens(), 32'768);
+
+    Object(1)->SetTokens(1);
+    Object(3)->SetTokens(std::numeric_limits<std::int32_t>::max());
+    simulation.RecomputeEnabled(net);
+    EXPECT_EQ(simulation.ResultOf(2), Simulation::WouldOverflow);
+    EXPECT_FALSE(simulation.FireClicked(net, 2));
+    EXPECT_EQ(Object(3)->GetTokens(), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(Object(1)->GetTokens(), 1);
 }

@@ -639,7 +639,7 @@ TEST_F(MainFrameTest, PanesFollowTheDocument)
     place->SetTokens(2);
     frame->Document().ShowProperties(place->GetID());
     EXPECT_EQ(frame->Properties()->Value(QStringLiteral("ID")), QStringLiteral("4"));
-    EXPECT_EQ(frame->Properties()->Value(QStringLiteral("Kapacita")), QStringLiteral("32767"));
+    EXPECT_EQ(frame->Properties()->Value(QStringLiteral("Kapacita")), QStringLiteral("~"));
     EXPECT_EQ(frame->Properties()->Value(QStringLiteral("Token")), QStringLiteral("2"));
     EXPECT_EQ(frame->Properties()->Value(QStringLiteral("Popisok")), QStringLiteral("Place.4"));
     frame->Document().ClearProperties();

@@ -108,6 +108,10 @@ TEST_F(PropertiesViewTest, SpinBoxesKeepTheRowsRange)
 TEST_F(PropertiesViewTest, ACapacityGoesDownToNoLimitShownAsTilde)
 {
     view.ShowProperties(*place);
+    // A new place has no limit, drawn as "~".
+    EXPECT_EQ(view.Row(QStringLiteral("Kapacita"))->text(1), QStringLiteral("~"));
+    Type(QStringLiteral("Kapacita"), 80);
+    ASSERT_EQ(place->GetCapacity(), 80);
     // Below 0 the spin box offers "~", and the pane shows the place without a limit so.
     Type(QStringLiteral("Kapacita"), -1);
     EXPECT_EQ(place->GetCapacity(), -1);
