@@ -56,6 +56,13 @@ int RoundCoordinate(double value)
     return static_cast<int>(std::lround(std::clamp(value, -1e9, 1e9)));
 }
 
+// A node's label: its name, or, where the file gives none, its id, which is how the file and any
+// other tool refer to it (rather than a label of our own making).
+std::u16string LabelText(const PnmlNode& node)
+{
+    return node.name ? *node.name : FromUtf8(node.id);
+}
+
 // A node as it will be built: centre, size, and the label's start relative to the centre.
 struct NodeShape
 {
@@ -277,7 +284,7 @@ private:
             const NodeShape& s = m_shapes[i];
             const double halfWidth = m_net.nodes[i].place ? s.radius : s.width / 2.0;
             const double halfHeight = m_net.nodes[i].place ? s.radius : s.height / 2.0;
-            const std::size_t length = m_net.nodes[i].name ? m_net.nodes[i].name->size() : 16;
+            const std::size_t length = LabelText(m_net.nodes[i]).size();
             LayoutItem item{s.centre.x, s.centre.y, halfWidth, halfHeight, halfWidth, halfHeight};
             if (!m_net.nodes[i].noLabel) {
                 item.left = std::max(item.left, -s.labelOffset.x);
@@ -393,8 +400,7 @@ std::unique_ptr<CPNPetriNet> BuildNet(const PnmlNetDescription& description,
         if (node.noLabel) {
             object->SetLabel(nullptr);
         } else if (CPNLabel* label = object->GetLabel()) {
-            if (node.name)
-                label->SetText(*node.name);
+            label->SetText(LabelText(node));
             label->SetPosition(RoundCoordinate(labelAt.x), RoundCoordinate(labelAt.y));
             label->SetFlag(!node.labelFlagOff);
         }

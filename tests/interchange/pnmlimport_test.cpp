@@ -266,6 +266,10 @@ TEST(PnmlImport, LaysOutANetWithoutGraphics)
             EXPECT_EQ(chain.labelledBends, 1);
         }
     }
+    // Nodes without a name are called by their ids, as the file and other tools call them.
+    const auto nodes = NodesByName(*imported.net);
+    for (const char* id : {"a", "b", "t", "u"})
+        EXPECT_TRUE(nodes.count(id)) << id;
 }
 
 // Benchmark collections put every node of a net at one point; such a net is laid out in layers,
