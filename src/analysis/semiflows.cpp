@@ -165,19 +165,27 @@ Tableau Eliminate(std::vector<Row> rows, int variables, int columns, const Limit
 {
     Tableau result;
     bool lost = false;
-    std::vector<bool> done(static_cast<std::size_t>(columns), false);
+    // The columns not yet eliminated, and per column how many rows leave a positive and a
+    // negative amount there.
+    std::vector<int> open(static_cast<std::size_t>(columns));
+    std::iota(open.begin(), open.end(), 0);
     std::vector<std::uint64_t> positive(static_cast<std::size_t>(columns));
     std::vector<std::uint64_t> negative(static_cast<std::size_t>(columns));
+    std::vector<bool> dropping(static_cast<std::size_t>(columns), false);
     // Marks the support of a combination: stamp[v] == current for its starting rows.
     std::vector<std::uint32_t> stamp(static_cast<std::size_t>(variables), 0);
     std::uint32_t current = 0;
     std::set<std::vector<int>> supports;
-    std::vector<Row> next;
+    std::vector<Row> fresh;
+    std::vector<std::size_t> zero;
+    std::vector<std::size_t> pos;
+    std::vector<std::size_t> neg;
     Row combination;
-    std::vector<bool> dropping(static_cast<std::size_t>(columns), false);
     for (;;) {
-        std::fill(positive.begin(), positive.end(), 0);
-        std::fill(negative.begin(), negative.end(), 0);
+        for (int c : open) {
+            positive[static_cast<std::size_t>(c)] = 0;
+            negative[static_cast<std::size_t>(c)] = 0;
+        }
         for (const Row& row : rows) {
             for (const Term& term : row.rest)
                 ++(term.value > 0 ? positive : negative)[static_cast<std::size_t>(term.index)];
@@ -188,20 +196,17 @@ Tableau Eliminate(std::vector<Row> rows, int variables, int columns, const Limit
         bool anyDropping = false;
         int column = -1;
         std::uint64_t cheapest = std::numeric_limits<std::uint64_t>::max();
-        for (int c = 0; c < columns; ++c) {
+        for (int c : open) {
             const std::size_t k = static_cast<std::size_t>(c);
-            if (done[k])
-                continue;
             if (positive[k] == 0 || negative[k] == 0) {
-                done[k] = true;
-                dropping[k] = positive[k] + negative[k] > 0;
-                anyDropping = anyDropping || dropping[k];
+                dropping[k] = true;
+                anyDropping = anyDropping || positive[k] + negative[k] > 0;
             } else if (positive[k] * negative[k] < cheapest) {
                 cheapest = positive[k] * negative[k];
                 column = c;
             }
         }
-        result.work += static_cast<std::uint64_t>(columns) / 16 + 1;
+        result.work += 2 * open.size();
         if (result.work > limits.maxWork) {
             result.rows = std::move(rows);
             return result;
@@ -213,26 +218,31 @@ Tableau Eliminate(std::vector<Row> rows, int variables, int columns, const Limit
                     return dropping[static_cast<std::size_t>(term.index)];
                 });
             });
-            std::fill(dropping.begin(), dropping.end(), false);
-            continue;
         }
+        std::erase_if(open, [&dropping](int c) { return dropping[static_cast<std::size_t>(c)]; });
+        if (anyDropping)
+            continue;
         if (column < 0)
             break;
-        done[static_cast<std::size_t>(column)] = true;
+        std::erase(open, column);
 
-        std::vector<std::size_t> pos;
-        std::vector<std::size_t> neg;
-        next.clear();
+        zero.clear();
+        pos.clear();
+        neg.clear();
+        std::size_t terms = 0;
         for (std::size_t r = 0; r < rows.size(); ++r) {
             const std::int64_t value = ValueIn(rows[r].rest, column);
-            if (value > 0)
+            if (value > 0) {
                 pos.push_back(r);
-            else if (value < 0)
+            } else if (value < 0) {
                 neg.push_back(r);
-            else
-                next.push_back(rows[r]);
+            } else {
+                zero.push_back(r);
+                terms += rows[r].weights.size() + rows[r].rest.size();
+            }
         }
-        std::size_t terms = TermsOf(next);
+        result.work += 2 * rows.size();
+        fresh.clear();
         supports.clear();
         bool stopped = false;
         for (std::size_t i : pos) {
@@ -294,8 +304,8 @@ Tableau Eliminate(std::vector<Row> rows, int variables, int columns, const Limit
                 if (!supports.insert(std::move(support)).second)
                     continue;
                 terms += combination.weights.size() + combination.rest.size();
-                next.push_back(combination);
-                if (next.size() > limits.maxRows || terms > limits.maxTerms) {
+                fresh.push_back(combination);
+                if (zero.size() + fresh.size() > limits.maxRows || terms > limits.maxTerms) {
                     stopped = true;
                     break;
                 }
@@ -307,19 +317,26 @@ Tableau Eliminate(std::vector<Row> rows, int variables, int columns, const Limit
             result.rows = std::move(rows);
             return result;
         }
-        rows.swap(next);
+        std::vector<Row> next;
+        next.reserve(zero.size() + fresh.size());
+        for (std::size_t r : zero)
+            next.push_back(std::move(rows[r]));
+        for (Row& row : fresh)
+            next.push_back(std::move(row));
+        rows = std::move(next);
     }
     result.rows = std::move(rows);
     result.complete = !lost;
     return result;
 }
 
-// Whether some weighting of the places, every weight positive, is raised by no transition, found
-// by raising the weights of what a transition takes until none gives more than it takes, when
-// that settles within a few rounds: cheap where the elimination may be too costly. Empty when
-// not found.
-std::vector<std::int64_t> AllPositiveWeighting(const std::vector<SparseRow>& columns, int places,
-                                               std::uint64_t& work)
+// A weighting that no transition raises, found cheaply where the elimination may be too costly:
+// the weights of what a transition takes are raised until none gives more than it takes, and a
+// place that a transition gives to while taking from no weighted place can have no weight at all
+// (the transition would raise the sum), so it is left out. Every weight positive but those left
+// out, when that settles within a few rounds; empty when not.
+std::vector<std::int64_t> RaisedWeighting(const std::vector<SparseRow>& columns, int places,
+                                          std::uint64_t& work)
 {
     constexpr int kRounds = 64;
     constexpr std::int64_t kMostWeight = std::int64_t{1} << 20;
@@ -330,22 +347,28 @@ std::vector<std::int64_t> AllPositiveWeighting(const std::vector<SparseRow>& col
             Int128 rise = 0;
             Int128 taken = 0;
             for (const Term& change : transition) {
-                rise += Int128{weight[static_cast<std::size_t>(change.index)]} * change.value;
-                if (change.value < 0)
+                const std::int64_t w = weight[static_cast<std::size_t>(change.index)];
+                rise += Int128{w} * change.value;
+                if (change.value < 0 && w > 0)
                     taken -= change.value;
             }
             work += transition.size() + 1;
             if (rise <= 0)
                 continue;
             settled = false;
-            if (taken == 0)
-                return {};
+            if (taken == 0) {
+                for (const Term& change : transition) {
+                    if (change.value > 0)
+                        weight[static_cast<std::size_t>(change.index)] = 0;
+                }
+                continue;
+            }
             const Int128 step = (rise + taken - 1) / taken;
             if (step > kMostWeight)
                 return {};
             for (const Term& change : transition) {
                 std::int64_t& w = weight[static_cast<std::size_t>(change.index)];
-                if (change.value < 0 && (w += static_cast<std::int64_t>(step)) > kMostWeight)
+                if (change.value < 0 && w > 0 && (w += static_cast<std::int64_t>(step)) > kMostWeight)
                     return {};
             }
         }
@@ -426,7 +449,7 @@ private:
 // The searches' budgets: a net's own rows always fit, and the combinations may add a few MB of
 // terms (16 bytes each) and some tens of milliseconds of work.
 constexpr std::size_t kExtraTerms = std::size_t{1} << 18;
-constexpr std::uint64_t kMaxWork = 40'000'000;
+constexpr std::uint64_t kMaxWork = 15'000'000;
 
 Semiflows FlowsOf(std::vector<Row> rows, int variables, int columns, std::size_t maxFlows)
 {
@@ -499,10 +522,12 @@ StructuralBounds FindStructuralBounds(const SparseArcs& arcs, const std::vector<
         work += collector.Take(weights);
     }
     if (!complete) {
-        const std::vector<std::int64_t> weight = AllPositiveWeighting(columns, places, work);
+        const std::vector<std::int64_t> weight = RaisedWeighting(columns, places, work);
         weights.clear();
-        for (std::size_t p = 0; p < weight.size(); ++p)
-            weights.push_back({static_cast<int>(p), weight[p]});
+        for (std::size_t p = 0; p < weight.size(); ++p) {
+            if (weight[p] > 0)
+                weights.push_back({static_cast<int>(p), weight[p]});
+        }
         if (!weights.empty())
             collector.Take(weights);
     }

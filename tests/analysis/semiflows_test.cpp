@@ -223,17 +223,21 @@ TEST(StructuralBoundsTest, TextbookNets)
 
 TEST(StructuralBoundsTest, AHostileNetEndsWithSoundBounds)
 {
-    // Far too many weightings to list, all of them raised by no transition: the search stops,
-    // and the weighting of every place still bounds each by the two tokens.
-    const SparseArcs braid = Braid(300);
-    std::vector<int> marking(600, 0);
+    // Far too many weightings to list, all of them raised by no transition; beside them a source
+    // fills a place of its own. The search stops, and a weighting of every braided place still
+    // bounds each by the two tokens.
+    SparseArcs braid = Braid(300);
+    braid.places = 601;
+    braid.columns.push_back({{600, 0, 1}});
+    std::vector<int> marking(601, 0);
     marking[0] = marking[1] = 1;
     const StructuralBounds bounds = FindStructuralBounds(braid, marking);
     EXPECT_FALSE(bounds.complete);
-    for (std::int64_t bound : bounds.placeBound) {
-        EXPECT_GE(bound, 1);
-        EXPECT_LE(bound, 2);
+    for (std::size_t p = 0; p < 600; ++p) {
+        EXPECT_GE(bounds.placeBound[p], 1);
+        EXPECT_LE(bounds.placeBound[p], 2);
     }
+    EXPECT_EQ(bounds.placeBound[600], kNoBound);
 }
 
 // On random small nets, no bound is ever exceeded by a reachable marking, and a place the
