@@ -1,13 +1,17 @@
-// State-space exploration: the fast explorer on nets of a million states, and the fast and the
-// plain explorer side by side on the same net of about twenty thousand states.
+// State-space exploration: the fast explorer on nets of a million states, the fast and the plain
+// explorer side by side on the same net of about twenty thousand states, and the fast explorer
+// beside a hash-set explorer on the families and on nets shaped like public benchmark models.
 
 #include "analysis/literal.h"
 #include "analysis/netbuilder.h"
 #include "analysis/properties.h"
 #include "heapcounter.h"
+#include "plainexplorer.h"
+#include "publicmodels.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -428,6 +432,123 @@ void BM_PlainCounters4x11(benchmark::State& state)
     state.counters["states"] = static_cast<double>(states);
 }
 BENCHMARK(BM_PlainCounters4x11)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The explorer beside the plain hash-set explorer, on the families above and on nets shaped like
+// the public benchmark models (every place without a limit), exploring only.
+enum class Explorer
+{
+    Fast,
+    HashSet,
+};
+
+BenchModel FromMatrices(const NetMatrices& net)
+{
+    return {ArcsOfIncidence(net.incidence), net.marking, net.capacity};
+}
+
+void RunBeside(benchmark::State& state, const BenchModel& model, Explorer explorer)
+{
+    std::size_t states = 0;
+    std::size_t peak = 0;
+    std::size_t checks = 0;
+    bool complete = false;
+    for (auto _ : state) {
+        heapcounter::ResetPeak();
+        if (explorer == Explorer::Fast) {
+            ExplorationOptions options;
+            options.timeBudget = std::chrono::minutes(10);
+            options.clock = TimeBudgetClock::ThreadCpu;
+            const Exploration x = ExploreStateSpace(model.arcs, model.marking, model.capacity, options);
+            states = x.states.StateCount();
+            checks = x.coveringChecks;
+            complete = x.end == ExplorationEnd::Complete;
+        } else {
+            const PlainExploration x = ExplorePlainly(model.arcs, model.marking, model.capacity, 50'000'000);
+            states = x.states;
+            complete = x.complete;
+        }
+        peak = heapcounter::PeakSinceReset();
+    }
+    state.counters["states"] = static_cast<double>(states);
+    state.counters["complete"] = complete ? 1 : 0;
+    state.counters["covering_checks"] = static_cast<double>(checks);
+    state.counters["peak_megabytes"] = static_cast<double>(peak) / 1e6;
+}
+
+void BM_Beside(benchmark::State& state, BenchModel (*make)(int), Explorer explorer)
+{
+    RunBeside(state, make(static_cast<int>(state.range(0))), explorer);
+}
+
+template <NetMatrices (*Make)(int)> BenchModel Family(int size)
+{
+    return FromMatrices(Make(size));
+}
+
+BenchModel ClientsAndServersTimesThree(int clients)
+{
+    return ClientsAndServers(clients, 3);
+}
+
+BenchModel UnlimitedRing18(int tokens)
+{
+    return FromMatrices(Ring(18, tokens, -1));
+}
+
+#define BESIDE(name, make, ...)                                                                              \
+    BENCHMARK_CAPTURE(BM_Beside, name##_fast, make, Explorer::Fast)                                          \
+    __VA_ARGS__->Unit(benchmark::kMillisecond)->Iterations(1);                                               \
+    BENCHMARK_CAPTURE(BM_Beside, name##_hashset, make, Explorer::HashSet)                                    \
+    __VA_ARGS__->Unit(benchmark::kMillisecond)->Iterations(1)
+
+BESIDE(TokenRing, &Family<TokenRing>, ->Arg(14));
+BESIDE(Kanban, &Family<Kanban>, ->Arg(4));
+BESIDE(ManufacturingCell, &Family<ManufacturingCell>, ->Arg(8));
+BESIDE(MutualExclusion, &Family<MutualExclusion>, ->Arg(11));
+BESIDE(Philosophers, &Family<Philosophers>, ->Arg(26));
+BESIDE(Ring18Unlimited, &UnlimitedRing18, ->Arg(8));
+BESIDE(SimpleLoadBalancing, &SimpleLoadBalancing, ->Arg(6));
+BESIDE(SwimmingPool, &SwimmingPool, ->Arg(1)->Arg(2));
+BESIDE(ClientsAndServers3, &ClientsAndServersTimesThree, ->Arg(20)->Arg(100));
+BESIDE(ProductionCell, &ProductionCell, ->Arg(14));
+
+// The shape of the fuzzed hand-in of the hostile-files work (a covered side branch, every place
+// without a limit) checked from the net as grading does, with its default budgets.
+void BM_GradeCoveredSideBranch(benchmark::State& state)
+{
+    const int tokens = static_cast<int>(state.range(0));
+    enum Place
+    {
+        s,
+        k,
+        a,
+        b,
+        c,
+        d,
+        e
+    };
+    NetShape shape{{{1, -1}, {1, -1}, {tokens, -1}, {0, -1}, {0, -1}, {0, -1}, {0, -1}}, 5, {}};
+    shape.arcs = {{true, s, 0}, {true, a, 0, tokens}, {true, s, 1},  {false, c, 1},
+                  {true, c, 2}, {true, a, 2},         {false, d, 2}, {false, b, 2},
+                  {true, d, 3}, {false, c, 3},        {true, k, 4},  {false, e, 4}};
+    const auto net = BuildNet(shape);
+    constexpr std::uint32_t kAll = PropertyBits::Live | PropertyBits::Bounded | PropertyBits::DeadlockFree |
+                                   PropertyBits::Safe | PropertyBits::Reversible;
+    std::size_t states = 0;
+    std::size_t peak = 0;
+    int outcome = 0;
+    for (auto _ : state) {
+        heapcounter::ResetPeak();
+        const PropertyCheck check = CheckNetProperties(*net, kAll, 0, 10);
+        peak = heapcounter::PeakSinceReset();
+        states = check.states;
+        outcome = static_cast<int>(check.outcome);
+    }
+    state.counters["states"] = static_cast<double>(states);
+    state.counters["outcome"] = outcome;
+    state.counters["peak_megabytes"] = static_cast<double>(peak) / 1e6;
+}
+BENCHMARK(BM_GradeCoveredSideBranch)->Arg(32'767)->Arg(75'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "coverindex.h"
 #include "model/petrinet.h"
+#include "semiflows.h"
 #include "statestore.h"
 
 #include <algorithm>
@@ -10,48 +11,6 @@
 
 // Per state, the state it was first reached from and by which transition: a parent per state
 // rather than a copy of each path.
-namespace {
-
-// Whether some weighting of the places, every weight positive, is raised by no transition: the
-// weighted sum of the counts then never grows along a firing sequence, so no marking can hold at
-// least as much as one it came from and more somewhere. Found by raising the weights of what a
-// transition takes until none gives more than it takes, when that settles within a few rounds.
-bool NoTransitionRaisesSomeWeighting(const std::vector<std::vector<SparseArcs::Entry>>& arcs, int places)
-{
-    constexpr int kRounds = 64;
-    constexpr std::int64_t kMostWeight = std::int64_t{1} << 20;
-    std::vector<std::int64_t> weight(static_cast<std::size_t>(places), 1);
-    for (int round = 0; round < kRounds; ++round) {
-        bool settled = true;
-        for (const std::vector<SparseArcs::Entry>& transition : arcs) {
-            std::int64_t rise = 0;
-            std::int64_t taken = 0;
-            for (const SparseArcs::Entry& arc : transition) {
-                const std::int64_t delta = std::int64_t{arc.post} - arc.pre;
-                rise += weight[static_cast<std::size_t>(arc.place)] * delta;
-                if (delta < 0)
-                    taken -= delta;
-            }
-            if (rise <= 0)
-                continue;
-            settled = false;
-            if (taken == 0)
-                return false;
-            const std::int64_t step = (rise + taken - 1) / taken;
-            for (const SparseArcs::Entry& arc : transition) {
-                std::int64_t& w = weight[static_cast<std::size_t>(arc.place)];
-                if (arc.post < arc.pre && (w += step) > kMostWeight)
-                    return false;
-            }
-        }
-        if (settled)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
 // A stack in fixed-size chunks that go again as it shrinks, so that it holds about as much as it
 // reached and never needs twice that while growing.
 template <class T> class ShrinkingStack
@@ -251,7 +210,10 @@ private:
     std::vector<std::vector<int>> m_changedPlaces; // and just their places
     std::vector<std::int32_t> m_capacity;
     std::vector<std::int32_t> m_initial;
-    std::vector<int> m_unlimited;        // places with capacity -1, where omega can appear
+    std::vector<int> m_unlimited; // places with capacity -1
+    // Those of them that no weighting bounds: the only places where omega can appear, and the
+    // only ones whose growth can make a covered ancestor matter.
+    std::vector<int> m_growable;
     std::vector<std::int32_t> m_lowest;  // per place, the lowest count any state holds
     std::vector<std::int32_t> m_highest; // and the highest
     std::int64_t m_lowestSum = std::numeric_limits<std::int64_t>::max(); // of the counts of a state
@@ -288,14 +250,15 @@ private:
     // Counts above this may make the firing rule report an overflow before an input it lacks.
     std::int64_t m_safeHighest = std::numeric_limits<std::int32_t>::max();
     bool m_linksOverflow = false;
-    // The ancestor search needs the stored links. Without a place of unlimited capacity (or
-    // with m_neverCovers) no marking is ever changed by a covered ancestor, so every edge leads from m to m +
-    // C[l] and predecessors can be computed instead: the links are then kept only while they are few enough
+    // The ancestor search needs the stored links. Without a place that can grow without limit
+    // no marking is ever changed by a covered ancestor, so every edge leads from m to m + C[l] and
+    // predecessors can be computed instead: the links are then kept only while they are few enough
     // per state, since walking them is faster than computing.
     bool m_linksRequired = false;
     bool m_keepLinks = true;
-    // No transition raises some positive weighting of the places: no marking covers an ancestor,
-    // so the ancestor search and what it keeps are not needed.
+    // Every place without a limit is bounded by a weighting that no transition raises: no
+    // marking covers an ancestor and is larger in such a place, so the ancestor search and what
+    // it keeps are not needed.
     bool m_neverCovers = false;
     std::unique_ptr<StateSpace::Parents> m_parents;
     std::uint32_t m_expanding = 0; // the state whose successors are being found
@@ -346,10 +309,20 @@ Explorer::Explorer(const SparseArcs& arcs, const std::vector<int>& marking, cons
         }
     }
     m_inputBegin.push_back(static_cast<std::uint32_t>(m_inputs.size()));
-    // Counts a damaged file may hold (omega, below zero) do not take part in a weighted sum.
-    const bool plainStart = std::all_of(marking.begin(), marking.end(), [](int count) { return count >= 0; });
-    m_neverCovers = plainStart && !m_unlimited.empty() && NoTransitionRaisesSomeWeighting(m_arcs, m_places);
-    m_linksRequired = !m_unlimited.empty() && !m_neverCovers;
+    // Along any run a weighting that no transition raises keeps its places' counts finite and
+    // its weighted sum from growing, so a marking that covers an ancestor holds exactly the
+    // ancestor's counts there: those places are never made omega, and only the others can make a
+    // covering matter. (Counts a damaged file may hold, omega or below zero, give their
+    // weightings no bound.)
+    if (!m_unlimited.empty()) {
+        const StructuralBounds bounds = FindStructuralBounds(arcs, marking);
+        for (int t : m_unlimited) {
+            if (bounds.placeBound[static_cast<std::size_t>(t)] == kNoBound)
+                m_growable.push_back(t);
+        }
+    }
+    m_neverCovers = m_growable.empty();
+    m_linksRequired = !m_neverCovers;
     m_keepLinks = m_linksRequired || options.maxLinksPerState > 0;
     if (options.witnesses)
         m_parents = std::make_unique<StateSpace::Parents>(m_transitions);
@@ -409,7 +382,7 @@ bool Explorer::MayOverflow(const std::int32_t* marking) const
                        [this](std::int32_t count) { return count > m_safeHighest; });
 }
 
-// The ancestor search can only put omega into a place with no limit whose count some state holds
+// The ancestor search can only put omega into a place that can grow whose count some state holds
 // lower; when no such place exists it would change nothing, so it is skipped.
 bool Explorer::AncestorMayBeCovered(const std::int32_t* marking) const
 {
@@ -423,7 +396,7 @@ bool Explorer::AncestorMayBeCovered(const std::int32_t* marking) const
         sum += marking[t];
     if (sum <= m_lowestSum)
         return false;
-    for (int t : m_unlimited) {
+    for (int t : m_growable) {
         if (marking[t] > m_lowest[static_cast<std::size_t>(t)])
             return true;
     }
@@ -438,6 +411,7 @@ bool Explorer::AncestorMayBeCovered(const std::int32_t* marking) const
 // sets it explores.
 std::int64_t Explorer::SearchCoveredAncestor(std::size_t state, int transition, std::int32_t* marking)
 {
+    ++m_result.coveringChecks;
     bool coversState = true;
     m_store->Decode(state, m_ancestor.data());
     for (int t = 0; t < m_places && coversState; ++t)
@@ -485,7 +459,7 @@ std::int64_t Explorer::SearchCoveredAncestor(std::size_t state, int transition, 
             covers = marking[t] >= m_ancestor[static_cast<std::size_t>(t)];
         if (covers) {
             std::vector<int> grown;
-            for (int t : m_unlimited) {
+            for (int t : m_growable) {
                 if (m_ancestor[static_cast<std::size_t>(t)] < marking[t]) {
                     marking[t] = kOmega;
                     grown.push_back(t);

@@ -193,6 +193,9 @@ struct Exploration
     NetProperties properties; // only meaningful when the exploration is complete
     PropertyVerdicts decided; // what is known, complete or not
     StateFindings findings;
+    // How many new markings were compared with the states before them for a covered ancestor:
+    // none where every place without a limit is bounded by a weighting.
+    std::size_t coveringChecks = 0;
     std::vector<StateEdge> edges; // only with recordEdges
 };
 

@@ -179,6 +179,66 @@ TEST(CheckNetPropertiesTest, LongChainsWithUnlimitedPlacesAreExploredWhole)
     EXPECT_EQ(check.resultFlags, PropertyBits::Bounded);
 }
 
+// Places without a limit that a weighting no transition raises bounds are never compared for a
+// covered ancestor; the states stay those of the same net with real limits, and only a place that
+// can grow gets omega.
+TEST(ExploreStateSpaceTest, PlacesBoundedByWeightingsNeedNoCoveringCheck)
+{
+    auto mutualExclusion = [](int capacity) {
+        // idle0, critical0, idle1, critical1, lock.
+        return NetShape{{{1, capacity}, {0, capacity}, {1, capacity}, {0, capacity}, {1, capacity}},
+                        4,
+                        {{true, 0, 0},
+                         {true, 4, 0},
+                         {false, 1, 0},
+                         {true, 1, 1},
+                         {false, 0, 1},
+                         {false, 4, 1},
+                         {true, 2, 2},
+                         {true, 4, 2},
+                         {false, 3, 2},
+                         {true, 3, 3},
+                         {false, 2, 3},
+                         {false, 4, 3}}};
+    };
+    // A source fills a place of capacity 3 beside a token going round two unlimited places: no
+    // weighting of every place exists, but the unlimited ones are bounded.
+    const NetShape besideASource{{{0, 3}, {1, -1}, {0, -1}},
+                                 3,
+                                 {{false, 0, 0}, {true, 1, 1}, {false, 2, 1}, {true, 2, 2}, {false, 1, 2}}};
+    // Producer (ready, waiting), buffer, consumer (ready, busy), all unlimited: only the buffer
+    // grows.
+    const NetShape producerConsumer{{{1, -1}, {0, -1}, {0, -1}, {1, -1}, {0, -1}},
+                                    4,
+                                    {{true, 0, 0},
+                                     {false, 1, 0},
+                                     {true, 1, 1},
+                                     {false, 0, 1},
+                                     {false, 2, 1},
+                                     {true, 2, 2},
+                                     {true, 3, 2},
+                                     {false, 4, 2},
+                                     {true, 4, 3},
+                                     {false, 3, 3}}};
+
+    const Exploration unlimited = ExploreNet(*BuildNet(mutualExclusion(-1)));
+    EXPECT_EQ(unlimited.coveringChecks, 0u);
+    EXPECT_EQ(States(unlimited), States(ExploreNet(*BuildNet(mutualExclusion(1)))));
+
+    const Exploration source = ExploreNet(*BuildNet(besideASource));
+    EXPECT_EQ(source.coveringChecks, 0u);
+    EXPECT_EQ(source.states.StateCount(), 8u);
+
+    const Exploration buffer = ExploreNet(*BuildNet(producerConsumer));
+    EXPECT_GT(buffer.coveringChecks, 0u);
+    ASSERT_TRUE(buffer.findings.pump);
+    EXPECT_EQ(buffer.findings.pump->places, std::vector<int>{2});
+    for (const std::vector<int>& marking : States(buffer)) {
+        for (std::size_t p : {0u, 1u, 3u, 4u})
+            EXPECT_NE(marking[p], kOmega);
+    }
+}
+
 TEST(CheckNetPropertiesTest, LimitsLeaveTheQuestionToTheTeacher)
 {
     struct Row
