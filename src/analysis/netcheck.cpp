@@ -74,9 +74,9 @@ std::optional<Witness> NotLive(const WitnessMaker& make, const Exploration& x, i
     const std::size_t transitions = make.check.transitionIds.size();
     if (!findings.levels.empty()) {
         for (std::size_t l = 0; l < transitions; ++l) {
-            if (findings.levels[l] >= asked)
+            if (findings.levels[l].high >= asked)
                 continue;
-            if (findings.levels[l] == LivenessLevel::Dead) {
+            if (findings.levels[l].high == LivenessLevel::Dead) {
                 Witness witness = make.ToState(0);
                 witness.transition = make.check.transitionIds[l];
                 witness.neverEnabled = true;
@@ -130,10 +130,19 @@ NetCheck CheckNet(const CPNPetriNet& net, int degree, const ExplorationOptions& 
     check.states = x.states.StateCount();
     check.verdicts = x.decided;
     const int asked = std::clamp(degree, 1, LivenessLevel::Live);
+    check.degree = asked;
     if (x.end == ExplorationEnd::Complete) {
         check.verdicts.live = AgreesWithDegree(x.properties, asked);
         check.levels = x.findings.levels;
-        check.levelsExact = x.findings.levelsExact;
+        check.firingBounds = x.findings.firingBounds;
+        const LevelRange lowest = x.properties.lowestLevel;
+        if (lowest.low == LivenessLevel::Live)
+            check.everyTransitionLive = true;
+        else if (lowest.high < LivenessLevel::Live)
+            check.everyTransitionLive = false;
+    } else if (x.decided.deadlockFree == false) {
+        // No transition can fire again from a dead marking.
+        check.everyTransitionLive = false;
     }
 
     const WitnessMaker make{arcs, initial, capacity, x, check};
