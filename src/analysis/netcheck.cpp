@@ -52,9 +52,10 @@ struct WitnessMaker
             witness.places.push_back(check.placeIds[static_cast<std::size_t>(place)]);
         const auto from = Replay(arcs, initial, capacity, exploration.states.PathTo(pump.ancestor));
         const auto to = from ? Replay(arcs, *from, capacity, pump.cycle) : std::nullopt;
+        // Repeatable only if no place with a limit grows as well: that one would stop it.
         bool grows = witness.exact && to.has_value();
         for (std::size_t t = 0; grows && t < to->size(); ++t)
-            grows = (*to)[t] >= (*from)[t];
+            grows = (*to)[t] >= (*from)[t] && (capacity[t] == -1 || (*to)[t] == (*from)[t]);
         for (int place : pump.places)
             grows =
                 grows && (*to)[static_cast<std::size_t>(place)] > (*from)[static_cast<std::size_t>(place)];

@@ -493,6 +493,21 @@ TEST(CheckNetTest, TheStructureBoundsHowOftenATransitionFires)
     EXPECT_EQ(check.levels, stops.levels);
 }
 
+// t puts a token into u (no limit) and one into c (capacity 3): c stops it after three firings, so
+// the sequence that grows u cannot be repeated for ever and is no exact witness of unboundedness.
+TEST(CheckNetTest, APumpThatFillsAPlaceWithALimitIsNoExactWitness)
+{
+    const auto net = BuildNet({{{0, -1}, {0, 3}}, 1, {{false, 0, 0}, {false, 1, 0}}});
+    const NetCheck check = CheckNet(*net, 1);
+    ASSERT_EQ(check.end, ExplorationEnd::Complete);
+    if (check.unbounded) {
+        EXPECT_FALSE(check.unbounded->exact);
+    }
+    // Nor is it taken as a sequence that fires for ever.
+    ASSERT_EQ(check.levels.size(), 1u);
+    EXPECT_LE(check.levels[0].low, LivenessLevel::Fires);
+}
+
 TEST(CheckNetTest, ALimitGivesWhatIsDecidedSoFar)
 {
     // A source transition into a place of the default capacity beside one that empties a place.
