@@ -52,9 +52,10 @@ struct WitnessMaker
             witness.places.push_back(check.placeIds[static_cast<std::size_t>(place)]);
         const auto from = Replay(arcs, initial, capacity, exploration.states.PathTo(pump.ancestor));
         const auto to = from ? Replay(arcs, *from, capacity, pump.cycle) : std::nullopt;
+        // Repeatable only if no place with a limit grows as well: that one would stop it.
         bool grows = witness.exact && to.has_value();
         for (std::size_t t = 0; grows && t < to->size(); ++t)
-            grows = (*to)[t] >= (*from)[t];
+            grows = (*to)[t] >= (*from)[t] && (capacity[t] == -1 || (*to)[t] == (*from)[t]);
         for (int place : pump.places)
             grows =
                 grows && (*to)[static_cast<std::size_t>(place)] > (*from)[static_cast<std::size_t>(place)];
@@ -74,9 +75,9 @@ std::optional<Witness> NotLive(const WitnessMaker& make, const Exploration& x, i
     const std::size_t transitions = make.check.transitionIds.size();
     if (!findings.levels.empty()) {
         for (std::size_t l = 0; l < transitions; ++l) {
-            if (findings.levels[l] >= asked)
+            if (findings.levels[l].high >= asked)
                 continue;
-            if (findings.levels[l] == LivenessLevel::Dead) {
+            if (findings.levels[l].high == LivenessLevel::Dead) {
                 Witness witness = make.ToState(0);
                 witness.transition = make.check.transitionIds[l];
                 witness.neverEnabled = true;
@@ -130,10 +131,19 @@ NetCheck CheckNet(const CPNPetriNet& net, int degree, const ExplorationOptions& 
     check.states = x.states.StateCount();
     check.verdicts = x.decided;
     const int asked = std::clamp(degree, 1, LivenessLevel::Live);
+    check.degree = asked;
     if (x.end == ExplorationEnd::Complete) {
         check.verdicts.live = AgreesWithDegree(x.properties, asked);
         check.levels = x.findings.levels;
-        check.levelsExact = x.findings.levelsExact;
+        check.firingBounds = x.findings.firingBounds;
+        const LevelRange lowest = x.properties.lowestLevel;
+        if (lowest.low == LivenessLevel::Live)
+            check.everyTransitionLive = true;
+        else if (lowest.high < LivenessLevel::Live)
+            check.everyTransitionLive = false;
+    } else if (x.decided.deadlockFree == false) {
+        // No transition can fire again from a dead marking.
+        check.everyTransitionLive = false;
     }
 
     const WitnessMaker make{arcs, initial, capacity, x, check};

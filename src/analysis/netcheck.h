@@ -32,18 +32,26 @@ struct Witness
     bool exact = true;
 };
 
+// A verdict is missing (nullopt) when a limit stopped the search before it was decided or, after
+// a complete search, when the coverability graph of the unbounded net leaves it open.
 struct NetCheck
 {
     ExplorationEnd end = ExplorationEnd::Complete;
     std::size_t states = 0;
     // live as grading judges it at the asked degree; the others as decided so far.
     PropertyVerdicts verdicts;
+    // The degree verdicts.live judges, 1 to 4: 1 asks for no deadlock and every transition firing
+    // at least once, 2 to 4 for that level in every transition.
+    int degree = 1;
+    // The textbook's live: every transition at level 4.
+    std::optional<bool> everyTransitionLive;
     std::vector<int> placeIds;      // in the order of the markings
     std::vector<int> transitionIds; // in the order of levels
-    // The liveness level of each transition; after a limit, empty. On an unbounded net only 0
-    // (never fires) and 1 (fires at least once, higher levels not decided): levelsExact false.
-    std::vector<int> levels;
-    bool levelsExact = false;
+    // The liveness level of each transition, exact on a bounded net and a range on an unbounded
+    // one (levelranges.h); after a limit, empty.
+    std::vector<LevelRange> levels;
+    // Beside levels: the most times each transition can fire, kNoBound where not shown.
+    std::vector<std::int64_t> firingBounds;
     std::optional<Witness> deadlock;
     std::optional<Witness> unsafe; // only when the net is not known to be unbounded
     std::optional<Witness> unbounded;

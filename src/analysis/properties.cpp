@@ -153,10 +153,17 @@ private:
     // Whether a transition that changes no count can fire: it needs its input tokens, and no
     // place may block.
     bool CanFireUnchanged(const std::int32_t* from, int transition, const std::vector<int>& blocking) const;
-    // Calls found(transition, target) for each edge leaving the state; only for a complete
-    // exploration without omega, where every edge leads to the marking fired.
+    // The state the transition leads to from the state (whose marking is current, blocking its
+    // blocking places), or -1 when it is not enabled; next receives the marking fired. Only after
+    // a complete exploration. Where the covered-ancestor search put omega into the target, the
+    // edge it made; with exactOnly, only edges to the marking fired.
+    std::int64_t Successor(std::size_t state, const std::int32_t* current, const std::vector<int>& blocking,
+                           int transition, std::int32_t* next, bool exactOnly) const;
+    // Calls found(transition, target) for each edge leaving the state by a transition usable
+    // allows (every one when it is empty).
     template <class Found>
-    void ForEachEdge(std::size_t state, std::vector<std::int32_t>& scratch, Found found);
+    void ForEachEdge(std::size_t state, std::vector<std::int32_t>& scratch, const std::vector<bool>& usable,
+                     bool exactOnly, Found found);
     // The state holding the marking the transition fired from the state gives, or -1: only the
     // places it changes are packed anew.
     std::int64_t FindFired(std::size_t state, int transition, const std::int32_t* fired) const
@@ -195,8 +202,21 @@ private:
     bool ReversibleWithoutLinks(std::vector<bool>& reaches);
     void NoteUnreached(const std::vector<bool>& reaches);
     std::vector<int> PathBetween(std::size_t from, std::size_t to);
+    std::optional<bool> ReversibleWithOmega();
+    std::optional<bool> NeverDeadWithOmega();
+    std::vector<bool> ReliableInputs() const;
+    bool PumpRepeats(const StateFindings::Pump& pump);
+    std::vector<int> PathFromStart(std::size_t state) const;
     void ComputeLevels();
-    template <class Next> void FindComponents();
+    struct Components
+    {
+        std::vector<bool> onCycle;
+        std::vector<bool> onExactCycle;
+        // The first state of a component no edge leaves that the transition is absent from, or -1.
+        std::vector<std::int64_t> stuck;
+    };
+    Components FindComponents(const std::vector<bool>& usable);
+    template <class Next> void FindComponents(const std::vector<bool>& usable, Components& found);
     void DecideSoFar();
     Exploration Finish(ExplorationEnd end);
 
@@ -261,6 +281,17 @@ private:
     // it keeps are not needed.
     bool m_neverCovers = false;
     std::unique_ptr<StateSpace::Parents> m_parents;
+    // The edges whose target the covered-ancestor search gave omega the marking fired lacks, in
+    // the order of their sources: the rest lead to the marking fired.
+    struct Jump
+    {
+        std::uint32_t source;
+        std::int32_t transition;
+        std::uint32_t target;
+    };
+    std::vector<Jump> m_jumps;
+    // Per state, during the levels' passes over a graph with omega: whether its marking holds one.
+    std::vector<bool> m_holdsOmega;
     std::uint32_t m_expanding = 0; // the state whose successors are being found
     int m_firing = 0;              // and the transition that found the newest state
     bool m_decided = false;        // the five properties are, even if the levels are not
@@ -349,8 +380,33 @@ bool Explorer::CanFireUnchanged(const std::int32_t* from, int transition,
     return true;
 }
 
+std::int64_t Explorer::Successor(std::size_t state, const std::int32_t* current,
+                                 const std::vector<int>& blocking, int transition, std::int32_t* next,
+                                 bool exactOnly) const
+{
+    // Overflow or not, a transition lacking an input leads nowhere.
+    if (LacksInput(current, transition))
+        return -1;
+    if (m_changes[static_cast<std::size_t>(transition)].empty())
+        return CanFireUnchanged(current, transition, blocking) ? static_cast<std::int64_t>(state) : -1;
+    if (Fire(current, transition, blocking, next) != Firing::Enabled)
+        return -1;
+    // The marking fired may have become a state later on, but the edge still leads where the
+    // exploration took it.
+    if (!exactOnly && !m_jumps.empty()) {
+        auto jump = std::lower_bound(m_jumps.begin(), m_jumps.end(), state,
+                                     [](const Jump& j, std::size_t source) { return j.source < source; });
+        for (; jump != m_jumps.end() && jump->source == state; ++jump) {
+            if (jump->transition == transition)
+                return jump->target;
+        }
+    }
+    return FindFired(state, transition, next);
+}
+
 template <class Found>
-void Explorer::ForEachEdge(std::size_t state, std::vector<std::int32_t>& scratch, Found found)
+void Explorer::ForEachEdge(std::size_t state, std::vector<std::int32_t>& scratch,
+                           const std::vector<bool>& usable, bool exactOnly, Found found)
 {
     const std::size_t places = static_cast<std::size_t>(m_places);
     scratch.resize(2 * places);
@@ -360,17 +416,9 @@ void Explorer::ForEachEdge(std::size_t state, std::vector<std::int32_t>& scratch
     std::vector<int> blocking;
     FindBlocking(current, blocking);
     for (int transition = 0; transition < m_transitions; ++transition) {
-        // Overflow or not, a transition lacking an input leads nowhere.
-        if (LacksInput(current, transition))
+        if (!usable.empty() && !usable[static_cast<std::size_t>(transition)])
             continue;
-        if (m_changes[static_cast<std::size_t>(transition)].empty()) {
-            if (CanFireUnchanged(current, transition, blocking))
-                found(transition, state);
-            continue;
-        }
-        if (Fire(current, transition, blocking, next) != Firing::Enabled)
-            continue;
-        const std::int64_t target = FindFired(state, transition, next);
+        const std::int64_t target = Successor(state, current, blocking, transition, next, exactOnly);
         if (target >= 0)
             found(transition, static_cast<std::size_t>(target));
     }
@@ -553,7 +601,8 @@ std::size_t Explorer::MemoryInUse() const
 {
     std::size_t bytes = m_store->MemoryBytes() + m_newestLink.MemoryBytes() + m_links.MemoryBytes() +
                         m_cover.MemoryBytes() + m_leftState.capacity() / 8 +
-                        m_mark.capacity() * sizeof(std::uint32_t);
+                        m_mark.capacity() * sizeof(std::uint32_t) + m_jumps.capacity() * sizeof(Jump) +
+                        m_holdsOmega.capacity() / 8;
     if (m_parents)
         bytes += m_parents->MemoryBytes();
     return bytes;
@@ -747,7 +796,7 @@ std::vector<int> Explorer::PathBetween(std::size_t from, std::size_t to)
         }
         if ((i & 0x3FF) == 0x3FF && OutOfTime())
             return {};
-        ForEachEdge(steps[i].state, scratch, [&](int transition, std::size_t target) {
+        ForEachEdge(steps[i].state, scratch, {}, true, [&](int transition, std::size_t target) {
             if (!seen[target]) {
                 seen[target] = true;
                 steps.push_back(
@@ -758,44 +807,266 @@ std::vector<int> Explorer::PathBetween(std::size_t from, std::size_t to)
     return {};
 }
 
-// Strongly connected components of the reachability graph (Tarjan's method without recursion in
-// its variant that keeps a state on one stack only, the successors worked out again rather than
-// stored, and one number a state: its order of visit, lowered to the lowest it reaches, until its
-// component is closed). A transition on an edge inside a component lies on a cycle (level 3); a
-// component no edge leaves is where the net ends up, and a transition that fires nowhere inside
-// one of those can never fire again once it is entered.
+// The initial marking can be reached again from a marking only along a path of the coverability
+// graph from its node to one that stands for the initial marking (omega or the same count in
+// every place). A node without omega is a reachable marking: when no such path leaves it, the net
+// is not reversible. Otherwise the graph cannot tell, since a path through omega may need tokens
+// the real marking lacks.
+std::optional<bool> Explorer::ReversibleWithOmega()
+{
+    if (!m_keepLinks)
+        return std::nullopt;
+    const std::size_t count = m_store->Count();
+    const std::size_t places = static_cast<std::size_t>(m_places);
+    std::vector<bool> reaches(count, false);
+    std::vector<std::uint32_t> queue;
+    std::vector<std::int32_t> marking(places);
+    for (std::size_t state = 0; state < count; ++state) {
+        m_store->Decode(state, marking.data());
+        bool standsForInitial = true;
+        for (std::size_t t = 0; t < places && standsForInitial; ++t)
+            standsForInitial = marking[t] == kOmega || marking[t] == m_initial[t];
+        if (standsForInitial) {
+            reaches[state] = true;
+            queue.push_back(static_cast<std::uint32_t>(state));
+        }
+    }
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        if ((i & 0xFFFF) == 0xFFFF && OutOfTime())
+            return std::nullopt;
+        for (std::uint32_t link = m_newestLink[queue[i]]; link != kNoLink; link = m_links[link].next) {
+            const std::uint32_t source = m_links[link].source;
+            if (!reaches[source]) {
+                reaches[source] = true;
+                queue.push_back(source);
+            }
+        }
+    }
+    for (std::size_t state = 0; state < count; ++state) {
+        if (reaches[state])
+            continue;
+        m_store->Decode(state, marking.data());
+        if (std::find(marking.begin(), marking.end(), kOmega) == marking.end()) {
+            m_result.findings.notReversible = static_cast<std::uint32_t>(state);
+            return false;
+        }
+    }
+    return std::nullopt;
+}
+
+// Per input arc (m_inputs), whether every reachable marking holds its weight wherever a node of the
+// graph holds omega: the place starts with that many and no transition lowers it.
+std::vector<bool> Explorer::ReliableInputs() const
+{
+    std::vector<bool> lowered(static_cast<std::size_t>(m_places), false);
+    for (const Changes& changes : m_changes) {
+        for (const SparseIncidence::Entry& change : changes) {
+            if (change.delta < 0)
+                lowered[static_cast<std::size_t>(change.place)] = true;
+        }
+    }
+    std::vector<bool> reliable;
+    for (const Input& input : m_inputs) {
+        const std::size_t place = static_cast<std::size_t>(input.place);
+        reliable.push_back(!lowered[place] && m_initial[place] != kOmega && m_initial[place] >= input.weight);
+    }
+    return reliable;
+}
+
+// Every reachable marking has a node with the same count wherever the node holds no omega. When
+// each node enables a transition that takes tokens only from such places (or from places that
+// always hold enough, ReliableInputs), so does each marking it stands for: no marking is dead.
+// Otherwise the graph cannot tell.
+std::optional<bool> Explorer::NeverDeadWithOmega()
+{
+    const std::vector<bool> reliable = ReliableInputs();
+    const std::size_t places = static_cast<std::size_t>(m_places);
+    std::vector<std::int32_t> current(places);
+    std::vector<std::int32_t> next(places);
+    std::vector<int> blocking;
+    for (std::size_t state = 0; state < m_store->Count(); ++state) {
+        if ((state & 0x3FF) == 0x3FF && OutOfTime())
+            return std::nullopt;
+        m_store->Decode(state, current.data());
+        FindBlocking(current.data(), blocking);
+        bool sure = false;
+        for (int transition = 0; transition < m_transitions && !sure; ++transition) {
+            if (LacksInput(current.data(), transition))
+                continue;
+            const std::size_t l = static_cast<std::size_t>(transition);
+            bool takesFromOmega = false;
+            for (std::uint32_t k = m_inputBegin[l]; k < m_inputBegin[l + 1]; ++k)
+                takesFromOmega =
+                    takesFromOmega ||
+                    (current[static_cast<std::size_t>(m_inputs[k].place)] == kOmega && !reliable[k]);
+            sure = !takesFromOmega &&
+                   (m_changes[l].empty()
+                        ? CanFireUnchanged(current.data(), transition, blocking)
+                        : Fire(current.data(), transition, blocking, next.data()) == Firing::Enabled);
+        }
+        if (!sure)
+            return std::nullopt;
+    }
+    return true;
+}
+
+std::vector<int> Explorer::PathFromStart(std::size_t state) const
+{
+    std::vector<int> path;
+    for (; state != 0; state = m_parents->Parent(state))
+        path.push_back(static_cast<int>(m_parents->Transition(state)));
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+// Whether the pump's sequence, fired from a reachable marking of its ancestor's node, reaches a
+// marking at least as large everywhere and the same where a place has a limit: fired from there
+// it does so again, for ever. The ancestor's marking is that reachable marking when it holds no
+// omega; otherwise its path from the initial marking, when kept, gives one.
+bool Explorer::PumpRepeats(const StateFindings::Pump& pump)
+{
+    if (pump.cycle.empty())
+        return false;
+    const std::size_t places = static_cast<std::size_t>(m_places);
+    std::vector<std::int32_t> from(places);
+    m_store->Decode(pump.ancestor, from.data());
+    std::vector<int> blocking;
+    std::vector<std::int32_t> next(places);
+    const auto fire = [&](std::vector<std::int32_t>& marking, const std::vector<int>& sequence) {
+        for (int transition : sequence) {
+            FindBlocking(marking.data(), blocking);
+            if (Fire(marking.data(), transition, blocking, next.data()) != Firing::Enabled)
+                return false;
+            marking.swap(next);
+        }
+        return true;
+    };
+    const auto real = [](const std::vector<std::int32_t>& marking) {
+        return std::all_of(marking.begin(), marking.end(), [](std::int32_t count) { return count >= 0; });
+    };
+    if (!real(from)) {
+        from = m_initial;
+        if (!m_parents || !real(from) || !fire(from, PathFromStart(pump.ancestor)))
+            return false;
+    }
+    std::vector<std::int32_t> to = from;
+    if (!fire(to, pump.cycle))
+        return false;
+    for (std::size_t t = 0; t < places; ++t) {
+        if (to[t] < from[t] || (m_capacity[t] != -1 && to[t] != from[t]))
+            return false;
+    }
+    return true;
+}
+
+// The levels from the components of the graph (FindComponents). On a bounded net a transition on
+// an edge inside a component lies on a cycle (level 3), and one present in every component no
+// edge leaves can fire again from every state (level 4). On an unbounded net the same passes over
+// the coverability graph give what levelranges.h sets out; the second one keeps to the
+// transitions that take tokens only from places that never hold omega or always hold enough.
 void Explorer::ComputeLevels()
 {
     StateFindings& findings = m_result.findings;
     const std::size_t transitions = static_cast<std::size_t>(m_transitions);
-    findings.levels.assign(transitions, LivenessLevel::Dead);
-    findings.stuck.assign(transitions, -1);
-    findings.levelsExact = !m_anyOmega;
+    LevelEvidence evidence;
+    evidence.fires = m_transitionUsed;
+    evidence.pumped.assign(transitions, false);
+    evidence.alwaysAgain.assign(transitions, false);
+    evidence.stuck.assign(transitions, false);
+    evidence.firingBounds.assign(transitions, kNoBound);
+    std::vector<bool> everywhereExact; // the transitions the second pass keeps to
     if (m_anyOmega) {
-        // The coverability graph tells which transitions can fire at all, not how often.
-        for (std::size_t l = 0; l < transitions; ++l)
-            findings.levels[l] = m_transitionUsed[l] ? LivenessLevel::Fires : LivenessLevel::Dead;
-        return;
+        const std::size_t places = static_cast<std::size_t>(m_places);
+        std::vector<bool> omegaSomewhere(places, false);
+        std::vector<std::int32_t> marking(places);
+        m_holdsOmega.assign(m_store->Count(), false);
+        for (std::size_t state = 0; state < m_store->Count(); ++state) {
+            m_store->Decode(state, marking.data());
+            for (std::size_t t = 0; t < places; ++t) {
+                if (marking[t] == kOmega)
+                    omegaSomewhere[t] = m_holdsOmega[state] = true;
+            }
+        }
+        const std::vector<bool> reliable = ReliableInputs();
+        everywhereExact.assign(transitions, true);
+        for (std::size_t l = 0; l < transitions; ++l) {
+            for (std::uint32_t k = m_inputBegin[l]; k < m_inputBegin[l + 1]; ++k)
+                everywhereExact[l] =
+                    everywhereExact[l] &&
+                    (!omegaSomewhere[static_cast<std::size_t>(m_inputs[k].place)] || reliable[k]);
+        }
     }
-    if (m_transitions < 0x100)
-        FindComponents<std::uint8_t>();
-    else if (m_transitions < 0x10000)
-        FindComponents<std::uint16_t>();
-    else
-        FindComponents<std::uint32_t>();
+    const Components all = FindComponents({});
     if (m_outOfTime)
         return;
-    for (std::size_t l = 0; l < transitions; ++l) {
-        if (findings.levels[l] != LivenessLevel::Dead && findings.stuck[l] < 0)
-            findings.levels[l] = LivenessLevel::Live;
+    evidence.onCycle = all.onCycle;
+    evidence.onExactCycle = all.onExactCycle;
+    for (std::size_t l = 0; l < transitions; ++l)
+        evidence.stuck[l] = all.stuck[l] >= 0;
+    findings.stuck = all.stuck;
+    if (!m_anyOmega) {
+        for (std::size_t l = 0; l < transitions; ++l)
+            evidence.alwaysAgain[l] = all.stuck[l] < 0;
+    } else {
+        if (std::find(everywhereExact.begin(), everywhereExact.end(), true) != everywhereExact.end()) {
+            const Components exact = FindComponents(everywhereExact);
+            if (m_outOfTime)
+                return;
+            for (std::size_t l = 0; l < transitions; ++l)
+                evidence.alwaysAgain[l] = everywhereExact[l] && exact.stuck[l] < 0;
+        }
+        m_holdsOmega = {};
+        if (StateFindings::Pump* pump = findings.pump ? &*findings.pump : nullptr) {
+            if (pump->cycle.empty()) {
+                pump->cycle = PathBetween(pump->ancestor, pump->source);
+                pump->cycle.push_back(pump->transition);
+            }
+            if (PumpRepeats(*pump)) {
+                for (int transition : pump->cycle)
+                    evidence.pumped[static_cast<std::size_t>(transition)] = true;
+            }
+        }
+        if (std::all_of(m_initial.begin(), m_initial.end(), [](std::int32_t count) { return count >= 0; })) {
+            SparseArcs arcs;
+            arcs.places = m_places;
+            arcs.columns = m_arcs;
+            evidence.firingBounds =
+                FindStructuralBounds(arcs, {m_initial.begin(), m_initial.end()}).firingBound;
+            evidence.firingBounds.resize(transitions, kNoBound);
+        }
     }
+    for (std::size_t l = 0; l < transitions; ++l) {
+        if (!evidence.fires[l])
+            findings.stuck[l] = -1;
+    }
+    findings.levels = LevelRanges(evidence);
+    findings.firingBounds = evidence.firingBounds;
 }
 
+Explorer::Components Explorer::FindComponents(const std::vector<bool>& usable)
+{
+    const std::size_t transitions = static_cast<std::size_t>(m_transitions);
+    Components found{std::vector<bool>(transitions, false), std::vector<bool>(transitions, false),
+                     std::vector<std::int64_t>(transitions, -1)};
+    if (m_transitions < 0x100)
+        FindComponents<std::uint8_t>(usable, found);
+    else if (m_transitions < 0x10000)
+        FindComponents<std::uint16_t>(usable, found);
+    else
+        FindComponents<std::uint32_t>(usable, found);
+    return found;
+}
+
+// Strongly connected components of the graph along the edges of usable transitions (Tarjan's
+// method without recursion in its variant that keeps a state on one stack only, the successors
+// worked out again rather than stored, and one number a state: its order of visit, lowered to the
+// lowest it reaches, until its component is closed). A transition on an edge inside a component
+// lies on a cycle; a component no edge leaves is where the net ends up, and a transition that
+// fires nowhere inside one of those can never fire again once it is entered.
 // Next holds the transition a state of the depth-first path tries next: as narrow as the net's
 // count of transitions allows, since a path may pass through every state.
-template <class Next> void Explorer::FindComponents()
+template <class Next> void Explorer::FindComponents(const std::vector<bool>& usable, Components& found)
 {
-    StateFindings& findings = m_result.findings;
     const std::size_t count = m_store->Count();
     const std::size_t transitions = static_cast<std::size_t>(m_transitions);
     constexpr std::uint32_t kUnvisited = std::numeric_limits<std::uint32_t>::max();
@@ -829,91 +1100,92 @@ template <class Next> void Explorer::FindComponents()
         }
     };
     auto judgeEdge = [&](std::uint32_t source, int transition, std::uint32_t target) {
-        int& level = findings.levels[static_cast<std::size_t>(transition)];
-        level = std::max(level, LivenessLevel::Fires);
-        // A target not yet closed belongs to the source's component.
+        // A target not yet closed belongs to the source's component, and so holds omega where the
+        // source does.
         if (low[target] != kClosed) {
-            level = LivenessLevel::Infinite;
+            found.onCycle[static_cast<std::size_t>(transition)] = true;
+            if (m_holdsOmega.empty() || !m_holdsOmega[source])
+                found.onExactCycle[static_cast<std::size_t>(transition)] = true;
             lower(source, low[target]);
         } else {
             leaves[source] = true;
         }
     };
-    enter(0);
-    while (!path.empty()) {
-        if ((++steps & 0x3FF) == 0 && OutOfTime())
-            return;
-        const std::uint32_t state = path.back();
-        int tried = nexts.back();
-        m_store->Decode(state, current.data());
-        FindBlocking(current.data(), blocking);
-        std::int64_t child = -1;
-        while (tried < m_transitions) {
-            const int transition = tried++;
-            if (LacksInput(current.data(), transition))
-                continue;
-            std::int64_t target = -1;
-            if (m_changes[static_cast<std::size_t>(transition)].empty()) {
-                if (CanFireUnchanged(current.data(), transition, blocking))
-                    target = state;
-            } else if (Fire(current.data(), transition, blocking, next.data()) == Firing::Enabled) {
-                target = FindFired(state, transition, next.data());
-            }
-            if (target < 0)
-                continue;
-            if (low[static_cast<std::size_t>(target)] == kUnvisited) {
-                child = target;
-                break;
-            }
-            judgeEdge(state, transition, static_cast<std::uint32_t>(target));
-        }
-        nexts.back() = static_cast<Next>(tried);
-        if (child >= 0) {
-            enter(static_cast<std::uint32_t>(child));
+    // Along the edges of some transitions only, not every state is reached from the first.
+    for (std::size_t root = 0; root < count; ++root) {
+        if (low[root] != kUnvisited)
             continue;
-        }
-        // The state is done. A root closes its component: itself and the waiting states visited
-        // after it (every other waiting state was visited before it and reaches lower). Then the
-        // parent judges the tree edge, now that the child's component is known.
-        path.pop();
-        nexts.pop();
-        if (lowered[state]) {
-            waiting.push(state);
-        } else {
-            std::size_t first = waiting.size();
-            bool leaving = leaves[state];
-            while (first > 0 && low[waiting[first - 1]] >= low[state]) {
-                --first;
-                leaving = leaving || leaves[waiting[first]];
+        enter(static_cast<std::uint32_t>(root));
+        while (!path.empty()) {
+            if ((++steps & 0x3FF) == 0 && OutOfTime())
+                return;
+            const std::uint32_t state = path.back();
+            int tried = nexts.back();
+            m_store->Decode(state, current.data());
+            FindBlocking(current.data(), blocking);
+            std::int64_t child = -1;
+            while (tried < m_transitions) {
+                const int transition = tried++;
+                if (!usable.empty() && !usable[static_cast<std::size_t>(transition)])
+                    continue;
+                const std::int64_t target =
+                    Successor(state, current.data(), blocking, transition, next.data(), false);
+                if (target < 0)
+                    continue;
+                if (low[static_cast<std::size_t>(target)] == kUnvisited) {
+                    child = target;
+                    break;
+                }
+                judgeEdge(state, transition, static_cast<std::uint32_t>(target));
             }
-            if (!leaving) {
-                ++bottomCount;
-                std::uint32_t earliest = state;
-                auto mark = [&](std::uint32_t member) {
-                    earliest = std::min(earliest, member);
-                    ForEachEdge(member, scratch, [&](int transition, std::size_t) {
-                        present[static_cast<std::size_t>(transition)] = bottomCount;
-                    });
-                };
-                mark(state);
-                for (std::size_t k = first; k < waiting.size(); ++k)
-                    mark(waiting[k]);
-                for (std::size_t l = 0; l < transitions; ++l) {
-                    if (present[l] != bottomCount && (findings.stuck[l] < 0 || earliest < findings.stuck[l]))
-                        findings.stuck[l] = earliest;
+            nexts.back() = static_cast<Next>(tried);
+            if (child >= 0) {
+                enter(static_cast<std::uint32_t>(child));
+                continue;
+            }
+            // The state is done. A root closes its component: itself and the waiting states visited
+            // after it (every other waiting state was visited before it and reaches lower). Then the
+            // parent judges the tree edge, now that the child's component is known.
+            path.pop();
+            nexts.pop();
+            if (lowered[state]) {
+                waiting.push(state);
+            } else {
+                std::size_t first = waiting.size();
+                bool leaving = leaves[state];
+                while (first > 0 && low[waiting[first - 1]] >= low[state]) {
+                    --first;
+                    leaving = leaving || leaves[waiting[first]];
+                }
+                if (!leaving) {
+                    ++bottomCount;
+                    std::uint32_t earliest = state;
+                    auto mark = [&](std::uint32_t member) {
+                        earliest = std::min(earliest, member);
+                        ForEachEdge(member, scratch, usable, false, [&](int transition, std::size_t) {
+                            present[static_cast<std::size_t>(transition)] = bottomCount;
+                        });
+                    };
+                    mark(state);
+                    for (std::size_t k = first; k < waiting.size(); ++k)
+                        mark(waiting[k]);
+                    for (std::size_t l = 0; l < transitions; ++l) {
+                        if (present[l] != bottomCount && (found.stuck[l] < 0 || earliest < found.stuck[l]))
+                            found.stuck[l] = earliest;
+                    }
+                }
+                low[state] = kClosed;
+                while (waiting.size() > first) {
+                    low[waiting.back()] = kClosed;
+                    waiting.pop();
                 }
             }
-            low[state] = kClosed;
-            while (waiting.size() > first) {
-                low[waiting.back()] = kClosed;
-                waiting.pop();
+            if (!path.empty()) {
+                const std::uint32_t parent = path.back();
+                if (low[state] != kClosed)
+                    lower(parent, low[state]);
+                judgeEdge(parent, nexts.back() - 1, state);
             }
-        }
-        if (!path.empty()) {
-            const std::uint32_t parent = path.back();
-            if (low[state] != kClosed)
-                lower(parent, low[state]);
-            judgeEdge(parent, nexts.back() - 1, state);
         }
     }
 }
@@ -992,10 +1264,12 @@ Exploration Explorer::Run()
                 else if (successor.prepared)
                     target =
                         m_store->FindPrepared(packed.data() + m_store->BufferSize() * slot, successor.hash);
+                bool searched = false;
                 if (target < 0 && AncestorMayBeCovered(next)) {
                     target = SearchCoveredAncestor(state, successor.transition, next);
                     if (m_outOfTime)
                         return Finish(ExplorationEnd::TimeLimit);
+                    searched = true;
                 }
                 if (target < 0) {
                     if (m_store->Count() >= m_options.maxStates)
@@ -1006,6 +1280,12 @@ Exploration Explorer::Run()
                     target = static_cast<std::int64_t>(m_store->Append(next));
                     NoteNewState(next);
                 }
+                // Firing keeps omega where it is and puts it nowhere else.
+                if (searched && std::any_of(m_unlimited.begin(), m_unlimited.end(), [&](int t) {
+                        return next[t] == kOmega && current[static_cast<std::size_t>(t)] != kOmega;
+                    }))
+                    m_jumps.push_back({static_cast<std::uint32_t>(state), successor.transition,
+                                       static_cast<std::uint32_t>(target)});
                 AddEdge(state, successor.transition, static_cast<std::size_t>(target));
             }
         }
@@ -1031,9 +1311,20 @@ Exploration Explorer::Run()
     m_forward = {};
 
     NetProperties& properties = m_result.properties;
+    const bool everyTransitionFires =
+        std::all_of(m_transitionUsed.begin(), m_transitionUsed.end(), [](bool used) { return used; });
+    // A node of the coverability graph without a way on stands for dead markings (its omega
+    // places only ever allow more); a graph without such a node still may stand for one.
     properties.deadlockFree = !m_deadlock;
-    properties.live = properties.deadlockFree && std::all_of(m_transitionUsed.begin(), m_transitionUsed.end(),
-                                                             [](bool used) { return used; });
+    if (m_anyOmega && !m_deadlock)
+        properties.deadlockFree = NeverDeadWithOmega();
+    const auto liveBy =
+        [everyTransitionFires](const std::optional<bool>& deadlockFree) -> std::optional<bool> {
+        if (!everyTransitionFires || deadlockFree == false)
+            return false;
+        return deadlockFree;
+    };
+    properties.live = liveBy(properties.deadlockFree);
     properties.bounded = !m_anyOmega;
     properties.safe = m_allZeroOrOne;
     // A deadlock other than the initial state cannot lead back to it; and the initial state is a
@@ -1042,9 +1333,11 @@ Exploration Explorer::Run()
     // The backward search: a mark and a queue entry a state.
     if (!RoomForPass(5))
         return Finish(ExplorationEnd::SizeLimit);
-    if (m_deadlock && !m_parents) {
+    if (m_anyOmega) {
+        properties.reversible = ReversibleWithOmega();
+    } else if (m_deadlock && !m_parents) {
         properties.reversible = m_store->Count() == 1;
-        if (!properties.reversible)
+        if (properties.reversible == false)
             m_result.findings.notReversible = m_result.findings.deadlock;
     } else {
         properties.reversible = Reversible();
@@ -1065,13 +1358,14 @@ Exploration Explorer::Run()
         ComputeLevels();
         if (m_outOfTime)
             return Finish(ExplorationEnd::TimeLimit);
-        const std::vector<int>& levels = m_result.findings.levels;
-        LevelRange& range = properties.lowestLevel;
-        range.low = levels.empty() ? LivenessLevel::Live : *std::min_element(levels.begin(), levels.end());
-        range.high = range.low;
-        if (m_anyOmega && range.low != LivenessLevel::Dead) {
-            // Each transition fires at least once; a deadlock keeps every one below level 4.
-            range.high = m_deadlock ? LivenessLevel::Infinite : LivenessLevel::Live;
+        const std::vector<LevelRange>& levels = m_result.findings.levels;
+        properties.lowestLevel = LowestLevel(levels);
+        // A transition that can fire again from every reachable marking leaves none dead.
+        if (!properties.deadlockFree.has_value() &&
+            std::any_of(levels.begin(), levels.end(),
+                        [](const LevelRange& level) { return level.low == LivenessLevel::Live; })) {
+            properties.deadlockFree = true;
+            properties.live = liveBy(properties.deadlockFree);
         }
     }
     return Finish(ExplorationEnd::Complete);
@@ -1092,8 +1386,11 @@ void Explorer::DecideSoFar()
     if (findings.deadlock) {
         decided.deadlockFree = false;
         decided.live = false;
-        // The initial marking cannot be reached again from another dead one.
-        if (*findings.deadlock != 0) {
+        // The initial marking cannot be reached again from another dead one, when that one is a
+        // reachable marking rather than a node standing for many.
+        std::vector<std::int32_t> dead(static_cast<std::size_t>(m_places));
+        m_store->Decode(*findings.deadlock, dead.data());
+        if (*findings.deadlock != 0 && std::find(dead.begin(), dead.end(), kOmega) == dead.end()) {
             decided.reversible = false;
             findings.notReversible = findings.deadlock;
         }
@@ -1116,7 +1413,7 @@ Exploration Explorer::Finish(ExplorationEnd end)
             m_result.findings.notReversible.reset();
     }
     StateFindings::Pump* pump = m_result.findings.pump ? &*m_result.findings.pump : nullptr;
-    if (pump && m_parents && m_store->Count() > pump->source) {
+    if (pump && pump->cycle.empty() && m_parents && m_store->Count() > pump->source) {
         pump->cycle = PathBetween(pump->ancestor, pump->source);
         pump->cycle.push_back(pump->transition);
     }
@@ -1147,19 +1444,22 @@ std::uint32_t PropertyFlags(const NetProperties& properties)
         flags |= PropertyBits::Bounded;
     if (properties.safe)
         flags |= PropertyBits::Safe;
-    if (properties.live)
+    if (properties.live == true)
         flags |= PropertyBits::Live;
-    if (properties.deadlockFree)
+    if (properties.deadlockFree == true)
         flags |= PropertyBits::DeadlockFree;
-    if (properties.reversible)
+    if (properties.reversible == true)
         flags |= PropertyBits::Reversible;
     return flags;
 }
 
 std::optional<bool> AgreesWithDegree(const NetProperties& properties, int degree)
 {
-    if (degree <= 1)
-        return properties.live == (degree >= 1);
+    if (degree <= 1) {
+        if (!properties.live)
+            return std::nullopt;
+        return *properties.live == (degree >= 1);
+    }
     if (properties.lowestLevel.low >= degree)
         return true;
     if (properties.lowestLevel.high < degree)
@@ -1172,7 +1472,7 @@ int ScoreProperties(const NetProperties& properties, std::uint32_t requiredMask,
 {
     double asked = 0;
     double correct = 0;
-    auto rate = [&](std::uint32_t bit, bool computed, bool required) {
+    auto rate = [&](std::uint32_t bit, std::optional<bool> computed, bool required) {
         if ((requiredMask & bit) == 0)
             return;
         asked += 1;
@@ -1239,10 +1539,20 @@ PropertyCheck CheckNetProperties(const CPNPetriNet& net, std::uint32_t requiredM
         check.points = -1;
         return check;
     }
-    if ((requiredMask & PropertyBits::Live) != 0 &&
-        !AgreesWithDegree(exploration.properties,
-                          static_cast<int>(requiredValues & PropertyBits::LiveDegreeMask))) {
-        check.outcome = PropertyCheck::Outcome::LevelUndecided;
+    // What the coverability graph of an unbounded net leaves open is the teacher's to judge.
+    const NetProperties& properties = exploration.properties;
+    const auto undecided = [&]() -> std::optional<PropertyCheck::Outcome> {
+        if ((requiredMask & PropertyBits::Live) != 0 &&
+            !AgreesWithDegree(properties, static_cast<int>(requiredValues & PropertyBits::LiveDegreeMask)))
+            return PropertyCheck::Outcome::LevelUndecided;
+        if ((requiredMask & PropertyBits::DeadlockFree) != 0 && !properties.deadlockFree)
+            return PropertyCheck::Outcome::DeadlockUndecided;
+        if ((requiredMask & PropertyBits::Reversible) != 0 && !properties.reversible)
+            return PropertyCheck::Outcome::ReversibilityUndecided;
+        return std::nullopt;
+    }();
+    if (undecided) {
+        check.outcome = *undecided;
         check.points = -1;
         return check;
     }

@@ -10,6 +10,7 @@
 
 #include "cputime.h"
 #include "firing.h"
+#include "levelranges.h"
 #include "matrix.h"
 
 #include <chrono>
@@ -69,33 +70,16 @@ struct ExplorationOptions
     bool levels = false;
 };
 
-// Liveness levels of a transition. Level 2 (fires as often as one likes on some run) is not told
-// apart: on a finite reachability graph a transition fires arbitrarily often only by going round
-// a cycle, so levels 2 and 3 coincide.
-namespace LivenessLevel {
-inline constexpr int Dead = 0;     // never enabled
-inline constexpr int Fires = 1;    // fires at least once
-inline constexpr int Infinite = 3; // lies on a cycle of the reachability graph
-inline constexpr int Live = 4;     // can fire again from every reachable marking
-} // namespace LivenessLevel
-
-// The lowest liveness level among the transitions of a net, as far as it is known: exact on a
-// bounded net, a range on an unbounded one (whose coverability graph tells a dead transition
-// exactly, but not how often the others can fire).
-struct LevelRange
-{
-    int low = 0;
-    int high = LivenessLevel::Live;
-    bool operator==(const LevelRange&) const = default;
-};
-
+// Deadlock-freedom, live and reversible are exact on a bounded net. On an unbounded one the
+// coverability graph stands for many markings at once, and each is given only where it proves it;
+// nothing where it leaves it open.
 struct NetProperties
 {
     bool bounded = false;
     bool safe = false;
-    bool live = false;
-    bool deadlockFree = false;
-    bool reversible = false;
+    std::optional<bool> live = false; // deadlock-free with every transition firing at least once
+    std::optional<bool> deadlockFree = false;
+    std::optional<bool> reversible = false;
     // Only with ExplorationOptions::levels; a net without transitions is live at every level.
     LevelRange lowestLevel;
 };
@@ -133,14 +117,17 @@ struct StateFindings
         std::vector<int> cycle;
     };
     std::optional<Pump> pump;
-    // The first state from which the initial marking cannot be reached.
+    // The first state from which the initial marking cannot be reached; on an unbounded net only
+    // a state whose marking holds no omega.
     std::optional<std::uint32_t> notReversible;
-    // Per transition with ExplorationOptions::levels, its level; on an unbounded net only 0 or 1
-    // (levelsExact false).
-    std::vector<int> levels;
-    bool levelsExact = false;
+    // Per transition with ExplorationOptions::levels, its level: exact on a bounded net, on an
+    // unbounded one the range that can be proven (levelranges.h).
+    std::vector<LevelRange> levels;
+    // Per transition with levels: the most times it can fire on any run where the structure of
+    // the net shows it (semiflows.h), kNoBound elsewhere.
+    std::vector<std::int64_t> firingBounds;
     // Per transition with levels: the first state from which it can never fire again, or -1 when
-    // there is none (level 4) or it is never enabled.
+    // there is none (level 4), it is never enabled, or the coverability graph does not show one.
     std::vector<std::int64_t> stuck;
 };
 
@@ -208,16 +195,17 @@ Exploration ExploreStateSpace(const CMatrix& incidence, const std::vector<int>& 
 
 // Whether a net with these properties is live at the degree: degrees 0 and 1 by the live property
 // (degree 0 asks for a net that is not live, so it agrees when the net is not live), degrees 2 to
-// 4 by the lowest level of its transitions. Nothing when the levels leave it open.
+// 4 by the lowest level of its transitions. Nothing when the live property or the levels leave it
+// open.
 std::optional<bool> AgreesWithDegree(const NetProperties& properties, int degree);
 
-// The result flags of decided properties (live as degree 1 in bits 0-2).
+// The result flags of decided properties (live as degree 1 in bits 0-2); one left open is clear.
 std::uint32_t PropertyFlags(const NetProperties& properties);
 
 // maxPoints x agreeing / asked, truncated to 16 bits; 0 when nothing is asked. A required
 // liveness degree of 1 or more agrees with a live net, 0 with one that is not.
-// A degree of 2 to 4 is judged by the lowest level (AgreesWithDegree); one the levels leave open
-// counts as disagreeing.
+// A degree of 2 to 4 is judged by the lowest level (AgreesWithDegree); a property or degree left
+// open counts as disagreeing (CheckNetProperties leaves such a question to the teacher instead).
 int ScoreProperties(const NetProperties& properties, std::uint32_t requiredMask, std::uint32_t requiredValues,
                     int maxPoints);
 
@@ -225,13 +213,15 @@ struct PropertyCheck
 {
     enum class Outcome
     {
-        Scored,         // the properties were decided; resultFlags hold them
-        NothingToDo,    // an empty net or one without tokens: 0 points, flags left alone
-        StateLimit,     // left to the teacher: points -1, flags left alone
-        TokenOverflow,  // likewise
-        TimeLimit,      // likewise
-        TooLarge,       // likewise
-        LevelUndecided, // a liveness degree above 1 on an unbounded net: likewise
+        Scored,                 // the properties were decided; resultFlags hold them
+        NothingToDo,            // an empty net or one without tokens: 0 points, flags left alone
+        StateLimit,             // left to the teacher: points -1, flags left alone
+        TokenOverflow,          // likewise
+        TimeLimit,              // likewise
+        TooLarge,               // likewise
+        LevelUndecided,         // the liveness degree asked is open on an unbounded net: likewise
+        DeadlockUndecided,      // whether it is free of deadlock is open on one: likewise
+        ReversibilityUndecided, // whether it is reversible is open on one: likewise
     };
     Outcome outcome = Outcome::NothingToDo;
     int points = 0;

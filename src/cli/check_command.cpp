@@ -98,14 +98,65 @@ bool LooksLikePnml(const std::string& path, const std::vector<std::uint8_t>& byt
     return first != bytes.end() && *first == '<';
 }
 
-std::string VerdictText(const std::optional<bool>& verdict)
+std::string VerdictText(const std::optional<bool>& verdict, ExplorationEnd end)
 {
-    return verdict ? (*verdict ? "áno" : "nie") : "nezistené";
+    if (!verdict)
+        return end == ExplorationEnd::Complete ? "nezistené (graf pokrytia neohraničenej siete to nerozhodne)"
+                                               : "nezistené";
+    return *verdict ? "áno" : "nie";
+}
+
+// A level as the JSON's low and high say it: one number when exact, a range otherwise.
+std::string LevelText(LevelRange level, std::int64_t firingBound)
+{
+    std::string text;
+    if (level.Exact())
+        text = std::to_string(level.low);
+    else if (level.high == LivenessLevel::Live)
+        text = "aspoň " + std::to_string(level.low);
+    else if (level.low == LivenessLevel::Dead)
+        text = "najviac " + std::to_string(level.high);
+    else
+        text = std::to_string(level.low) + " až " + std::to_string(level.high);
+    if (firingBound >= 0)
+        text += " (najviac " + std::to_string(firingBound) + "-krát)";
+    return text;
 }
 
 json Verdict(const std::optional<bool>& verdict)
 {
     return verdict ? json(*verdict) : json(nullptr);
+}
+
+// Why a search stopped, as the JSON says it; nothing when it was complete.
+json StoppedJson(ExplorationEnd end)
+{
+    switch (end) {
+    case ExplorationEnd::StateLimit:
+        return "states";
+    case ExplorationEnd::TimeLimit:
+        return "time";
+    case ExplorationEnd::SizeLimit:
+        return "memory";
+    case ExplorationEnd::TokenOverflow:
+        return "tokens";
+    case ExplorationEnd::Complete:
+        break;
+    }
+    return nullptr;
+}
+
+json LevelJson(LevelRange level, std::int64_t firingBound)
+{
+    json result = {{"low", level.low}, {"high", level.high}};
+    if (firingBound >= 0)
+        result["firesAtMost"] = firingBound;
+    return result;
+}
+
+std::int64_t FiringBound(const NetCheck& check, std::size_t transition)
+{
+    return transition < check.firingBounds.size() ? check.firingBounds[transition] : kNoBound;
 }
 
 json MarkingJson(const Witness& witness, const NetCheck& check, const Names& names)
@@ -131,7 +182,22 @@ json ToJson(const NetCheck& check, const Names& names)
 {
     json levels = json::object();
     for (std::size_t l = 0; l < check.levels.size(); ++l)
-        levels[names.transitions.at(check.transitionIds[l])] = check.levels[l];
+        levels[names.transitions.at(check.transitionIds[l])] =
+            LevelJson(check.levels[l], FiringBound(check, l));
+    // A verdict left open after a complete search is one the coverability graph of the unbounded
+    // net does not decide; after a limit, one the states found so far do not.
+    const std::string open = check.end == ExplorationEnd::Complete ? "coverability" : "stopped";
+    json reasons = json::object();
+    const std::pair<const char*, std::optional<bool>> verdicts[] = {
+        {"bounded", check.verdicts.bounded},       {"safe", check.verdicts.safe},
+        {"live", check.everyTransitionLive},       {"deadlockFree", check.verdicts.deadlockFree},
+        {"reversible", check.verdicts.reversible}, {"liveness", check.verdicts.live},
+    };
+    for (const auto& [name, verdict] : verdicts) {
+        if (!verdict)
+            reasons[name] = open;
+    }
+    json liveness = {{"degree", check.degree}, {"holds", Verdict(check.verdicts.live)}};
     json witnesses = json::object();
     if (check.deadlock)
         witnesses["deadlock"] = WitnessJson(*check.deadlock, check, names);
@@ -152,15 +218,20 @@ json ToJson(const NetCheck& check, const Names& names)
     }
     if (check.notReversible)
         witnesses["notReversible"] = WitnessJson(*check.notReversible, check, names);
-    return {{"states", check.states},
-            {"complete", check.end == ExplorationEnd::Complete},
-            {"bounded", Verdict(check.verdicts.bounded)},
-            {"safe", Verdict(check.verdicts.safe)},
-            {"live", Verdict(check.verdicts.live)},
-            {"deadlockFree", Verdict(check.verdicts.deadlockFree)},
-            {"reversible", Verdict(check.verdicts.reversible)},
-            {"levels", std::move(levels)},
-            {"witnesses", std::move(witnesses)}};
+    json result = {{"states", check.states},
+                   {"complete", check.end == ExplorationEnd::Complete},
+                   {"stopped", StoppedJson(check.end)},
+                   {"bounded", Verdict(check.verdicts.bounded)},
+                   {"safe", Verdict(check.verdicts.safe)},
+                   {"live", Verdict(check.everyTransitionLive)},
+                   {"liveness", std::move(liveness)},
+                   {"deadlockFree", Verdict(check.verdicts.deadlockFree)},
+                   {"reversible", Verdict(check.verdicts.reversible)},
+                   {"levels", std::move(levels)},
+                   {"witnesses", std::move(witnesses)}};
+    if (!reasons.empty())
+        result["reasons"] = std::move(reasons);
+    return result;
 }
 
 std::string Sequence(const std::vector<int>& ids, const Names& names)
@@ -201,28 +272,33 @@ std::string WhyPartial(ExplorationEnd end)
     return {};
 }
 
-void PrintText(const NetCheck& check, const Names& names, int degree)
+void PrintText(const NetCheck& check, const Names& names)
 {
     std::cout << "Počet stavov: " << check.states << '\n';
     if (check.end != ExplorationEnd::Complete)
         std::cout << "Čiastočný výsledok: " << WhyPartial(check.end) << ".\n";
-    std::cout << "Ohraničená: " << VerdictText(check.verdicts.bounded) << '\n'
-              << "Bezpečná: " << VerdictText(check.verdicts.safe) << '\n'
-              << "Živá stupňa " << degree << ": " << VerdictText(check.verdicts.live) << '\n'
-              << "Neobsahuje DEADLOCK: " << VerdictText(check.verdicts.deadlockFree) << '\n'
-              << "Reverzibilná: " << VerdictText(check.verdicts.reversible) << '\n';
+    const ExplorationEnd end = check.end;
+    std::cout << "Ohraničená: " << VerdictText(check.verdicts.bounded, end) << '\n'
+              << "Bezpečná: " << VerdictText(check.verdicts.safe, end) << '\n'
+              << "Živá (každý prechod stupňa 4): " << VerdictText(check.everyTransitionLive, end) << '\n'
+              << "Živá stupňa " << check.degree << ": " << VerdictText(check.verdicts.live, end) << '\n'
+              << "Neobsahuje DEADLOCK: " << VerdictText(check.verdicts.deadlockFree, end) << '\n'
+              << "Reverzibilná: " << VerdictText(check.verdicts.reversible, end) << '\n';
     if (!check.levels.empty()) {
-        std::cout << (check.levelsExact ? "Stupne živosti prechodov:\n"
-                                        : "Stupne živosti prechodov (na neohraničenej sieti len 0 alebo "
-                                          "aspoň 1):\n");
+        const bool exact = std::all_of(check.levels.begin(), check.levels.end(),
+                                       [](const LevelRange& level) { return level.Exact(); });
+        std::cout
+            << (exact ? "Stupne živosti prechodov:\n"
+                      : "Stupne živosti prechodov (na neohraničenej sieti to, čo sa podarilo dokázať):\n");
         // In the order the transitions were drawn or written, which the net keeps newest first.
         std::vector<std::size_t> order(check.levels.size());
         std::iota(order.begin(), order.end(), std::size_t{0});
-        std::sort(order.begin(), order.end(),
-                  [&check](std::size_t a, std::size_t b) { return check.transitionIds[a] < check.transitionIds[b]; });
+        std::sort(order.begin(), order.end(), [&check](std::size_t a, std::size_t b) {
+            return check.transitionIds[a] < check.transitionIds[b];
+        });
         for (const std::size_t l : order)
-            std::cout << "  " << names.transitions.at(check.transitionIds[l]) << ": " << check.levels[l]
-                      << '\n';
+            std::cout << "  " << names.transitions.at(check.transitionIds[l]) << ": "
+                      << LevelText(check.levels[l], FiringBound(check, l)) << '\n';
     }
     auto show = [&](const char* title, const Witness& witness, const std::string& extra = {}) {
         std::cout << title << ": " << Sequence(witness.sequence, names) << " -> "
@@ -349,6 +425,6 @@ int RunCheck(const std::vector<std::string>& args)
     if (cli->Has("--json"))
         std::cout << ToJson(check, names).dump() << '\n';
     else
-        PrintText(check, names, std::max(subject.degree, 1));
+        PrintText(check, names);
     return check.end == ExplorationEnd::Complete ? 0 : 3;
 }

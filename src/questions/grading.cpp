@@ -64,6 +64,10 @@ std::string WhyNotScored(const PropertyCheck& check, const ExplorationOptions& o
         return "stavy siete by sa nezmestili do vyhradenej pamäte";
     case PropertyCheck::Outcome::LevelUndecided:
         return "na neohraničenej sieti nemožno určiť požadovaný stupeň živosti";
+    case PropertyCheck::Outcome::DeadlockUndecided:
+        return "na neohraničenej sieti nemožno určiť, či neobsahuje DEADLOCK";
+    case PropertyCheck::Outcome::ReversibilityUndecided:
+        return "na neohraničenej sieti nemožno určiť, či je reverzibilná";
     case PropertyCheck::Outcome::Scored:
     case PropertyCheck::Outcome::NothingToDo:
         break;

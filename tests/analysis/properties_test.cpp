@@ -56,14 +56,15 @@ TEST(CheckNetPropertiesTest, SmallNets)
          {{{1, 3}}, 1, {{false, 0, 0}}},
          {{1}, {2}, {3}},
          {true, false, false, false, false}},
+        // Its coverability graph cannot tell whether the initial marking comes back.
         {"a source transition into a place without limit",
          {{{1, -1}}, 1, {{false, 0, 0}}},
          {{1}, {kOmega}},
-         {false, false, true, true, false}},
+         {false, false, true, true, std::nullopt}},
         {"a source transition into a place of the default capacity, drawn as no limit",
          {{{1, PN_INFINITE_CAPACITY}}, 1, {{false, 0, 0}}},
          {{1}, {kOmega}},
-         {false, false, true, true, false}},
+         {false, false, true, true, std::nullopt}},
         {"two tokens in one place make the net unsafe",
          {{{2}, {0}}, 2, {{true, 0, 0, 2}, {false, 1, 0, 2}, {true, 1, 1, 2}, {false, 0, 1, 2}}},
          {{2, 0}, {0, 2}},
@@ -99,8 +100,18 @@ TEST(CheckNetPropertiesTest, SmallNets)
         EXPECT_EQ(p.reversible, c.properties.reversible);
 
         const PropertyCheck check = CheckNetProperties(*net, kAllProperties, 0, 10);
-        EXPECT_EQ(check.outcome, PropertyCheck::Outcome::Scored);
-        EXPECT_EQ(check.resultFlags, PropertyFlags(c.properties));
+        if (c.properties.reversible.has_value()) {
+            EXPECT_EQ(check.outcome, PropertyCheck::Outcome::Scored);
+            EXPECT_EQ(check.resultFlags, PropertyFlags(c.properties));
+        } else {
+            EXPECT_EQ(check.outcome, PropertyCheck::Outcome::ReversibilityUndecided);
+            EXPECT_EQ(check.points, -1);
+            // Asked for the rest, the same net is graded.
+            const PropertyCheck rest =
+                CheckNetProperties(*net, kAllProperties & ~PropertyBits::Reversible, PropertyBits::Live, 10);
+            EXPECT_EQ(rest.outcome, PropertyCheck::Outcome::Scored);
+            EXPECT_EQ(rest.resultFlags, PropertyFlags(c.properties));
+        }
     }
 }
 
@@ -391,11 +402,20 @@ TEST(ScorePropertiesTest, Table)
 // leads to none of them.
 NetShape CoveredSideBranch(int tokens)
 {
-    enum Place { s, k, a, b, c, d, e };
+    enum Place
+    {
+        s,
+        k,
+        a,
+        b,
+        c,
+        d,
+        e
+    };
     NetShape shape{{{1}, {1}, {tokens}, {}, {}, {}, {}}, 5, {}};
-    shape.arcs = {{true, s, 0}, {true, a, 0, tokens}, {true, s, 1},  {false, c, 1}, {true, c, 2},
-                  {true, a, 2}, {false, d, 2},        {false, b, 2}, {true, d, 3},  {false, c, 3},
-                  {true, k, 4}, {false, e, 4}};
+    shape.arcs = {{true, s, 0}, {true, a, 0, tokens}, {true, s, 1},  {false, c, 1},
+                  {true, c, 2}, {true, a, 2},         {false, d, 2}, {false, b, 2},
+                  {true, d, 3}, {false, c, 3},        {true, k, 4},  {false, e, 4}};
     return shape;
 }
 
@@ -441,8 +461,8 @@ TEST(ExploreStateSpaceTest, CoveredStatesBesideTheAncestorsAgreeWithThePlainMeth
     ASSERT_TRUE(expected.complete);
     ExplorationOptions options;
     options.recordEdges = true;
-    const Exploration actual = ExploreStateSpace(ToSparseArcs(inputs.pre, inputs.post), inputs.marking,
-                                                 inputs.capacity, options);
+    const Exploration actual =
+        ExploreStateSpace(ToSparseArcs(inputs.pre, inputs.post), inputs.marking, inputs.capacity, options);
     EXPECT_EQ(States(actual), expected.states);
     EXPECT_EQ(actual.edges, expected.edges);
     EXPECT_EQ(PropertyFlags(actual.properties), PropertyFlags(expected.properties));
@@ -496,9 +516,24 @@ TEST(ExploreStateSpaceTest, AgreesWithThePlainMethodOnRandomNets)
             ++limitSeen;
             continue;
         }
-        EXPECT_EQ(PropertyFlags(actual.properties), PropertyFlags(expected.properties));
-        if (!expected.properties.bounded)
+        // On an unbounded net the plain method reads deadlock-freedom, live and reversibility off
+        // the coverability graph as if it were the reachability graph; where the fast one decides
+        // them, it agrees.
+        const NetProperties& a = actual.properties;
+        const NetProperties& e = expected.properties;
+        EXPECT_EQ(a.bounded, e.bounded);
+        EXPECT_EQ(a.safe, e.safe);
+        if (e.bounded) {
+            EXPECT_EQ(PropertyFlags(a), PropertyFlags(e));
+        } else {
             ++unboundedSeen;
+            for (const auto& [fast, plain] :
+                 {std::pair{a.live, e.live}, std::pair{a.deadlockFree, e.deadlockFree},
+                  std::pair{a.reversible, e.reversible}}) {
+                if (fast)
+                    EXPECT_EQ(fast, plain);
+            }
+        }
     }
     // The nets must exercise omega and the limit, or the comparison proves little.
     EXPECT_GT(unboundedSeen, 20);
@@ -522,12 +557,21 @@ TEST(CheckNetPropertiesTest, DegreesAboveOneAreGradedByTheLevels)
     // page can tell the row's tick; asked for degree 1 they hold the live bit as before.
     const auto cycle = BuildNet({{{1}, {0}}, 2, {{true, 0, 0}, {false, 1, 0}, {true, 1, 1}, {false, 0, 1}}});
     const auto degreeBits = [](const CPNPetriNet& net, std::uint32_t asked) {
-        return CheckNetProperties(net, PropertyBits::Live, asked, 10).resultFlags & PropertyBits::LiveDegreeMask;
+        return CheckNetProperties(net, PropertyBits::Live, asked, 10).resultFlags &
+               PropertyBits::LiveDegreeMask;
     };
     EXPECT_EQ(degreeBits(*once, 3), 1u);
     EXPECT_EQ(degreeBits(*cycle, 2), 4u);
     EXPECT_EQ(degreeBits(*once, 1), PropertyBits::Live);
-    const auto unlimited = BuildNet({{{1, -1}}, 1, {{true, 0, 0}, {false, 0, 0, 2}}});
+    // On an unbounded net the degrees the level ranges decide are graded; the others are left to
+    // the teacher. A source fills p, p -> t -> 2p doubles it, a sink empties it: the graph shows
+    // that each fires for ever (degree 3), not that the doubling and the sink can from every marking.
+    const auto unlimited =
+        BuildNet({{{1, -1}}, 3, {{true, 0, 0}, {false, 0, 0, 2}, {true, 0, 1}, {false, 0, 2}}});
+    const PropertyCheck three = CheckNetProperties(*unlimited, PropertyBits::Live, 3, 10);
+    EXPECT_EQ(three.outcome, PropertyCheck::Outcome::Scored);
+    EXPECT_EQ(three.points, 10);
+    EXPECT_EQ(three.resultFlags & PropertyBits::LiveDegreeMask, 3u);
     const PropertyCheck open = CheckNetProperties(*unlimited, PropertyBits::Live, 4, 10);
     EXPECT_EQ(open.outcome, PropertyCheck::Outcome::LevelUndecided);
     EXPECT_EQ(open.points, -1);

@@ -242,6 +242,78 @@ TEST(GradeQuestionTest, NetBeyondALimitIsLeftToTheTeacherAndSaysWhy)
     }
 }
 
+// What the coverability graph of an unbounded net cannot decide is the teacher's, with the reason.
+TEST(GradeQuestionTest, WhatAnUnboundedNetLeavesOpenIsLeftToTheTeacher)
+{
+    constexpr int u = -1; // no limit
+    struct Row
+    {
+        const char* name;
+        int requirement;
+        int value;
+        NetShape net;
+        std::u16string reason;
+    };
+    const Row rows[] = {
+        // p -> t1 -> q, q -> t2 -> p + c, p + 2c -> t3 -> d, d -> t4 -> p: reversible, which no
+        // node of the graph shows once c holds omega.
+        {"reversibility",
+         6,
+         1,
+         {{{1, u}, {0, u}, {0, u}, {0, u}},
+          4,
+          {{true, 0, 0},
+           {false, 1, 0},
+           {true, 1, 1},
+           {false, 0, 1},
+           {false, 2, 1},
+           {true, 0, 2},
+           {true, 2, 2, 2},
+           {false, 3, 2},
+           {true, 3, 3},
+           {false, 0, 3}}},
+         u"nemožno určiť, či je reverzibilná"},
+        // p -> t0 -> p + c, p + c -> t1 -> q, q + c -> t2 -> q: t2 empties c after t1, a dead
+        // marking the graph (where c holds omega) does not show.
+        {"deadlock-freedom",
+         3,
+         1,
+         {{{1, u}, {0, u}, {0, u}},
+          3,
+          {{true, 0, 0},
+           {false, 0, 0},
+           {false, 1, 0},
+           {true, 0, 1},
+           {true, 1, 1},
+           {false, 2, 1},
+           {true, 2, 2},
+           {true, 1, 2},
+           {false, 2, 2}}},
+         u"nemožno určiť, či neobsahuje DEADLOCK"},
+        // A source feeding a sink: the sink is live, but the graph does not show it.
+        {"liveness of degree 4",
+         0,
+         4,
+         {{{1, u}}, 2, {{false, 0, 0}, {true, 0, 1}}},
+         u"nemožno určiť požadovaný stupeň živosti"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Requirements requirements;
+        requirements[static_cast<std::size_t>(row.requirement)] = {true, row.value};
+        auto question = CPNQuestion::MakeDrawNetReq(7, u"Nakresli", u"", requirements);
+        question->SetNet(BuildNet(row.net));
+        question->SetMaxPoints(10);
+        question->SetResultFlags(0x2a0);
+        ScriptedPrompt prompt;
+        GradeQuestion(*question, prompt);
+        EXPECT_EQ(question->GetPoints(), -1);
+        EXPECT_EQ(question->GetResultFlags(), 0x2a0u);
+        ASSERT_EQ(prompt.told.size(), 1u);
+        EXPECT_NE(prompt.told[0].find(row.reason), std::u16string::npos) << ToUtf8(prompt.told[0]);
+    }
+}
+
 TEST(GradeQuestionTest, TokenlessNetScoresZeroAndKeepsTheFlags)
 {
     Requirements requirements;

@@ -20,7 +20,8 @@ struct NetPropertiesLine
 
 struct NetPropertiesReport
 {
-    // The five properties as a test asks for them, then the number of states.
+    // The five properties (live as the textbook has it: every transition at level 4), then the
+    // number of states.
     std::vector<NetPropertiesLine> properties;
     // One line per transition, in the net's order.
     std::vector<NetPropertiesLine> transitions;

@@ -1,11 +1,13 @@
 #include "workbench/pages/netpropertiesreport.h"
 
+#include "analysis/netbuilder.h"
 #include "model/petrinet.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -74,4 +76,64 @@ TEST(NetPropertiesReportTest, ALimitSaysTheResultIsIncomplete)
     EXPECT_EQ(report.note.rfind(u"Výsledok je neúplný: hľadanie zastavil limit počtu stavov", 0), 0u);
     for (const NetPropertiesLine& line : report.transitions)
         EXPECT_EQ(line.value, u"neurčený") << std::string(line.name.begin(), line.name.end());
+}
+
+// On an unbounded net each level is what the coverability graph proves, exact or a range, and a
+// property it leaves open says so.
+TEST(NetPropertiesReportTest, UnboundedNetsGiveWhatIsProven)
+{
+    constexpr int u = -1; // no limit
+    struct Row
+    {
+        const char* name;
+        NetShape net;
+        std::u16string live;
+        std::u16string deadlockFree;
+        std::u16string reversible;
+        std::multiset<std::u16string> levels;
+    };
+    const std::u16string open = u"nezistené – graf pokrytia neohraničenej siete to nerozhodne";
+    const std::u16string live = u"4 – živý, z každého dosiahnuteľného značkovania môže znova horieť";
+    const Row rows[] = {
+        {"a source transition", {{{0, u}}, 1, {{false, 0, 0}}}, u"áno", u"áno", open, {live}},
+        {"a doubling with a drain",
+         {{{1, u}}, 2, {{true, 0, 0}, {false, 0, 0, 2}, {true, 0, 1}}},
+         u"nie",
+         u"nie",
+         u"nie",
+         {u"3 – na niektorom behu horí donekonečna (stupne 2 a 3 tu splývajú)",
+          u"1 až 3 – horí aspoň raz, ale nie je živý; či horí donekonečna, sa na neohraničenej sieti "
+          u"nepodarilo určiť"}},
+        {"a source, a doubling and a sink",
+         {{{1, u}}, 3, {{true, 0, 0}, {false, 0, 0, 2}, {true, 0, 1}, {false, 0, 2}}},
+         open,
+         u"áno",
+         open,
+         {live,
+          u"aspoň 3 – na niektorom behu horí donekonečna; či je živý, sa na neohraničenej sieti nepodarilo "
+          u"určiť",
+          u"aspoň 3 – na niektorom behu horí donekonečna; či je živý, sa na neohraničenej sieti nepodarilo "
+          u"určiť"}},
+        {"a source feeding a sink",
+         {{{0, u}}, 2, {{false, 0, 0}, {true, 0, 1}}},
+         open,
+         u"áno",
+         open,
+         {live, u"aspoň 1 – horí aspoň raz; či aj donekonečna, sa na neohraničenej sieti nepodarilo určiť"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto net = BuildNet(row.net);
+        const NetPropertiesReport report = DescribeNetCheck(*net, CheckNet(*net, 1));
+        ASSERT_EQ(report.properties.size(), 6u);
+        EXPECT_EQ(report.properties[0], (NetPropertiesLine{u"Ohraničená", u"nie"}));
+        EXPECT_EQ(report.properties[2], (NetPropertiesLine{u"Živá", row.live}));
+        EXPECT_EQ(report.properties[3], (NetPropertiesLine{u"Neobsahuje DEADLOCK", row.deadlockFree}));
+        EXPECT_EQ(report.properties[4], (NetPropertiesLine{u"Reverzibilná", row.reversible}));
+        std::multiset<std::u16string> levels;
+        for (const NetPropertiesLine& line : report.transitions)
+            levels.insert(line.value);
+        EXPECT_EQ(levels, row.levels);
+        EXPECT_TRUE(report.note.empty());
+    }
 }
