@@ -33,6 +33,7 @@ std::u16string LeftToTeacher(const CPNQuestion& question, const std::string& why
 // Why the rows of a graded test read again are left to the teacher although a check of the net
 // decides them: grading did not, or the points come from elsewhere.
 constexpr char16_t kLeftAtGrading[] = u"pri oprave testu sa otázka nedala vyhodnotiť automaticky";
+constexpr char16_t kNoTimeToRecheck[] = u"na kontrolu sietí po otvorení testu nezostal čas";
 constexpr char16_t kPointsSetOtherwise[] =
     u"body otázky určil učiteľ alebo iná verzia opravy a riadky sa s nimi nezhodujú";
 
@@ -228,7 +229,10 @@ void RecheckRequirements(CPNQuestion& question, const ExplorationOptions& option
         question.GetRequirementResults().found != RequirementResults::Found::Nothing)
         return;
     const int stored = question.GetPoints();
-    question.SetRequirementResults(CheckRequirements(question, options));
+    RequirementResults results = CheckRequirements(question, options);
+    if (results.found == RequirementResults::Found::LeftToTeacher && Stopped(options.stop))
+        results.reason = kNoTimeToRecheck;
+    question.SetRequirementResults(std::move(results));
     if (RowPoints(question) == stored)
         return;
     // The rows cannot show what grading decided: say why rather than show rows that disagree
@@ -239,10 +243,14 @@ void RecheckRequirements(CPNQuestion& question, const ExplorationOptions& option
     question.SetRequirementResults({RequirementResults::Found::LeftToTeacher, 0, std::move(reason)});
 }
 
-void RecheckGradedTest(CPNTest& test, const ExplorationOptions& options)
+void RecheckGradedTest(CPNTest& test, const ExplorationOptions& options, std::chrono::milliseconds testBudget)
 {
     if (test.IsOpen())
         return;
+    // Many hard nets in one file must not hold the window for many nets' budgets.
+    const Deadline deadline(testBudget, options.clock);
+    ExplorationOptions withinBudget = options;
+    withinBudget.stop = WithDeadline(options.stop, deadline);
     for (const std::shared_ptr<CPNQuestion>& question : test.Questions())
-        RecheckRequirements(*question, options);
+        RecheckRequirements(*question, withinBudget);
 }

@@ -2,6 +2,8 @@
 
 #include "question.h"
 
+#include "analysis/properties.h"
+
 namespace {
 
 constexpr std::uint32_t kRows[] = {PROP_BOUNDED, PROP_SAFE, PROP_LIVE, PROP_DEADLOCK_FREE, PROP_REVERSIBLE};

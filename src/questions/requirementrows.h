@@ -5,12 +5,11 @@
 // rows, and the question page, the results page and "Prečo?" show them, so a row never says one
 // thing while its points or its witness say another.
 
-#include "analysis/properties.h"
-
 #include <cstdint>
 #include <string>
 
 class CPNQuestion;
+struct PropertyCheck;
 
 // What grading found on the net of a requirement question. The question keeps it beside its
 // points, but the file does not hold it: a graded test read again has it worked out anew

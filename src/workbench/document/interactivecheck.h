@@ -5,6 +5,7 @@
 
 #include "analysis/properties.h"
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 
@@ -19,9 +20,10 @@ std::size_t InteractiveMemoryBudget(std::size_t physicalMemory);
 // the window, where "Zrušiť" stops them earlier.
 ExplorationOptions InteractiveCheckOptions();
 
-// The rows of a graded test read again are worked out while the file opens, so each net gets less
-// time than a check the user started; a net that needs more has its rows say so.
+// The rows of a graded test read again are worked out while the file opens, so the whole test gets
+// far less time than a check the user started; a net that needs more has its rows say so.
 ExplorationOptions ReopenCheckOptions();
+inline constexpr std::chrono::milliseconds kReopenTestBudget{10'000};
 
 // What stopped a check before it decided everything, as the user is told: "…: <this>.";
 // cancelled when the user stopped it. Empty for a check that finished.

@@ -114,7 +114,7 @@ void WorkbenchDocument::ReplaceTest(std::unique_ptr<CPNTest> test, int currentId
         RebuildSimulation();
     // The file keeps a graded test's points, not what its requirement rows found.
     if (m_test)
-        RecheckGradedTest(*m_test, ReopenCheckOptions());
+        RecheckGradedTest(*m_test, ReopenCheckOptions(), kReopenTestBudget);
     Notify(DocumentChange::Test | DocumentChange::Page | DocumentChange::Rows | DocumentChange::Commands |
            DocumentChange::Properties);
 }

@@ -82,7 +82,8 @@ TEST(NetCheckJobTest, CancellingSaysSoAndShowsNothing)
     int done = 0;
     EndJob(fixture.doc, *job, state, [&](const NetCheckJob&) { ++done; });
     EXPECT_EQ(done, 0);
-    EXPECT_EQ(fixture.prompt.told, std::vector<std::u16string>{u"Kontrola siete bola zrušená; nič sa nezmenilo."});
+    EXPECT_EQ(fixture.prompt.told,
+              std::vector<std::u16string>{u"Kontrola siete bola zrušená; nič sa nezmenilo."});
     EXPECT_EQ(fixture.doc.StartingNetBytes(), before);
     // A job dropped while it runs stops and lets its thread go.
     job = NetCheckJob::Start(fixture.doc, 1, InteractiveCheckOptions());
