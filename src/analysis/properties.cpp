@@ -363,6 +363,8 @@ bool Explorer::OutOfTime()
 {
     if (m_outOfTime)
         return true;
+    if (m_options.progress)
+        m_options.progress(m_store->Count());
     if (m_deadline.Passed() || (m_options.stop && m_options.stop()))
         m_outOfTime = true;
     return m_outOfTime;

@@ -62,6 +62,9 @@ struct ExplorationOptions
     // returns true the exploration gives up as when its own time has run out. It is asked on the
     // exploring thread and should stay true once it has been.
     std::function<bool()> stop;
+    // Told the number of states found so far, on the exploring thread, as often as stop is asked;
+    // a window shows it while the user waits.
+    std::function<void(std::size_t states)> progress;
     // Keep for every state the state and transition it was first reached by (eight bytes a
     // state), so that witnesses can be traced back to the initial marking.
     bool witnesses = false;

@@ -4,6 +4,7 @@
 #include "model/textcodec.h"
 #include "question.h"
 #include "questionkinds.h"
+#include "requirementrows.h"
 #include "test.h"
 
 #include <chrono>
@@ -28,6 +29,13 @@ std::u16string LeftToTeacher(const CPNQuestion& question, const std::string& why
     return FromUtf8("Otázka " + std::to_string(question.GetID()) + ": " + why +
                     ", preto ju nemožno opraviť automaticky. Otázka bude vyhodnotená dodatočne učiteľom.");
 }
+
+// Why the rows of a graded test read again are left to the teacher although a check of the net
+// decides them: grading did not, or the points come from elsewhere.
+constexpr char16_t kLeftAtGrading[] = u"pri oprave testu sa otázka nedala vyhodnotiť automaticky";
+constexpr char16_t kNoTimeToRecheck[] = u"na kontrolu sietí po otvorení testu nezostal čas";
+constexpr char16_t kPointsSetOtherwise[] =
+    u"body otázky určil učiteľ alebo iná verzia opravy a riadky sa s nimi nezhodujú";
 
 // The reason given when the test's budget, rather than the question's own, has run out.
 constexpr const char* kTestTimeUp = "čas na opravu testu vypršal";
@@ -75,28 +83,35 @@ std::string WhyNotScored(const PropertyCheck& check, const ExplorationOptions& o
     return {};
 }
 
-int GradeProperties(CPNQuestion& question, Prompt& prompt, const GradingOptions& options)
+// What the check of the question's net finds, in the terms its rows are decided from.
+RequirementResults CheckRequirements(const CPNQuestion& question, const ExplorationOptions& options)
 {
-    if (Stopped(options.exploration.stop))
-        return LeaveForLackOfTime(question, prompt);
     const CPNPetriNet* net = question.GetNet();
     if (!net)
-        return 0;
+        return {RequirementResults::Found::NoTokens, 0, {}};
+    const PropertyCheck check = CheckNetProperties(
+        *net, question.GetRequiredMask(), question.GetRequiredValues(), question.GetMaxPoints(), options);
+    return ResultsOfCheck(check, FromUtf8(WhyNotScored(check, options)));
+}
+
+// The points come from the rows, as the pages show them.
+int GradeProperties(CPNQuestion& question, Prompt& prompt, const GradingOptions& options)
+{
+    if (Stopped(options.exploration.stop)) {
+        question.SetRequirementResults(
+            {RequirementResults::Found::LeftToTeacher, question.GetResultFlags(), FromUtf8(kTestTimeUp)});
+        return LeaveForLackOfTime(question, prompt);
+    }
     ExplorationOptions exploration = options.exploration;
     exploration.clock = options.clock;
-    const PropertyCheck check = CheckNetProperties(
-        *net, question.GetRequiredMask(), question.GetRequiredValues(), question.GetMaxPoints(), exploration);
-    switch (check.outcome) {
-    case PropertyCheck::Outcome::Scored:
-        question.SetResultFlags(check.resultFlags);
-        break;
-    case PropertyCheck::Outcome::NothingToDo:
-        break;
-    default:
-        prompt.Tell(LeftToTeacher(question, WhyNotScored(check, exploration)));
-        break;
-    }
-    return check.points;
+    RequirementResults results = CheckRequirements(question, exploration);
+    // A check that decided nothing leaves the flags of an earlier grading as they were.
+    if (results.found != RequirementResults::Found::Properties)
+        results.flags = question.GetResultFlags();
+    question.SetRequirementResults(results);
+    if (results.found == RequirementResults::Found::LeftToTeacher)
+        prompt.Tell(LeftToTeacher(question, ToUtf8(results.reason)));
+    return RowPoints(question);
 }
 
 int GradeNetComparison(const CPNQuestion& question, Prompt& prompt, const GradingOptions& options)
@@ -209,4 +224,37 @@ void GradeTest(CPNTest& test, Prompt& prompt, const GradingOptions& options,
     }
     // The workbench shows the test from its last question once it is graded.
     test.Last();
+}
+
+void RecheckRequirements(CPNQuestion& question, const ExplorationOptions& options)
+{
+    const QuestionKindInfo* kind = FindQuestionKind(question.GetKind());
+    if (kind == nullptr || kind->gradedBy != GradedBy::Requirements ||
+        question.GetRequirementResults().found != RequirementResults::Found::Nothing)
+        return;
+    const int stored = question.GetPoints();
+    RequirementResults results = CheckRequirements(question, options);
+    if (results.found == RequirementResults::Found::LeftToTeacher && Stopped(options.stop))
+        results.reason = kNoTimeToRecheck;
+    question.SetRequirementResults(std::move(results));
+    if (RowPoints(question) == stored)
+        return;
+    // The rows cannot show what grading decided: say why rather than show rows that disagree
+    // with the points.
+    std::u16string reason = question.GetRequirementResults().reason;
+    if (stored == -1 || question.GetRequirementResults().found != RequirementResults::Found::LeftToTeacher)
+        reason = stored == -1 ? kLeftAtGrading : kPointsSetOtherwise;
+    question.SetRequirementResults({RequirementResults::Found::LeftToTeacher, 0, std::move(reason)});
+}
+
+void RecheckGradedTest(CPNTest& test, const ExplorationOptions& options, std::chrono::milliseconds testBudget)
+{
+    if (test.IsOpen())
+        return;
+    // Many hard nets in one file must not hold the window for many nets' budgets.
+    const Deadline deadline(testBudget, options.clock);
+    ExplorationOptions withinBudget = options;
+    withinBudget.stop = WithDeadline(options.stop, deadline);
+    for (const std::shared_ptr<CPNQuestion>& question : test.Questions())
+        RecheckRequirements(*question, withinBudget);
 }

@@ -42,3 +42,14 @@ void GradeQuestion(CPNQuestion& question, Prompt& prompt, const GradingOptions& 
 // is called with the number of questions graded so far.
 void GradeTest(CPNTest& test, Prompt& prompt, const GradingOptions& options = {},
                const std::function<void(int graded)>& beforeQuestion = {});
+
+// A graded test read from a file has its requirement rows worked out again (its file keeps only
+// the points): each requirement question's net is checked under the options given, and its rows
+// (DecideRow) show what the check finds where that earns the points the file keeps. Where it
+// does not (the teacher set the points, grading left the question to him, another version graded
+// it) or the check ends early, every row is left to the teacher with the reason. The points never
+// change. An open test, and a question whose results are known, are left as they are. The whole
+// test takes at most testBudget (zero or less sets no limit); nets it leaves no time for say so.
+void RecheckRequirements(CPNQuestion& question, const ExplorationOptions& options);
+void RecheckGradedTest(CPNTest& test, const ExplorationOptions& options,
+                       std::chrono::milliseconds testBudget);

@@ -224,7 +224,7 @@ void CPNQuestion::Serialize(CArchive& ar)
         std::uint16_t maxPoints = 0;
         ar >> m_requiredValues >> maxPoints;
         m_maxPoints = static_cast<std::int16_t>(maxPoints);
-        m_resultFlags = 0;
+        m_results = {};
         if (m_itemCount < 0)
             m_itemCount = 0;
         // The count sizes the grading loops and the page layout: it may not claim rows that the

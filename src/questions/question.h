@@ -5,6 +5,7 @@
 
 #include "model/archive.h"
 #include "model/petrinet.h"
+#include "requirementrows.h"
 
 #include <array>
 #include <cstdint>
@@ -139,17 +140,21 @@ public:
     void SetRequired(std::uint32_t bit, bool on) { SetBit(m_requiredMask, bit, on); }
     bool GetRequiredValue(std::uint32_t bit) const { return (m_requiredValues & bit) != 0; }
     void SetRequiredValue(std::uint32_t bit, bool on) { SetBit(m_requiredValues, bit, on); }
-    bool GetResult(std::uint32_t bit) const { return (m_resultFlags & bit) != 0; }
-    void SetResult(std::uint32_t bit, bool on) { SetBit(m_resultFlags, bit, on); }
+    bool GetResult(std::uint32_t bit) const { return (m_results.flags & bit) != 0; }
+    void SetResult(std::uint32_t bit, bool on) { SetBit(m_results.flags, bit, on); }
     int GetRequiredDegree() const { return static_cast<int>(m_requiredValues & PROP_LIVE_DEGREE_MASK); }
     // Degrees 0 to kMaxLiveDegree are kept; any other stores 0.
     void SetRequiredDegree(int degree) { SetDegree(m_requiredValues, degree); }
-    int GetResultLive() const { return static_cast<int>(m_resultFlags & PROP_LIVE_DEGREE_MASK); }
-    void SetResultLive(int degree) { SetDegree(m_resultFlags, degree); }
+    int GetResultLive() const { return static_cast<int>(m_results.flags & PROP_LIVE_DEGREE_MASK); }
+    void SetResultLive(int degree) { SetDegree(m_results.flags, degree); }
     std::uint32_t GetRequiredMask() const { return m_requiredMask; }
     std::uint32_t GetRequiredValues() const { return m_requiredValues; }
-    std::uint32_t GetResultFlags() const { return m_resultFlags; }
-    void SetResultFlags(std::uint32_t flags) { m_resultFlags = flags; }
+    std::uint32_t GetResultFlags() const { return m_results.flags; }
+    void SetResultFlags(std::uint32_t flags) { m_results.flags = flags; }
+    // What grading found on the net, which the requirement rows are decided from (DecideRow). Not
+    // kept in the file: a question read from one has found nothing.
+    const RequirementResults& GetRequirementResults() const { return m_results; }
+    void SetRequirementResults(RequirementResults results) { m_results = std::move(results); }
 
     // The arrays as they are; empty when the kind has none.
     const std::vector<std::u16string>& LeftItems() const { return m_leftItems; }
@@ -174,7 +179,7 @@ private:
     std::vector<int> m_answers;
     std::unique_ptr<CPNPetriNet> m_net;
     std::uint32_t m_requiredMask = 0;
-    std::uint32_t m_resultFlags = 0;
+    RequirementResults m_results;
     std::int16_t m_points = 0;
     std::vector<int> m_key;
     std::unique_ptr<CPNPetriNet> m_solutionNet;

@@ -16,7 +16,7 @@ void RemoveKey(CPNTest& test, KeyRemoval removal)
         question->SetSolutionNet(nullptr);
         if (removal == KeyRemoval::KeyAndPoints) {
             question->SetPoints(0);
-            question->SetResultFlags(0);
+            question->SetRequirementResults({});
         }
     }
 }

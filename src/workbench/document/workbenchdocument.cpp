@@ -2,9 +2,11 @@
 
 #include "arcrule.h"
 #include "commandids.h"
+#include "interactivecheck.h"
 
 #include "model/archive.h"
 #include "model/textcodec.h"
+#include "questions/grading.h"
 #include "questions/shownnet.h"
 #include "questions/testdocument.h"
 #include "questions/testkey.h"
@@ -112,6 +114,9 @@ void WorkbenchDocument::ReplaceTest(std::unique_ptr<CPNTest> test, int currentId
         m_showSolution = false;
     if (m_simulation.IsOn())
         RebuildSimulation();
+    // The file keeps a graded test's points, not what its requirement rows found.
+    if (m_test)
+        RecheckGradedTest(*m_test, ReopenCheckOptions(), kReopenTestBudget);
     Notify(DocumentChange::Test | DocumentChange::Page | DocumentChange::Rows | DocumentChange::Commands |
            DocumentChange::Properties);
 }
@@ -669,6 +674,26 @@ std::optional<NetCheck> WorkbenchDocument::CheckStartingNet(int degree,
     NetCheck check = CheckNet(*net, degree, options);
     PutMarking(*net, played);
     return check;
+}
+
+std::vector<std::uint8_t> WorkbenchDocument::StartingNetBytes() const
+{
+    FollowNetOnPage();
+    CPNPetriNet* net = NetOnPage();
+    if (net == nullptr)
+        return {};
+    const auto write = [net] {
+        CArchive out(QuestionClasses());
+        out.WriteObject(net);
+        return out.Bytes();
+    };
+    if (!m_simulationNet)
+        return write();
+    const Marking played = TakeMarking(*net);
+    PutMarking(*net, m_startMarking);
+    std::vector<std::uint8_t> bytes = write();
+    PutMarking(*net, played);
+    return bytes;
 }
 
 // Submission ------------------------------------------------------------------------------------------------

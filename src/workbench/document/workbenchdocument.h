@@ -16,9 +16,9 @@
 #include "undostack.h"
 #include "witnessreplay.h"
 
+#include "model/objectstates.h"
 #include "model/prompt.h"
 #include "questions/test.h"
-#include "model/objectstates.h"
 
 #include <cstdint>
 #include <memory>
@@ -216,6 +216,9 @@ public:
     // Checks the net on the page from the marking it had before the token game moved its tokens,
     // which is the marking a witness starts from; none without a net on the page.
     std::optional<NetCheck> CheckStartingNet(int degree, const ExplorationOptions& options) const;
+    // The net on the page with that marking, as an archive holds it: what a check beside the
+    // window works on, and what tells it whether the net changed meanwhile. Empty without a net.
+    std::vector<std::uint8_t> StartingNetBytes() const;
 
     // Submission ---------------------------------------------------------------------------------
     const Submission& GetSubmission() const { return m_submission; }

@@ -40,6 +40,7 @@ struct RecordedText
     std::u16string text;
     PageFont font = PageFont::Normal;
     PageColor color;
+    bool operator==(const RecordedText&) const = default;
 };
 
 // A line or a polyline, or the two corners of a filled rectangle, with its colour and width.
@@ -48,6 +49,7 @@ struct RecordedLine
     std::vector<PagePoint> points;
     PageColor color;
     double width = 1;
+    bool operator==(const RecordedLine&) const = default;
 };
 
 // The smallest rectangle holding what was drawn, in page coordinates.

@@ -4,31 +4,7 @@
 #include "replaymarks.h"
 
 #include "workbench/document/commandids.h"
-
-namespace {
-
-// Shows the user is waiting for as long as it lives, so the waiting ends however the check returns.
-class Waiting
-{
-public:
-    explicit Waiting(const std::function<void(bool)>& busy) : m_busy(busy)
-    {
-        if (m_busy)
-            m_busy(true);
-    }
-    ~Waiting()
-    {
-        if (m_busy)
-            m_busy(false);
-    }
-    Waiting(const Waiting&) = delete;
-    Waiting& operator=(const Waiting&) = delete;
-
-private:
-    const std::function<void(bool)>& m_busy;
-};
-
-} // namespace
+#include "workbench/document/interactivecheck.h"
 
 PageMode PageSession::Mode() const
 {
@@ -90,19 +66,20 @@ void PageSession::Explain(int questionId, std::uint32_t property)
     std::optional<WitnessKind> kind = question ? WhyKind(*question, property) : std::nullopt;
     if (!kind)
         return;
-    std::optional<NetCheck> check;
-    {
-        const Waiting waiting(m_busy);
-        check = m_document.CheckStartingNet(question->GetRequiredDegree(), InteractiveCheckOptions());
-    }
-    if (!check)
+    std::unique_ptr<NetCheckJob> job =
+        NetCheckJob::Start(m_document, question->GetRequiredDegree(), InteractiveCheckOptions());
+    if (!job)
         return;
-    const Witness* witness = FindWitness(*check, *kind);
-    if (witness == nullptr) {
-        m_document.GetPrompt().Tell(NoWitnessText(*check));
-        return;
-    }
-    m_document.StartReplay(*kind, *witness, check->placeIds);
+    m_runCheck(std::move(job), [this, kind = *kind](const NetCheckJob& finished) {
+        WitnessKind shown = kind;
+        const NetCheck& check = finished.Result();
+        const Witness* witness = FindWitness(check, shown);
+        if (witness == nullptr) {
+            m_document.GetPrompt().Tell(NoWitnessText(check, finished.StoppedWhy()));
+            return;
+        }
+        m_document.StartReplay(shown, *witness, check.placeIds);
+    });
 }
 
 void PageSession::QuestionDoubleClick(CPNQuestion& question, int x, int y)

@@ -7,16 +7,17 @@
 #include "resultspage.h"
 
 #include "workbench/document/commandregistry.h"
+#include "workbench/document/netcheckjob.h"
 #include "workbench/document/workbenchdocument.h"
-#include "workbench/editor/pageclicks.h"
 #include "workbench/drawing/pagerenderer.h"
+#include "workbench/editor/pageclicks.h"
 
 class PageSession : public PageClicks
 {
 public:
     // Texts typed on the page come from editText (the text dialog in the window).
     PageSession(WorkbenchDocument& document, TextEditor editText)
-        : m_document(document), m_editText(std::move(editText))
+        : m_document(document), m_editText(std::move(editText)), m_runCheck(WaitForJob(document))
     {
     }
 
@@ -38,13 +39,15 @@ public:
     void ToggleSimulation();
 
     // "Prečo?" of a requirement row: the question's page comes up (from the results page too),
-    // its net is checked from its starting marking, and the witness of the failing property is
-    // replayed in the token game. Without a witness the user is told why.
+    // its net is checked from its starting marking (beside the window, see SetCheckRunner), and the
+    // witness of the failing property is replayed in the token game. Without a witness the user is
+    // told why.
     void Explain(int questionId, std::uint32_t property);
     // A click on the results page; true when it hit a "Prečo?".
     bool ResultsClick(int x, int y);
-    // Shown while a check keeps the user waiting: called with true before, false after.
-    void SetBusyIndicator(std::function<void(bool)> busy) { m_busy = std::move(busy); }
+    // How the check of "Prečo?" runs: beside the window in the workbench; by default it is waited
+    // for.
+    void SetCheckRunner(CheckRunner runner) { m_runCheck = std::move(runner); }
 
     // Adds the page layers to a repaint.
     void Decorate(PageScene& scene) const;
@@ -58,5 +61,5 @@ private:
     WorkbenchDocument& m_document;
     TextEditor m_editText;
     QuestionPage m_page;
-    std::function<void(bool)> m_busy;
+    CheckRunner m_runCheck;
 };

@@ -119,6 +119,21 @@ void CheckBox(Canvas& canvas, int baseline)
     canvas.DrawCheckMark(box.left, box.bottom, box.right, box.top);
 }
 
+// Below the rows of a graded page, why the rows marked "?" are left to the teacher; empty where
+// none is.
+std::u16string TeacherNote(const CPNQuestion& question, const PageMode& mode)
+{
+    if (mode.editMode || mode.testOpen)
+        return {};
+    for (std::uint32_t property : RequirementRows) {
+        const RowDecision row = DecideRow(question, property);
+        if (row.answer == RowAnswer::LeftToTeacher)
+            return row.reason.empty() ? u"Riadky označené ? vyhodnotí učiteľ."
+                                      : u"Riadky označené ? vyhodnotí učiteľ: " + row.reason + u".";
+    }
+    return {};
+}
+
 // "Prečo?" stands beside the rows of a graded page that a witness explains.
 bool ShowsWhy(const CPNQuestion& question, const QuestionRow& row, const PageMode& mode)
 {
@@ -222,12 +237,21 @@ void DrawRequirements(Canvas& canvas, const CPNQuestion& question, const Questio
             }
         } else if (!mode.testOpen) {
             canvas.SetLineWidth(3);
-            if (RequirementMet(question, row.property)) {
+            switch (DecideRow(question, row.property).answer) {
+            case RowAnswer::Met:
                 canvas.SetColor(PageColors::Green);
                 CheckBox(canvas, row.baseline);
-            } else {
+                break;
+            case RowAnswer::NotMet:
                 canvas.SetColor(PageColors::Red);
                 CrossBox(canvas, row.baseline);
+                break;
+            case RowAnswer::LeftToTeacher:
+                canvas.SetColor(PageColors::Black);
+                canvas.SetLineWidth(1);
+                DrawBox(canvas, row.baseline);
+                canvas.DrawText(TickBox(row.baseline).left + 3, row.baseline, u"?", PageFont::Bold);
+                break;
             }
         }
         canvas.SetLineWidth(1);
@@ -238,6 +262,11 @@ void DrawRequirements(Canvas& canvas, const CPNQuestion& question, const Questio
             canvas.SetColor(PageColors::Blue);
             canvas.DrawText(WhyLeft, row.baseline, kWhyLink, PageFont::Underlined);
         }
+    }
+    const std::u16string note = TeacherNote(question, mode);
+    if (!note.empty()) {
+        canvas.SetColor(PageColors::Black);
+        canvas.DrawTextWrapped(ItemLeft, layout.addItemBaseline, note, kWordingLimit, PageFont::Normal);
     }
 }
 
@@ -301,6 +330,9 @@ QuestionLayout LayoutQuestion(const CPNQuestion& question, const PageMode& mode)
             next += kLine;
         }
         layout.addItemBaseline = next;
+        const std::u16string note = TeacherNote(question, mode);
+        if (!note.empty())
+            next += kLine * LineCount(note, kWordingLimit);
     }
 
     // The frame closes on the line below its last, the line of the edit mode's add link; the net
@@ -518,7 +550,7 @@ PageAction QuestionPage::DoubleClick(CPNQuestion& question, PagePoint p, const P
 }
 
 std::optional<std::uint32_t> QuestionPage::WhyHit(const CPNQuestion& question, PagePoint p,
-                                                 const PageMode& mode) const
+                                                  const PageMode& mode) const
 {
     if (!IsRequirementKind(question.GetKind()))
         return std::nullopt;

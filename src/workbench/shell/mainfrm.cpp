@@ -8,18 +8,19 @@
 #include "outputpane.h"
 #include "pageprinter.h"
 #include "propertiespane.h"
-#include "workbench/widgets/qtstrings.h"
 #include "questionlistpane.h"
 #include "questions/test.h"
-#include "workbench/widgets/settingskeys.h"
-#include "workbench/pages/propertyrows.h"
 #include "workbench/flows/netlayoutcommand.h"
+#include "workbench/pages/propertyrows.h"
+#include "workbench/widgets/checkprogress.h"
 #include "workbench/widgets/editboxdialog.h"
 #include "workbench/widgets/helpwindow.h"
 #include "workbench/widgets/netpropertiesdialog.h"
 #include "workbench/widgets/propertiesview.h"
+#include "workbench/widgets/qtstrings.h"
 #include "workbench/widgets/replaystatusline.h"
 #include "workbench/widgets/servermenucommands.h"
+#include "workbench/widgets/settingskeys.h"
 #include "workbench/widgets/testtimeindicator.h"
 
 #include <QAction>
@@ -352,14 +353,10 @@ void CMainFrame::RegisterCommands()
     m_interchange->RegisterCommands(commands);
     RegisterLayoutCommand(commands, m_workspace);
     m_view->RegisterZoomCommands(commands);
-    RegisterNetPropertiesCommand(commands, m_workspace.document, this);
-    // "Prečo?" checks a net while the user waits.
-    m_workspace.pages.SetBusyIndicator([](bool on) {
-        if (on)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        else
-            QApplication::restoreOverrideCursor();
-    });
+    // "Vlastnosti siete" and "Prečo?" check a net beside the window, one at a time.
+    const CheckRunner runCheck = CheckBesideWindow(this, m_workspace.document);
+    RegisterNetPropertiesCommand(commands, m_workspace.document, this, runCheck);
+    m_workspace.pages.SetCheckRunner(runCheck);
 }
 
 void CMainFrame::ConnectCommands()

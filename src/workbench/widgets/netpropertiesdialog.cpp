@@ -2,9 +2,8 @@
 
 #include "model/petrinet.h"
 #include "workbench/document/commandids.h"
-#include "workbench/pages/failedrequirement.h"
+#include "workbench/document/interactivecheck.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -37,18 +36,10 @@ QTableWidget* Table(QWidget* parent, const QStringList& headers, const std::vect
     return table;
 }
 
-// Restores the cursor however the check returns.
-struct WaitCursor
-{
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 } // namespace
 
-void ShowNetPropertiesDialog(QWidget* parent, const NetPropertiesReport& report)
+void ShowNetPropertiesDialog(QWidget* parent, const NetPropertiesReport& report,
+                             const std::u16string& stoppedWhy)
 {
     QDialog dialog(parent);
     dialog.setWindowTitle(QStringLiteral("Vlastnosti siete"));
@@ -58,10 +49,13 @@ void ShowNetPropertiesDialog(QWidget* parent, const NetPropertiesReport& report)
     if (!report.transitions.empty())
         layout->addWidget(Table(&dialog, {QStringLiteral("Prechod"), QStringLiteral("Stupeň živosti")},
                                 report.transitions));
-    if (!report.note.empty()) {
-        auto* note = new QLabel(QString::fromStdU16String(report.note), &dialog);
-        note->setWordWrap(true);
-        layout->addWidget(note);
+    std::u16string note = report.note;
+    if (!stoppedWhy.empty())
+        note += (note.empty() ? u"" : u" ") + (u"Hľadanie sa zastavilo, pretože " + stoppedWhy + u".");
+    if (!note.empty()) {
+        auto* label = new QLabel(QString::fromStdU16String(note), &dialog);
+        label->setWordWrap(true);
+        layout->addWidget(label);
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
@@ -70,18 +64,21 @@ void ShowNetPropertiesDialog(QWidget* parent, const NetPropertiesReport& report)
     dialog.exec();
 }
 
-void RegisterNetPropertiesCommand(CommandRegistry& registry, WorkbenchDocument& document, QWidget* parent)
+void RegisterNetPropertiesCommand(CommandRegistry& registry, WorkbenchDocument& document, QWidget* parent,
+                                  CheckRunner runCheck)
 {
     registry.Register(
         CommandId::NetProperties,
-        [&document, parent] {
-            std::optional<NetCheck> check;
-            {
-                const WaitCursor waiting;
-                check = document.CheckStartingNet(1, InteractiveCheckOptions());
-            }
-            if (check && document.NetOnPage() != nullptr)
-                ShowNetPropertiesDialog(parent, DescribeNetCheck(*document.NetOnPage(), *check));
+        [&document, parent, runCheck = std::move(runCheck)] {
+            std::unique_ptr<NetCheckJob> job = NetCheckJob::Start(document, 1, InteractiveCheckOptions());
+            if (!job)
+                return;
+            runCheck(std::move(job), [&document, parent](const NetCheckJob& finished) {
+                // The job finished on the net the page still shows, unchanged.
+                if (const CPNPetriNet* net = document.NetOnPage())
+                    ShowNetPropertiesDialog(parent, DescribeNetCheck(*net, finished.Result()),
+                                            finished.StoppedWhy());
+            });
         },
         [&document] {
             const CPNPetriNet* net = document.NetOnPage();

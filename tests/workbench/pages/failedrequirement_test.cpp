@@ -38,19 +38,23 @@ TEST(FailedRequirementTest, RowsThatAWitnessExplains)
     for (const Row& row : rows) {
         auto question = CPNQuestion::MakeDefault(QUESTION_DRAW_NET_REQ, 0);
         question->SetRequired(row.property, true);
+        RequirementResults results{RequirementResults::Found::Properties, 0, {}};
         if (row.property == PROP_LIVE) {
             question->SetRequiredDegree(row.asked);
-            question->SetResultLive(row.found);
+            results.flags = static_cast<std::uint32_t>(row.found);
         } else {
             question->SetRequiredValue(row.property, row.asked != 0);
-            question->SetResult(row.property, row.found != 0);
+            results.flags = row.found != 0 ? row.property : 0;
         }
+        question->SetRequirementResults(results);
         EXPECT_EQ(WhyKind(*question, row.property), row.why) << row.name;
         EXPECT_EQ(FirstExplainedRow(*question), row.why ? row.property : 0u) << row.name;
-        // Not asked, or left to the teacher: nothing to explain.
-        question->SetPoints(-1);
+        // Left to the teacher, a net without tokens, or not asked: no witness to show.
+        question->SetRequirementResults({RequirementResults::Found::LeftToTeacher, results.flags, u"limit"});
         EXPECT_FALSE(WhyKind(*question, row.property)) << row.name;
-        question->SetPoints(0);
+        question->SetRequirementResults({RequirementResults::Found::NoTokens, results.flags, {}});
+        EXPECT_FALSE(WhyKind(*question, row.property)) << row.name;
+        question->SetRequirementResults(results);
         question->SetRequired(row.property, false);
         EXPECT_FALSE(WhyKind(*question, row.property)) << row.name;
     }
@@ -68,6 +72,10 @@ TEST(FailedRequirementTest, AnUnboundedNetShowsItsGrowthForSafety)
 
     kind = WitnessKind::Deadlock;
     EXPECT_EQ(FindWitness(check, kind), nullptr);
-    check.end = ExplorationEnd::StateLimit;
-    EXPECT_NE(NoWitnessText(check).find(u"stavov"), std::u16string::npos);
+    EXPECT_EQ(NoWitnessText(check, {}), u"Sieť v tomto stave požiadavku spĺňa, nie je čo prehrať.");
+    // A search that stopped says what stopped it.
+    check.end = ExplorationEnd::SizeLimit;
+    EXPECT_EQ(NoWitnessText(check, u"stavy siete by zabrali viac ako 1024 MB pamäte"),
+              u"Dôvod sa nenašiel: hľadanie sa zastavilo, pretože stavy siete by zabrali viac ako 1024 MB "
+              u"pamäte.");
 }

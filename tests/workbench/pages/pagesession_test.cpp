@@ -431,3 +431,67 @@ TEST(PageSessionTest, WhyReplaysTheWitnessOfAFailedRequirementAndPutsTheMarkingB
     session.Decorate(after);
     EXPECT_FALSE(after.netMarks);
 }
+
+namespace {
+
+// What a reader sees of the page of the question on it.
+struct PageLook
+{
+    std::vector<RecordedText> texts;
+    std::vector<RecordedLine> lines;
+};
+
+PageLook LookAt(PageSession& session)
+{
+    PageScene scene;
+    session.Decorate(scene);
+    RecordingCanvas canvas;
+    if (scene.questionPage)
+        scene.questionPage(canvas);
+    return {canvas.TextsDrawn(), canvas.LinesDrawn()};
+}
+
+} // namespace
+
+// A graded test saved and opened again shows its rows as they were graded, with the same points
+// and the same "Prečo?"; where the rows cannot agree with the points kept, they say why.
+TEST(PageSessionTest, AGradedTestOpenedAgainShowsItsTicks)
+{
+    Session graded;
+    AddDeadlockingQuestion(graded.doc);
+    const int questionId = graded.doc.GetTest()->Questions().front()->GetID();
+    graded.doc.Submit();
+    graded.doc.SelectQuestionById(questionId);
+    const PageLook before = LookAt(graded.session);
+    ASSERT_EQ(graded.doc.CurrentQuestion()->GetPoints(), 5);
+    const std::vector<std::uint8_t> bytes = graded.doc.Store(false);
+
+    Session reopened;
+    reopened.doc.Load(bytes, false);
+    reopened.doc.SelectQuestionById(questionId);
+    const PageLook after = LookAt(reopened.session);
+    EXPECT_EQ(after.texts, before.texts);
+    EXPECT_EQ(after.lines, before.lines);
+    // A green tick for "Ohraničená", a red cross for "Neobsahuje DEADLOCK", whose "Prečo?" replays.
+    EXPECT_EQ(reopened.doc.CurrentQuestion()->GetPoints(), 5);
+    RecordingCanvas canvas;
+    reopened.session.Page().Draw(canvas, *reopened.doc.CurrentQuestion(), reopened.session.Mode());
+    EXPECT_EQ(canvas.Segments(PageColors::Red, 3).size(), 2u);
+    EXPECT_EQ(canvas.CountText(u"Prečo?"), 1);
+    reopened.session.Explain(questionId, PROP_DEADLOCK_FREE);
+    EXPECT_TRUE(reopened.doc.IsReplayOn());
+    EXPECT_EQ(reopened.doc.GetReplay().Length(), 3u);
+
+    // The teacher gave other points: the file keeps them, the rows say they cannot show them.
+    graded.doc.SetEditMode(true);
+    graded.doc.Edit(u"Body", [&] { graded.doc.CurrentQuestion()->SetPoints(9); });
+    Session reviewed;
+    reviewed.doc.Load(graded.doc.Store(false), false);
+    reviewed.doc.SelectQuestionById(questionId);
+    EXPECT_EQ(reviewed.doc.CurrentQuestion()->GetPoints(), 9);
+    RecordingCanvas review;
+    reviewed.session.Page().Draw(review, *reviewed.doc.CurrentQuestion(), reviewed.session.Mode());
+    EXPECT_TRUE(review.Segments(PageColors::Red, 3).empty());
+    EXPECT_EQ(review.CountText(u"Prečo?"), 0);
+    EXPECT_EQ(review.CountText(u"?"), 2);
+}

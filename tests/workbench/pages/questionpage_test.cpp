@@ -230,7 +230,7 @@ TEST(QuestionPageDrawTest, RequirementsShowEveryRowInEditModeAndOnlyRequiredOnes
     question->SetRequiredValue(PROP_SAFE, true);
     question->SetRequired(PROP_LIVE, true);
     question->SetRequiredDegree(1);
-    question->SetResult(PROP_SAFE, true);
+    question->SetRequirementResults({RequirementResults::Found::Properties, PROP_SAFE, {}});
 
     RecordingCanvas edit;
     QuestionPage().Draw(edit, *question, kEdit);
@@ -265,6 +265,20 @@ TEST(QuestionPageDrawTest, RequirementsShowEveryRowInEditModeAndOnlyRequiredOnes
     EXPECT_EQ(QuestionPage().WhyHit(*question, {why->x + 5, why->y - 5}, kGraded), PROP_LIVE);
     EXPECT_FALSE(QuestionPage().WhyHit(*question, {why->x + 5, 88 - 5}, kGraded));
     EXPECT_FALSE(edit.FindText(u"Prečo?"));
+
+    // Left to the teacher: neither tick nor cross nor "Prečo?", a "?" in each box and the reason
+    // below the rows, inside the frame.
+    question->SetRequirementResults(
+        {RequirementResults::Found::LeftToTeacher, PROP_SAFE, u"kontrola trvala dlho"});
+    RecordingCanvas left;
+    QuestionPage().Draw(left, *question, kGraded);
+    EXPECT_TRUE(left.Segments(PageColors::Red, 3).empty());
+    EXPECT_FALSE(left.FindText(u"Prečo?"));
+    EXPECT_EQ(left.CountText(u"?"), 2);
+    const auto note = left.FindText(u"Riadky označené ? vyhodnotí učiteľ: kontrola trvala dlho.");
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->y, 128);
+    EXPECT_EQ(LayoutQuestion(*question, kGraded).frameBottom, 148);
 }
 
 TEST(QuestionPageDrawTest, NetAreaCaptionsAndButtons)
