@@ -370,6 +370,17 @@ std::optional<HandOut> Gradebook::FindHandOut(std::u16string_view login, int tes
     return HandOut{select.Integer(0) != 0, select.Integer(1) != 0};
 }
 
+std::set<std::pair<std::u16string, int>> Gradebook::HandOuts() const
+{
+    std::set<std::pair<std::u16string, int>> handedOut;
+    if (m_version < 2)
+        return handedOut;
+    Statement select(m_db, "SELECT login, test_id FROM hand_out");
+    while (select.Step())
+        handedOut.emplace(select.Text(0), static_cast<int>(select.Integer(1)));
+    return handedOut;
+}
+
 std::vector<std::pair<std::u16string, int>> Gradebook::ReleaseSolutions(std::optional<int> testId,
                                                                      std::u16string_view actor, std::int64_t when)
 {

@@ -117,14 +117,13 @@ void CResultsDlg::Refresh()
     m_table->setSortingEnabled(false);
     // The question columns come and go with the tests the gradebook holds.
     QStringList headers;
-    for (const std::u16string& caption : ResultHeaders(reading.rows))
+    for (const std::u16string& caption : ResultHeaders(reading.columns))
         headers << Text(caption);
     m_table->setColumnCount(static_cast<int>(headers.size()));
     m_table->setHorizontalHeaderLabels(headers);
-    const std::size_t questionColumns = QuestionColumns(reading.rows);
     m_table->setRowCount(static_cast<int>(reading.rows.size()));
     for (std::size_t row = 0; row < reading.rows.size(); ++row) {
-        const auto cells = ResultCells(reading.rows[row], questionColumns);
+        const auto cells = ResultCells(reading.rows[row], reading.columns);
         for (std::size_t column = 0; column < cells.size(); ++column) {
             auto* item = new QTableWidgetItem;
             bool number = false;
@@ -148,7 +147,7 @@ void CResultsDlg::Refresh()
 
 bool CResultsDlg::ExportTo(const QString& file)
 {
-    const std::string csv = ResultsCsv(ReadResults(m_session.Served()).rows);
+    const std::string csv = ResultsCsv(ReadResults(m_session.Served()));
     if (!WriteFileBytes(file.toStdString(),
                         std::span(reinterpret_cast<const std::uint8_t*>(csv.data()), csv.size()))) {
         m_note->setText(QStringLiteral("Súbor %1 sa nepodarilo zapísať.").arg(file));

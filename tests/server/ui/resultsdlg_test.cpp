@@ -55,7 +55,7 @@ TEST(CResultsDlgTest, ShowsARowPerTestSortsAndExports)
     EXPECT_EQ(table->item(1, 7)->text(), QStringLiteral("7"));
     EXPECT_EQ(table->item(0, 3)->text(), QStringLiteral("NA VYPRACOVANIE"));
     ASSERT_EQ(table->columnCount(), static_cast<int>(kResultColumns.size()) + 1);
-    EXPECT_EQ(table->horizontalHeaderItem(12)->text(), QStringLiteral("Otázka 1: Vyber"));
+    EXPECT_EQ(table->horizontalHeaderItem(12)->text(), QStringLiteral("Vyber"));
     EXPECT_EQ(table->item(1, 12)->text(), QStringLiteral("7"));
     EXPECT_EQ(table->item(0, 12)->text(), QString()) << "eva has not handed in";
 
@@ -67,7 +67,7 @@ TEST(CResultsDlgTest, ShowsARowPerTestSortsAndExports)
     ASSERT_TRUE(dialog.ExportTo(QString::fromStdString(file.string())));
     const std::vector<std::uint8_t> written = ReadFileBytes(file.string());
     EXPECT_EQ(std::string(written.begin(), written.end()),
-              ResultsCsv(ReadResults(ServedFolder(folder.Path())).rows));
+              ResultsCsv(ReadResults(ServedFolder(folder.Path()))));
     EXPECT_FALSE(dialog.ExportTo(QString::fromStdString((folder.Path() / "missing" / "x.csv").string())));
     EXPECT_FALSE(dialog.findChild<QLabel*>(QStringLiteral("note"))->text().isEmpty());
 }
