@@ -1,5 +1,6 @@
 #include "brellis_commands.h"
 
+#include "actingteacher.h"
 #include "cliargs.h"
 #include "model/archive.h"
 #include "model/textcodec.h"
@@ -118,6 +119,8 @@ int RunGenerate(const std::vector<std::string>& args)
 
     const std::filesystem::path folder = parsed->Value("--dir", ".");
     const ServedFolder served(folder);
+    if (const std::optional<int> refused = RefuseForeignFolder(served, "generate"))
+        return *refused;
     const std::optional<std::string> password = ReadSecret("BRELLIS_PASSWORD", "Password: ");
     if (!password)
         return Fail(1, "no password: set BRELLIS_PASSWORD or run on a terminal");
