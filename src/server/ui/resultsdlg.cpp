@@ -6,6 +6,7 @@
 #include "server/admin/brellissession.h"
 #include "server/admin/resultstable.h"
 #include "server/extension.h"
+#include "server/stillwriting.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -26,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -46,6 +48,16 @@ constexpr int kTestColumn = 2;
 constexpr std::u16string_view kReleaseWarning =
     u"Študenti, ktorí test odovzdali, uvidia vo svojom súbore kľúč so správnymi odpoveďami. "
     u"Zverejnenie sa nedá vrátiť.";
+
+// Classmates who still write a test with the same questions could be shown the key before they
+// hand in: the question names them.
+std::u16string WritingWarning(const std::vector<std::u16string>& writing)
+{
+    if (writing.empty())
+        return {};
+    return u"\n\nTest s rovnakými otázkami ešte píšu: " + LoginList(writing) +
+           u". Kľúč by mohli vidieť skôr, ako ho odovzdajú.";
+}
 
 } // namespace
 
@@ -194,9 +206,14 @@ void CResultsDlg::ReleaseChosen()
     QStringList ids;
     for (const int id : tests)
         ids << QString::number(id);
+    std::set<std::u16string> writing;
+    for (const int id : tests) {
+        for (std::u16string& login : StillWriting(m_session.Served(), id))
+            writing.insert(std::move(login));
+    }
     const QString question =
         QStringLiteral("Naozaj chcete zverejniť riešenia testov %1? ").arg(ids.join(u", ")) +
-        Text(kReleaseWarning);
+        Text(kReleaseWarning) + Text(WritingWarning({writing.begin(), writing.end()}));
     if (!m_prompt.AskYesNo(question.toStdU16String()))
         return;
     m_note->setText(Text(m_session.ReleaseSolutions(tests).reason));
@@ -205,7 +222,8 @@ void CResultsDlg::ReleaseChosen()
 void CResultsDlg::ReleaseAll()
 {
     if (!m_prompt.AskYesNo(u"Naozaj chcete zverejniť riešenia všetkých skúškových testov? " +
-                           std::u16string(kReleaseWarning)))
+                           std::u16string(kReleaseWarning) +
+                           WritingWarning(StillWriting(m_session.Served(), std::nullopt))))
         return;
     m_note->setText(Text(m_session.ReleaseAllSolutions().reason));
 }
