@@ -2,6 +2,7 @@
 
 #include "cliargs.h"
 #include "model/textcodec.h"
+#include "server/folderowner.h"
 #include "server/servedfolder.h"
 #include "server/userdb.h"
 
@@ -19,9 +20,18 @@ int Fail(std::string_view command, int status, const std::string& message)
 
 } // namespace
 
+std::optional<int> RefuseForeignFolder(const ServedFolder& served, std::string_view command)
+{
+    if (const std::string problem = ForeignFolderProblem(served.Path()); !problem.empty())
+        return Fail(command, 2, problem);
+    return std::nullopt;
+}
+
 std::optional<int> RefuseUnlessTeacher(const ServedFolder& served, const std::string& login,
                                        std::string_view command, std::string_view nothingDone)
 {
+    if (const std::optional<int> refused = RefuseForeignFolder(served, command))
+        return refused;
     const std::optional<std::string> password = ReadSecret("BRELLIS_PASSWORD", "Password: ");
     if (!password)
         return Fail(command, 1, "no password: set BRELLIS_PASSWORD or run on a terminal");

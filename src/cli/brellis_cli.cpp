@@ -25,7 +25,8 @@ constexpr CliCommand kCommands[] = {
      "      complete, complete-req, draw, draw-req or draw-ungraded"},
     {"results", RunResults,
      "results [--csv] [--dir D]\n"
-     "      print the results of every test in testdb with the gradebook's times and points"},
+     "      print the results of every test in testdb with the gradebook's times and points, one column\n"
+     "      per question of the pool (--csv: UTF-8 with a byte-order mark)"},
     {"extend", RunExtend,
      "extend LOGIN --minutes M --reason TEXT [--test ID] --as LOGIN [--dir D]\n"
      "      give a student's test extra minutes: his clock and the late mark count them (password from\n"
@@ -40,9 +41,10 @@ constexpr CliCommand kCommands[] = {
      "log [--login L] [--dir D]\n"
      "      print the log of hand-ins, reviews, extensions, regrades and releases"},
     {"release", RunRelease,
-     "release --test ID | --all --as LOGIN [--dir D]\n"
+     "release --test ID | --all [--yes] --as LOGIN [--dir D]\n"
      "      release the solutions of an exam test or of all: handed-in tests show their key (password\n"
-     "      from BRELLIS_PASSWORD or a prompt)"},
+     "      from BRELLIS_PASSWORD or a prompt); while classmates still write a test with the same\n"
+     "      questions it names them and asks on a terminal, elsewhere it needs --yes"},
     {"bootstrap-password", RunBootstrapPassword,
      "bootstrap-password\n"
      "      store the password of the first login while there is no userdb (from BRELLIS_NEW_PASSWORD or\n"

@@ -1,9 +1,10 @@
 #include "brellis_commands.h"
 
+#include "actingteacher.h"
 #include "cliargs.h"
-#include "questions/questionkinds.h"
 #include "model/archive.h"
 #include "model/textcodec.h"
+#include "questions/questionkinds.h"
 #include "server/admin/generationworkflow.h"
 #include "server/servedfolder.h"
 #include "server/testgenerator.h"
@@ -101,6 +102,13 @@ int RunGenerate(const std::vector<std::string>& args)
             return Fail(1, "bad --filter " + text + "\n" + kUsage);
         settings.kinds[*kind].filter = true;
     }
+    // Without a count every student who has not fetched his test yet would get one without
+    // questions in its place.
+    if (std::none_of(settings.kinds.begin(), settings.kinds.end(),
+                     [](const auto& kind) { return kind.second.requested > 0; }))
+        return Fail(1, "refused: no --count asks for a question, and a test without questions is not "
+                       "generated\n" +
+                           std::string(kUsage));
     std::uint32_t seed = std::random_device{}();
     if (parsed->Has("--seed")) {
         const std::optional<long> value = ParseNumber(parsed->Value("--seed"), 0, 4294967295L);
@@ -109,12 +117,14 @@ int RunGenerate(const std::vector<std::string>& args)
         seed = static_cast<std::uint32_t>(*value);
     }
 
+    const std::filesystem::path folder = parsed->Value("--dir", ".");
+    const ServedFolder served(folder);
+    if (const std::optional<int> refused = RefuseForeignFolder(served, "generate"))
+        return *refused;
     const std::optional<std::string> password = ReadSecret("BRELLIS_PASSWORD", "Password: ");
     if (!password)
         return Fail(1, "no password: set BRELLIS_PASSWORD or run on a terminal");
 
-    const std::filesystem::path folder = parsed->Value("--dir", ".");
-    const ServedFolder served(folder);
     // Without its users nobody could be given a test; the run reads them again under the lock.
     if (!served.Users())
         return Fail(2, "Súbor userdb sa nepodarilo načítať.");
@@ -139,6 +149,7 @@ int RunGenerate(const std::vector<std::string>& args)
     case GenerationResult::Status::NotTeacher:
         return Fail(3, "refused: " + parsed->Value("--as") + " is not a teacher or the password is wrong");
     case GenerationResult::Status::Shortage:
+    case GenerationResult::Status::NoQuestions:
         return Fail(1, ToUtf8(result.message));
     case GenerationResult::Status::Generated:
         break;

@@ -14,12 +14,11 @@ namespace {
 constexpr const char* kUsage = "usage: brellis-cli results [--csv] [--dir D]\n";
 
 // The table with its columns lined up; widths count characters, not bytes.
-std::string TextTable(const std::vector<ResultRow>& rows)
+std::string TextTable(const ResultsReading& reading)
 {
-    std::vector<std::vector<std::u16string>> lines = {ResultHeaders(rows)};
-    const std::size_t questionColumns = QuestionColumns(rows);
-    for (const ResultRow& row : rows)
-        lines.push_back(ResultCells(row, questionColumns));
+    std::vector<std::vector<std::u16string>> lines = {ResultHeaders(reading.columns)};
+    for (const ResultRow& row : reading.rows)
+        lines.push_back(ResultCells(row, reading.columns));
     std::vector<std::size_t> widths(lines.front().size());
     for (const auto& line : lines) {
         for (std::size_t column = 0; column < line.size(); ++column)
@@ -65,7 +64,7 @@ int RunResults(const std::vector<std::string>& args)
     std::cout.rdbuf(output);
     for (const std::u16string& problem : reading.problems)
         std::fprintf(stderr, "brellis-cli results: %s\n", ToUtf8(problem).c_str());
-    const std::string out = parsed->Has("--csv") ? ResultsCsv(reading.rows) : TextTable(reading.rows);
+    const std::string out = parsed->Has("--csv") ? ResultsCsv(reading) : TextTable(reading);
     std::fwrite(out.data(), 1, out.size(), stdout);
     return reading.problems.empty() ? 0 : 2;
 }

@@ -1,7 +1,9 @@
 #include "brellis_commands.h"
 
+#include "actingteacher.h"
 #include "cliargs.h"
 #include "server/fileservice.h"
+#include "server/servedfolder.h"
 
 #include <asio.hpp>
 
@@ -76,6 +78,8 @@ int RunServe(const std::vector<std::string>& args)
         std::fprintf(stderr, "brellis-cli serve: %s is not a folder\n", parsed->Value("--dir", ".").c_str());
         return 2;
     }
+    if (const std::optional<int> refused = RefuseForeignFolder(ServedFolder(folder), "serve"))
+        return *refused;
 
     // The signals are caught before any thread starts, so every thread leaves them to us.
     asio::io_context io;

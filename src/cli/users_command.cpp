@@ -1,8 +1,10 @@
 #include "brellis_commands.h"
 
+#include "actingteacher.h"
 #include "cliargs.h"
 #include "model/archive.h"
 #include "model/textcodec.h"
+#include "protocol/protocol.h"
 #include "server/servedfiles.h"
 #include "server/servedfolder.h"
 #include "server/userdb.h"
@@ -52,6 +54,12 @@ int RunUsers(const std::vector<std::string>& args)
         words.size() != expected || !parsed->Has("--as"))
         return Fail(1, std::string("bad arguments\n") + kUsage);
 
+    const std::filesystem::path folder(parsed->Value("--dir", "."));
+    const ServedFolder served(folder);
+    if (action != "list") {
+        if (const std::optional<int> refused = RefuseForeignFolder(served, "users"))
+            return *refused;
+    }
     const std::u16string actingLogin = FromUtf8(parsed->Value("--as"));
     const std::optional<std::string> password = ReadSecret("BRELLIS_PASSWORD", "Password: ");
     if (!password)
@@ -61,8 +69,6 @@ int RunUsers(const std::vector<std::string>& args)
     if (action == "passwd")
         chosen = ReadSecret("BRELLIS_NEW_PASSWORD", "New password (empty: generate one): ");
 
-    const std::filesystem::path folder(parsed->Value("--dir", "."));
-    const ServedFolder served(folder);
     const std::string path = PathToUtf8(served.FilePath(kUsersFile));
     const std::u16string login = words.size() > 1 ? FromUtf8(words[1]) : std::u16string();
 
@@ -88,6 +94,10 @@ int RunUsers(const std::vector<std::string>& args)
             if (!IsUsableLogin(login))
                 return refuse(1,
                               "a login must be a plain file name without blanks that names no database file");
+            // An account the login line cannot carry could never log in.
+            if (const std::u16string problem = CredentialProblem(login, CredentialPart::Login);
+                !problem.empty())
+                return refuse(1, "refused: " + ToUtf8(problem));
             if (users.FindUser(login))
                 return refuse(1, "a user " + words[1] + " exists already");
             const std::u16string name = FromUtf8(words[2]);
@@ -112,6 +122,9 @@ int RunUsers(const std::vector<std::string>& args)
         } else if (action == "passwd") {
             const std::u16string newPassword =
                 chosen && !chosen->empty() ? FromUtf8(*chosen) : GeneratePassword();
+            if (const std::u16string problem = CredentialProblem(newPassword, CredentialPart::Password);
+                !problem.empty())
+                return refuse(1, "refused: " + ToUtf8(problem) + " Heslo sa nezmenilo.");
             if (!users.ChangePassword(login, newPassword, newPassword, actingLogin, actingPassword))
                 return refuse(3, "refused");
             outcome.text = chosen && !chosen->empty()

@@ -358,7 +358,9 @@ LinkResult Download(const ServerEndpoint& server, std::u16string_view login, std
         fail.Refused(failure, *reply);
         return result;
     }
-    PartialFile file(localFolder / std::filesystem::u8path(ToUtf8(localName)));
+    // The users' passwords and the tests' keys stay the teacher's own on his machine too.
+    const bool secret = localName == kUsersFile || localName == kTestsFile;
+    PartialFile file(localFolder / std::filesystem::u8path(ToUtf8(localName)), secret);
     if (!file.IsOpen()) {
         fail.Fail(LinkFailure::LocalFile, "cannot create the local file " + ToUtf8(localName));
         fail.Tell(u"Súbor " + Quoted(localName) + u" sa nedá vytvoriť v priečinku " +

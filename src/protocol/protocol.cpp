@@ -111,6 +111,28 @@ std::string AuthLine(std::u16string_view login, std::u16string_view password)
     return Line(u"auth " + std::u16string(login) + u" " + std::u16string(password));
 }
 
+std::u16string CredentialProblem(std::u16string_view text, CredentialPart part)
+{
+    const std::u16string what = part == CredentialPart::Login ? u"Prihlasovacie meno" : u"Heslo";
+    if (text.size() > kMaxCredentialLength)
+        return what + u" je dlhšie ako " + FromUtf8(std::to_string(kMaxCredentialLength)) +
+               u" znakov; server ho pri prihlásení neprenesie.";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u' ')
+            return what + u" nesmie obsahovať medzeru: server pri prihlásení oddeľuje meno a heslo medzerou.";
+        if (c < 0x20 || c == 0x7F)
+            return what + u" nesmie obsahovať riadiaci znak (tabulátor, koniec riadka).";
+        const std::u16string_view one =
+            text.substr(i, c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() ? 2 : 1);
+        if (FromCodePage1250(ToCodePage1250(one)) != one)
+            return what + u" obsahuje znak „" + std::u16string(one) +
+                   u"“, ktorý server pri prihlásení neprenesie (povolené sú písmená stredoeurópskej "
+                   u"abecedy, kódová stránka 1250).";
+    }
+    return {};
+}
+
 std::string FileLine(std::u16string_view name)
 {
     return Line(u"file " + std::u16string(name));

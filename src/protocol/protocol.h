@@ -43,6 +43,18 @@ bool ParseCommandLine(std::string_view received, CommandSlots& slots);
 std::string AuthLine(std::u16string_view login, std::u16string_view password);
 std::string FileLine(std::u16string_view name);
 std::string SaveLine(std::u16string_view name);
+// Why a login or a password cannot travel in the login line as typed, in the operator's words;
+// empty when it can. The line's words are split at blanks, it is trimmed and sent in code page
+// 1250 within kCommandLineBytes, so a blank, a control character or a letter outside that code
+// page (it arrives as "?") would give an account that can never log in.
+enum class CredentialPart
+{
+    Login,
+    Password,
+};
+inline constexpr std::size_t kMaxCredentialLength = 250; // both together stay within one line
+std::u16string CredentialProblem(std::u16string_view text, CredentialPart part);
+
 // What a client sends once it is ready for a download's data.
 inline constexpr std::string_view kAcknowledgement = "#OK\r\n";
 

@@ -88,7 +88,11 @@ public:
             if (m_slots.command == kQuit)
                 return;
             if (m_slots.command == kAuth) {
-                Send(m_handler.Auth(m_slots, m_login));
+                const Reply reply = m_handler.Auth(m_slots, m_login);
+                // The student is told there is no user database; the operator, what is wrong with it.
+                if (reply == Reply::NoDatabase)
+                    Notify(m_state->folder.DatabaseProblem(kUsersFile));
+                Send(reply);
             } else if (m_slots.command == kFile) {
                 if (!File())
                     return;

@@ -8,6 +8,12 @@
 
 #include <chrono>
 #include <system_error>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 #include <thread>
 
 using gradebook_sql::Failure;
@@ -119,6 +125,24 @@ constexpr const char* kRecordColumnsWithoutExtensions =
     "SELECT login, test_id, downloaded_at, handed_in_at, time_limit, late, earned, pending, maximum, "
     "reviewed_by, reviewed_at, 0 FROM handin ";
 
+// The gradebook holds every student's points and answers: readable by the service's owner only,
+// whatever the umask. SQLite gives its journals the database file's permissions, so the file is
+// made (or tightened) before SQLite opens it.
+void KeepForOwnerOnly(const std::filesystem::path& file)
+{
+#ifndef _WIN32
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (descriptor < 0)
+        return; // SQLite says why it cannot open the file
+    struct stat status = {};
+    if (::fstat(descriptor, &status) == 0 && (status.st_mode & 077) != 0)
+        ::fchmod(descriptor, status.st_mode & 0700);
+    ::close(descriptor);
+#else
+    (void)file;
+#endif
+}
+
 } // namespace
 
 bool IsLateHandIn(std::int64_t timeLimit, std::optional<std::int64_t> downloadedAt, std::int64_t handedInAt)
@@ -147,6 +171,8 @@ std::unique_ptr<Gradebook> Gradebook::OpenOnce(const std::filesystem::path& file
     std::error_code error;
     if (mode == Mode::ReadOnly && !std::filesystem::exists(file, error))
         return nullptr;
+    if (mode == Mode::Write)
+        KeepForOwnerOnly(file);
     const int flags =
         SQLITE_OPEN_FULLMUTEX |
         (mode == Mode::Write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY);
@@ -368,6 +394,17 @@ std::optional<HandOut> Gradebook::FindHandOut(std::u16string_view login, int tes
     if (!select.Step())
         return std::nullopt;
     return HandOut{select.Integer(0) != 0, select.Integer(1) != 0};
+}
+
+std::set<std::pair<std::u16string, int>> Gradebook::HandOuts() const
+{
+    std::set<std::pair<std::u16string, int>> handedOut;
+    if (m_version < 2)
+        return handedOut;
+    Statement select(m_db, "SELECT login, test_id FROM hand_out");
+    while (select.Step())
+        handedOut.emplace(select.Text(0), static_cast<int>(select.Integer(1)));
+    return handedOut;
 }
 
 std::vector<std::pair<std::u16string, int>> Gradebook::ReleaseSolutions(std::optional<int> testId,

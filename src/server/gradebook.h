@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -172,6 +173,8 @@ public:
     void RecordHandOut(std::u16string_view login, int testId, bool exam);
     // Nothing for a test handed out before the gradebook kept this: such a test is a practice test.
     std::optional<HandOut> FindHandOut(std::u16string_view login, int testId) const;
+    // Every test handed out, as login and test id.
+    std::set<std::pair<std::u16string, int>> HandOuts() const;
     // Releases the solutions of the handed-in exam test with that id, or of every handed-in exam
     // test; the records released, as login and test id. Each release is logged as the actor's.
     std::vector<std::pair<std::u16string, int>> ReleaseSolutions(std::optional<int> testId,

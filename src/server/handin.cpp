@@ -28,6 +28,23 @@ UploadOutcome Refused(Reply reply, std::u16string detail = {})
     return {reply, std::move(detail), false};
 }
 
+// The student's newest test: the one he holds now.
+const CPNTest* CurrentTest(const CPNTestDB& tests, std::u16string_view login)
+{
+    for (const auto& test : tests.Tests()) {
+        if (test->GetOwner() == login)
+            return test.get();
+    }
+    return nullptr;
+}
+
+std::u16string ReplacedDetail(int replaced, int current)
+{
+    return u"Test " + FromUtf8(std::to_string(replaced)) + u" bol nahradený testom " +
+           FromUtf8(std::to_string(current)) + u"; odovzdať sa dá iba test " +
+           FromUtf8(std::to_string(current)) + u".";
+}
+
 bool IsHandedIn(const Gradebook& gradebook, std::u16string_view login, int id)
 {
     const std::optional<HandInRecord> record = gradebook.Find(login, id);
@@ -164,6 +181,9 @@ std::optional<UploadOutcome> CheckHandIn(const ServedFolder& folder, std::u16str
             // The gradebook decides: a hand-in recorded there is done, whatever "testdb" says yet.
             if (test->IsOpen() && !IsHandedIn(*gradebook, login, test->GetID()))
                 return std::nullopt;
+            // Only his newest test (the list is newest first) may be handed in: an older one
+            // still open was replaced before the service closed replaced tests.
+            break;
         }
     } catch (const GradebookError& error) {
         return Refused(error.DiskFull() || folder.DiskFull() ? Reply::DiskFull : Reply::NoGradebook);
@@ -191,11 +211,18 @@ UploadOutcome GradeHandIn(const ServedFolder& folder, std::u16string_view login,
     if (!assigned)
         return Refused(Reply::NotAssigned);
     const std::u16string who = Who(login, assigned->GetID());
-    if (!assigned->IsOpen())
-        return Refused(Reply::AlreadyHandedIn);
     try {
         const std::unique_ptr<Gradebook> gradebook = folder.OpenGradebook();
         if (IsHandedIn(*gradebook, login, assigned->GetID()))
+            return Refused(Reply::AlreadyHandedIn);
+        // A hand-in counts only for the test he holds now: a generation that gave him a newer one
+        // replaced this one, and its answers must not become his result.
+        const CPNTest* current = CurrentTest(tests, login);
+        if (current != assigned) {
+            notify("Odovzdanie odmietnuté: " + ToUtf8(who) + ", test bol nahradený.");
+            return Refused(Reply::NotAssigned, ReplacedDetail(assigned->GetID(), current->GetID()));
+        }
+        if (!assigned->IsOpen())
             return Refused(Reply::AlreadyHandedIn);
 
         const std::unique_ptr<CPNTest> graded = CopyTest(*assigned);

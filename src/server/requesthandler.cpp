@@ -145,6 +145,12 @@ SaveDecision RequestHandler::Save(const CommandSlots& slots, ConnectionLogin& lo
     }
     const bool teacher = users->CheckTeacher(slots.user, slots.password);
     const bool database = IsProtectedFile(m_folder, name);
+    // A database is stored only under its exact name: a look-alike would sit beside it unseen,
+    // or reach it through a second spelling.
+    if (IsLookAlikeName(name)) {
+        decision.refusal = Reply::NoRights;
+        return decision;
+    }
     if (!teacher) {
         // A student may store only the file of his login, and that is his hand-in.
         if (database || login.login != name) {

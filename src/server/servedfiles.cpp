@@ -1,6 +1,8 @@
 #include "servedfiles.h"
 
+#include <algorithm>
 #include <span>
+#include <string>
 
 bool IsPlainFileName(std::u16string_view name)
 {
@@ -25,11 +27,24 @@ bool IsPlainFileName(std::u16string_view name)
 
 namespace {
 
-// The name as a file system that ignores letter case and trailing dots and blanks sees it.
-bool SameFileName(std::u16string_view name, std::span<const std::u16string_view> names)
+// Blanks a reader does not see: a no-break space, the narrow and wide ones, zero-width characters.
+bool IsInvisibleBlank(char16_t c)
 {
+    return c == 0x00A0 || (c >= 0x2000 && c <= 0x200D) || c == 0x202F || c == 0x205F || c == 0x2060 ||
+           c == 0x3000 || c == 0xFEFF;
+}
+
+// The name as a file system that ignores letter case and trailing dots and blanks sees it, and as
+// a reader sees it, who does not tell a no-break space or a zero-width character from nothing.
+bool SameFileName(std::u16string_view text, std::span<const std::u16string_view> names)
+{
+    std::u16string name;
+    for (const char16_t c : text) {
+        if (!IsInvisibleBlank(c))
+            name.push_back(c);
+    }
     while (!name.empty() && (name.back() == u'.' || name.back() == u' '))
-        name.remove_suffix(1);
+        name.pop_back();
     for (const std::u16string_view candidate : names) {
         if (candidate.size() != name.size())
             continue;
@@ -51,6 +66,12 @@ bool SameFileName(std::u16string_view name, std::span<const std::u16string_view>
 bool IsProtectedName(std::u16string_view name)
 {
     return SameFileName(name, kDatabaseNames);
+}
+
+bool IsLookAlikeName(std::u16string_view name)
+{
+    return IsProtectedName(name) &&
+           std::find(kDatabaseNames.begin(), kDatabaseNames.end(), name) == kDatabaseNames.end();
 }
 
 bool IsNeverServedName(std::u16string_view name)

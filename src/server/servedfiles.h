@@ -21,6 +21,10 @@ inline constexpr std::array<std::u16string_view, 4> kDatabaseNames = {u"userdb",
 // trailing dots and blanks, which a file system that ignores them resolves to the same file.
 bool IsProtectedName(std::u16string_view name);
 
+// A name a database file would be taken for that is not its exact name ("USERDB", "userdb.", "userdb"
+// with a no-break space): storing it would make a second file that looks like the database.
+bool IsLookAlikeName(std::u16string_view name);
+
 // The gradebook and the journals SQLite keeps beside it, in any letter case or with trailing dots
 // and blanks: nobody fetches or replaces them through the file service, a teacher neither.
 bool IsNeverServedName(std::u16string_view name);

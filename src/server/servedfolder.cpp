@@ -8,6 +8,9 @@
 #include "servedfiles.h"
 #include "testgenerator.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <map>
 #include <optional>
@@ -147,7 +150,8 @@ StoreResult ServedFolder::Change(FolderDatabases& databases, FolderPart parts,
     if (tests) {
         const std::vector<std::uint8_t> after = databases.tests.Bytes();
         if (after != testsBefore) {
-            error = WriteFile(kTestsFile, after);
+            // It holds every test's key: for the service's owner only, like the passwords.
+            error = WriteFile(kTestsFile, after, FileAccess::OwnerOnly);
             failed = kTestsFile;
         }
     }
@@ -235,12 +239,46 @@ std::optional<int> ServedFolder::ReleaseSolutions(std::optional<int> testId, std
     return static_cast<int>(released);
 }
 
+std::string ServedFolder::DatabaseProblem(std::u16string_view name) const
+{
+    const std::filesystem::path path = FilePath(name);
+    const std::string shown = PathToUtf8(path);
+    std::error_code error;
+    if (!std::filesystem::exists(path, error))
+        return "Súbor " + shown + " neexistuje.";
+    // The students are told only that there is no user database; the operator learns why.
+    if (std::FILE* file = std::fopen(shown.c_str(), "rb"))
+        std::fclose(file);
+    else
+        return "Súbor " + shown + " sa nedá čítať (" + std::strerror(errno) +
+               "): služba beží ako iný používateľ, než ktorému súbor patrí, alebo mu chýba právo na čítanie.";
+    DatabaseLoad load = DatabaseLoad::Loaded;
+    if (name == kUsersFile) {
+        CPNUserDB users;
+        load = ReadUsers(users);
+    } else if (name == kTestsFile) {
+        CPNTestDB tests;
+        load = ReadTests(tests);
+    }
+    if (load == DatabaseLoad::Damaged || load == DatabaseLoad::Unreadable)
+        return "Súbor " + shown + " je poškodený; opravte ho alebo ho presuňte inam.";
+    return {};
+}
+
 RepairReport ServedFolder::Recover() const
 {
     RepairReport report;
     report.temporariesRemoved = RemoveTemporaryFiles(m_folder);
     if (report.temporariesRemoved > 0)
         report.lines.push_back("Odstránené nedokončené súbory: " + std::to_string(report.temporariesRemoved));
+    // A database the service cannot read is said at the start, not first by the students' logins.
+    for (const std::u16string_view name : {kUsersFile, kTestsFile}) {
+        std::error_code error;
+        if (std::filesystem::exists(FilePath(name), error)) {
+            if (const std::string problem = DatabaseProblem(name); !problem.empty())
+                report.lines.push_back(problem);
+        }
+    }
     RepairReport repaired = Repair(m_options.lockWait);
     repaired.temporariesRemoved = report.temporariesRemoved;
     repaired.lines.insert(repaired.lines.begin(), report.lines.begin(), report.lines.end());

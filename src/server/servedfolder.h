@@ -102,6 +102,9 @@ public:
     // The question pool of "quesdb"; null, with the reason in the operator's words, when it is
     // missing or cannot be read.
     std::unique_ptr<CPNTest> ReadPool(std::u16string& why) const;
+    // What keeps a database of the folder from being read, with its path, in the operator's words
+    // (it is missing, the service's user may not read it, it is damaged); empty when it loads.
+    std::string DatabaseProblem(std::u16string_view name) const;
     // A served file whole; empty when it is missing, unreadable or larger than the limit.
     std::vector<std::uint8_t> ReadFile(std::u16string_view name, std::size_t limit) const;
 

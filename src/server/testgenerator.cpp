@@ -224,6 +224,12 @@ GenerationResult TestGenerator::Generate(const GeneratorSettings& settings, std:
         requests[info.kind] = RequestFor(settings, info.kind);
         total += requests[info.kind].requested;
     }
+    // Every student who has not fetched his test yet would get an empty one in its place.
+    if (total == 0) {
+        result.status = GenerationResult::Status::NoQuestions;
+        result.message = std::u16string(kNoQuestionsMessage);
+        return result;
+    }
     // Counting what a test can really hold, duplicate ids included, keeps the picking loop
     // from running for ever on a pool that is too small.
     for (const QuestionKindInfo& info : GeneratorKinds()) {
@@ -238,9 +244,14 @@ GenerationResult TestGenerator::Generate(const GeneratorSettings& settings, std:
                                                          m_pool.Questions().end());
     // Points written back into the pool, so a run that cannot finish leaves the pool as it was.
     std::vector<std::pair<CPNQuestion*, std::int16_t>> overwrittenPoints;
+    // A student holds one open test: the one he gets replaces any he has not handed in, which is
+    // closed so that it can no longer be handed in (the gradebook tells it from a worked one).
+    std::vector<CPNTest*> replaced;
     const auto rollBack = [&](int kind) {
         for (CPNTest* test : result.tests)
             m_tests.RemoveTest(test);
+        for (CPNTest* test : replaced)
+            test->SetOpen(true);
         for (auto it = overwrittenPoints.rbegin(); it != overwrittenPoints.rend(); ++it)
             it->first->SetMaxPoints(it->second);
         result.tests.clear();
@@ -289,6 +300,12 @@ GenerationResult TestGenerator::Generate(const GeneratorSettings& settings, std:
                         return result;
                     }
                 }
+            }
+        }
+        for (const auto& older : m_tests.Tests()) {
+            if (older->GetOwner() == user->GetLogin() && older->IsOpen()) {
+                older->SetOpen(false);
+                replaced.push_back(older.get());
             }
         }
         result.tests.push_back(test.get());

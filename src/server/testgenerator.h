@@ -46,8 +46,9 @@ struct GenerationResult
     enum class Status
     {
         Generated,
-        NotTeacher, // the acting credentials are not a teacher's: nothing is done, nothing shown
-        Shortage,   // message holds the kind's text
+        NotTeacher,  // the acting credentials are not a teacher's: nothing is done, nothing shown
+        Shortage,    // message holds the kind's text
+        NoQuestions, // no kind asks for a question: a test without questions would end the round
     };
     Status status = Status::Generated;
     std::u16string message;
@@ -74,6 +75,8 @@ public:
                               std::u16string_view actingPassword, const std::set<std::u16string>& keep = {});
 
     static std::u16string ShortageMessage(int kind);
+    static constexpr std::u16string_view kNoQuestionsMessage =
+        u"Test bez otázok sa negeneruje: zadajte počet otázok aspoň pri jednom druhu.";
 
 private:
     // The pool's question as this student's test holds it: a copy with the order of its own for

@@ -1,9 +1,13 @@
 #include "brellis_commands.h"
 
+#include "link/serverlink.h"
+#include "model/textcodec.h"
 #include "questions/testdocument.h"
 #include "questions/testkey.h"
+#include "server/admin/resultstable.h"
 #include "server/servedfolder.h"
 #include "server/testdb.h"
+#include "support/servedfolder.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +103,7 @@ TEST_F(GenerateCommandTest, RunKeepsTheTestsAndDeliversThem)
         }
     }
 
-    ASSERT_EQ(Generate({"--minutes", "30"}), 0) << err;
+    ASSERT_EQ(Generate({"--minutes", "30", "--count", "pairs=1"}), 0) << err;
     EXPECT_EQ(TestIds(), (std::vector<int>{3, 2, 1, 0})) << "a second run adds to the kept tests";
 }
 
@@ -120,19 +124,22 @@ TEST_F(GenerateCommandTest, RefusalsWriteNothing)
         {{"--minutes", "30", "--count", "riddles=1"}, "secret", 1},
         {{"--minutes", "soon"}, "secret", 1},
         {{"--count", "choose=1"}, "secret", 1},
-        {{"--minutes", "30"}, "wrong", 3},
+        {{"--minutes", "30", "--count", "choose=1"}, "wrong", 3},
+        // A slip that asks for no questions would give every student a test without any.
+        {{"--minutes", "30"}, "secret", 1},
+        {{"--minutes", "30", "--count", "choose=0", "--count", "pairs=0"}, "secret", 1},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(Generate(row.args, row.password), row.status) << row.args.back();
         EXPECT_FALSE(folder.Exists("testdb"));
         EXPECT_FALSE(folder.Exists("jan"));
     }
-    EXPECT_NE(err.find("refused"), std::string::npos);
+    EXPECT_NE(err.find("refused: no --count asks for a question"), std::string::npos) << err;
     Generate({"--minutes", "30", "--count", "choose=6"});
     EXPECT_NE(err.find("Požadovaný počet otázok 'Vyber správne odpovede'"), std::string::npos) << err;
 
     folder.Write("testdb", "damaged");
-    EXPECT_EQ(Generate({"--minutes", "30"}), 2);
+    EXPECT_EQ(Generate({"--minutes", "30", "--count", "choose=1"}), 2);
     EXPECT_EQ(folder.Read("testdb"), "damaged");
 }
 
@@ -186,6 +193,60 @@ TEST_F(GenerateCommandTest, WorkInProgressIsKeptAndSaidSo)
     EXPECT_EQ(FileOf(u"jan"), handedIn);
     EXPECT_EQ(TestIds().size(), tests + 1);
     EXPECT_NE(out.find("opravu čaká učiteľ): jan."), std::string::npos) << out;
+}
+
+// After --replace-fetched the student holds one open test: the replaced one is closed, shown as
+// replaced, and its hand-in is refused with the reason, while the new one is taken.
+TEST_F(GenerateCommandTest, AReplacedTestCannotBeHandedInThroughTheService)
+{
+    {
+        CPNUserDB users;
+        users.Load(folder.File("userdb"));
+        ASSERT_TRUE(users.ChangePassword(u"jan", u"heslo", u"heslo", u"boss", u"secret"));
+        ASSERT_EQ(users.Save(folder.File("userdb")), DatabaseSave::Written);
+    }
+    ASSERT_EQ(Generate({"--minutes", "10", "--count", "choose=1"}), 0) << err;
+    const int replaced = JansTest();
+    TempFolder workbench;
+    const auto service = ServeOnLoopback(folder);
+    const ServerEndpoint server{"127.0.0.1", service->Port()};
+    ASSERT_TRUE(TransferFile(LinkDirection::Download, server, u"jan", u"heslo", u"jan", workbench.Path()).ok);
+    const std::string old = workbench.Read("jan");
+
+    ASSERT_EQ(Generate({"--minutes", "10", "--count", "choose=1", "--replace-fetched"}), 0) << err;
+    const int current = JansTest();
+    ASSERT_NE(current, replaced);
+    {
+        CPNTestDB tests;
+        tests.Load(folder.File("testdb"));
+        for (const auto& test : tests.Tests()) {
+            if (test->GetOwner() == u"jan")
+                EXPECT_EQ(test->IsOpen(), test->GetID() == current) << "test " << test->GetID();
+        }
+    }
+
+    const LinkResult refused =
+        StoreFile(server, u"jan", u"heslo", workbench.File("jan"), u"jan", nullptr, UploadKind::Judged);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.refusal, Reply::NotAssigned);
+    const std::string reason =
+        "Test " + std::to_string(replaced) + " bol nahradený testom " + std::to_string(current);
+    EXPECT_NE(refused.detail.find(reason), std::string::npos) << refused.detail;
+    EXPECT_FALSE(ServedFolder(folder.Path()).OpenGradebook()->Find(u"jan", replaced)->handedInAt);
+
+    ASSERT_TRUE(TransferFile(LinkDirection::Download, server, u"jan", u"heslo", u"jan", workbench.Path()).ok);
+    EXPECT_NE(workbench.Read("jan"), old);
+    const LinkResult taken =
+        StoreFile(server, u"jan", u"heslo", workbench.File("jan"), u"jan", nullptr, UploadKind::Judged);
+    EXPECT_TRUE(taken.ok) << taken.detail;
+
+    const ResultsReading results = ReadResults(ServedFolder(folder.Path()));
+    for (const ResultRow& row : results.rows) {
+        if (row.login == u"jan") {
+            const std::u16string state = ResultCells(row, results.columns)[3];
+            EXPECT_EQ(state, row.testId == replaced ? u"NAHRADENÝ" : u"VYPRACOVANÝ") << ToUtf8(state);
+        }
+    }
 }
 
 } // namespace

@@ -99,7 +99,12 @@ TEST_F(ReleaseCommandTest, ATeacherReleasesOneTestThenAllAndOnlyHandedInFilesTak
     EXPECT_FALSE(Released(u"jan", 1));
     EXPECT_FALSE(HasKey(*FileOf("jan")));
 
-    ASSERT_EQ(Release("secret", {"--test", "1", "--as", "boss"}), 0) << err;
+    // Eva still writes a test with the same question: the release names her and, without a
+    // terminal to ask on, waits for --yes.
+    EXPECT_EQ(Release("secret", {"--test", "1", "--as", "boss"}), 1);
+    EXPECT_NE(err.find("Test s rovnakými otázkami ešte píšu: eva."), std::string::npos) << err;
+    EXPECT_FALSE(Released(u"jan", 1));
+    ASSERT_EQ(Release("secret", {"--test", "1", "--yes", "--as", "boss"}), 0) << err;
     EXPECT_EQ(out, "1 tests released\n");
     EXPECT_TRUE(Released(u"jan", 1));
     EXPECT_FALSE(Released(u"eva", 2)) << "only the test with that id";

@@ -16,7 +16,8 @@
 
 namespace {
 
-std::unique_ptr<CPNTest> TestFor(const std::u16string& owner, int id)
+// The pool's two questions; a student's test holds them in his own order.
+std::unique_ptr<CPNTest> TestFor(const std::u16string& owner, int id, bool chooseFirst = false)
 {
     auto test = std::make_unique<CPNTest>();
     test->SetOwner(owner);
@@ -26,8 +27,8 @@ std::unique_ptr<CPNTest> TestFor(const std::u16string& owner, int id)
     choose->SetMaxPoints(10);
     std::shared_ptr<CPNQuestion> free = CPNQuestion::MakeDrawNetUngraded(2, u"Bez opravy", u"");
     free->SetMaxPoints(5);
-    test->AddQuestion(free);
-    test->AddQuestion(choose);
+    test->AddQuestion(chooseFirst ? choose : free);
+    test->AddQuestion(chooseFirst ? free : choose);
     return test;
 }
 
@@ -51,41 +52,57 @@ protected:
     std::string err;
 };
 
-TEST_F(ResultsCommandTest, PrintsTheRowsOfAHandInMadeThroughTheService)
+// Two students with the questions in different orders: each column is one pool question for both.
+TEST_F(ResultsCommandTest, PrintsTheColumnsByPoolQuestionForHandInsMadeThroughTheService)
 {
-    WriteUsers(folder, {{u"jan", u"pw"}, {u"eva", u"pe"}});
+    WriteUsers(folder, {{u"jan", u"pw"}, {u"eva", u"pe"}, {u"ivo", u"pi"}});
+    const std::unique_ptr<CPNTest> pool = TestFor(u"", 0);
+    ASSERT_TRUE(WriteFileBytes(folder.File("quesdb"), WriteTestDocument(false, pool.get())));
     std::vector<std::unique_ptr<CPNTest>> given;
     given.push_back(TestFor(u"jan", 0));
-    given.push_back(TestFor(u"eva", 1));
-    ASSERT_EQ(GiveOutTests(folder, std::move(given)), 2u);
+    given.push_back(TestFor(u"eva", 1, true));
+    given.push_back(TestFor(u"ivo", 2));
+    ASSERT_EQ(GiveOutTests(folder, std::move(given)), 3u);
     {
         const auto service = ServeOnLoopback(folder);
         const ServerEndpoint server{"127.0.0.1", service->Port()};
-        ASSERT_TRUE(
-            TransferFile(LinkDirection::Download, server, u"jan", u"pw", u"jan", workbench.Path()).ok);
-        TestDocument document = ReadTestDocument(ReadFileBytes(workbench.File("jan")));
-        ASSERT_TRUE(document.test && document.test->SelectByID(1));
-        document.test->GetCurrent()->SetAnswerTick(0, true);
-        ASSERT_TRUE(WriteFileBytes(workbench.File("jan"), WriteTestDocument(false, document.test.get())));
-        const LinkResult handedIn =
-            TransferFile(LinkDirection::Upload, server, u"jan", u"pw", u"jan", workbench.Path());
-        ASSERT_TRUE(handedIn.ok) << handedIn.detail;
+        for (const auto& [login, password] : {std::pair(u"jan", u"pw"), std::pair(u"eva", u"pe")}) {
+            ASSERT_TRUE(
+                TransferFile(LinkDirection::Download, server, login, password, login, workbench.Path()).ok);
+            const std::string file = workbench.File(ToUtf8(login));
+            TestDocument document = ReadTestDocument(ReadFileBytes(file));
+            ASSERT_TRUE(document.test && document.test->SelectByID(1));
+            document.test->GetCurrent()->SetAnswerTick(0, true);
+            ASSERT_TRUE(WriteFileBytes(file, WriteTestDocument(false, document.test.get())));
+            const LinkResult handedIn =
+                TransferFile(LinkDirection::Upload, server, login, password, login, workbench.Path());
+            ASSERT_TRUE(handedIn.ok) << handedIn.detail;
+        }
     }
 
-    const HandInRecord record = *Gradebook::Open(folder.Path() / "gradebook")->Find(u"jan", 0);
-    ASSERT_TRUE(record.handedInAt);
+    const auto gradebook = Gradebook::Open(folder.Path() / "gradebook");
+    const HandInRecord jan = *gradebook->Find(u"jan", 0);
+    const HandInRecord eva = *gradebook->Find(u"eva", 1);
+    ASSERT_TRUE(jan.handedInAt && eva.handedInAt);
     ASSERT_EQ(Results({"--csv"}), 0) << err;
-    const std::string time = ToUtf8(FormatDateTime(*record.handedInAt));
+    const auto times = [](const HandInRecord& record) {
+        const std::string time = ToUtf8(FormatDateTime(*record.handedInAt));
+        return time + "," + time;
+    };
+    // Eva got "Vyber" first and jan second: both earn its 10 points in its one column.
     EXPECT_EQ(out,
-              "Prihlasovacie meno,Meno,Test,Stav,Stiahnutý,Odovzdaný,Po čase,Body,Čaká na opravu,Maximum,"
-              "Opravil,Predĺženie,Otázka 1: Bez opravy,Otázka 2: Vyber\r\n"
-              "eva,eva,1,NA VYPRACOVANIE,,,,,,15,,,,\r\n"
-              "jan,jan,0,VYPRACOVANÝ," +
-                  time + "," + time + ",,10,5,15,,,?,10\r\n");
+              "\xEF\xBB\xBFPrihlasovacie meno,Meno,Test,Stav,Stiahnutý,Odovzdaný,Po čase,Body,Čaká na opravu,"
+              "Maximum,Opravil,Predĺženie,Bez opravy,Vyber\r\n"
+              "eva,eva,1,VYPRACOVANÝ," +
+                  times(eva) +
+                  ",,10,5,15,,,?,10\r\n"
+                  "ivo,ivo,2,NA VYPRACOVANIE,,,,,,15,,,,\r\n"
+                  "jan,jan,0,VYPRACOVANÝ," +
+                  times(jan) + ",,10,5,15,,,?,10\r\n");
 
     ASSERT_EQ(Results({}), 0) << err;
     EXPECT_NE(out.find("Prihlasovacie meno  Meno  Test  Stav"), std::string::npos) << out;
-    EXPECT_NE(out.find("VYPRACOVANÝ"), std::string::npos);
+    EXPECT_NE(out.find("Bez opravy  Vyber"), std::string::npos) << out;
 }
 
 TEST_F(ResultsCommandTest, ADamagedGradebookIsToldAndBadArgumentsRefused)
@@ -94,7 +111,7 @@ TEST_F(ResultsCommandTest, ADamagedGradebookIsToldAndBadArgumentsRefused)
     folder.Write("gradebook", "not a database at all, just some text that goes on for a while");
     EXPECT_EQ(Results({"--csv"}), 2);
     EXPECT_NE(err.find("gradebook"), std::string::npos);
-    EXPECT_EQ(out.substr(0, 18), "Prihlasovacie meno");
+    EXPECT_EQ(out.substr(0, 21), "\xEF\xBB\xBFPrihlasovacie meno");
     EXPECT_EQ(Results({"--tsv"}), 1);
     EXPECT_EQ(Results({"extra"}), 1);
 }

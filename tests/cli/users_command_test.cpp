@@ -1,12 +1,16 @@
 #include "brellis_commands.h"
 
+#include "link/serverlink.h"
+#include "model/textcodec.h"
 #include "server/userdb.h"
+#include "support/servedfolder.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <future>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -102,6 +106,58 @@ TEST_F(UsersCommandTest, RefusalsChangeNothing)
     EXPECT_EQ(Users("", {"add", "x", "X", "--teacher", "--as", "Tolvu"}), 2);
     EXPECT_EQ(folder.Read("userdb"), "damaged")
         << "a damaged userdb is never replaced by a bootstrap account";
+}
+
+// Only accounts that can log in are made: a login or a password the login line cannot carry is
+// refused with the reason, and one with Slovak letters logs in through the real service.
+TEST_F(UsersCommandTest, AccountsTheLoginLineCannotCarryAreRefused)
+{
+    ASSERT_EQ(Users("", {"add", "boss", "Boss", "--teacher", "--as", "Tolvu"}), 0);
+    const std::u16string password = PasswordOf(u"boss");
+    const std::string teacher(password.begin(), password.end());
+    const std::string before = folder.Read("userdb");
+    const struct
+    {
+        const char* login;
+        const char* reason;
+    } logins[] = {{"日本", "znak „日“"}, {"Ŝimon", "znak „Ŝ“"}, {"𝔸lfa", "znak „𝔸“"}};
+    for (const auto& row : logins) {
+        EXPECT_EQ(Users(teacher, {"add", row.login, "X", "--as", "boss"}), 1) << row.login;
+        EXPECT_NE(err.find(row.reason), std::string::npos) << err;
+    }
+    ASSERT_EQ(Users(teacher, {"add", "Šimon", "Šimon Ďurčo", "--as", "boss"}), 0) << err;
+    const std::string added = folder.Read("userdb");
+    const std::string refusals[] = {"dve slová", "ŝifra", std::string(300, 'x')};
+    for (const std::string& refused : refusals) {
+        setenv("BRELLIS_NEW_PASSWORD", refused.c_str(), 1);
+        EXPECT_EQ(Users(teacher, {"passwd", "Šimon", "--as", "boss"}), 1) << refused;
+        EXPECT_NE(err.find("Heslo sa nezmenilo."), std::string::npos) << err;
+    }
+    EXPECT_NE(before, added);
+    EXPECT_EQ(folder.Read("userdb"), added) << "a refusal changes nothing";
+
+    setenv("BRELLIS_NEW_PASSWORD", "žltá-ruža", 1);
+    ASSERT_EQ(Users(teacher, {"passwd", "Šimon", "--as", "boss"}), 0) << err;
+    unsetenv("BRELLIS_NEW_PASSWORD");
+    const auto service = ServeOnLoopback(folder);
+    TempFolder workbench;
+    const LinkResult login = TransferFile(LinkDirection::Download, {"127.0.0.1", service->Port()}, u"Šimon",
+                                          u"žltá-ruža", u"Šimon", workbench.Path());
+    EXPECT_EQ(login.failure, LinkFailure::NotOnServer) << "logged in; he has no test yet: " << login.detail;
+}
+
+// Run as root on a folder the service's user owns, a change would leave "userdb" root's own, which
+// the service could not read: the tool refuses and writes nothing.
+TEST_F(UsersCommandTest, AChangeOfAFolderOwnedByAnotherUserIsRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give the folder to another user";
+    ASSERT_EQ(::chown(folder.Path().c_str(), 65534, 65534), 0);
+    EXPECT_EQ(Users("", {"add", "boss", "Boss", "--teacher", "--as", "Tolvu"}), 2);
+    EXPECT_NE(err.find("patrí používateľovi"), std::string::npos) << err;
+    EXPECT_NE(err.find("Nič sa nezmenilo."), std::string::npos) << err;
+    EXPECT_FALSE(folder.Exists("userdb"));
+    ASSERT_EQ(::chown(folder.Path().c_str(), 0, 0), 0);
 }
 
 #ifdef BRELLIS_CLI_PATH

@@ -14,6 +14,10 @@
 #include <optional>
 #include <thread>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 using Messages = std::vector<std::u16string>;
@@ -131,6 +135,36 @@ TEST_F(ServerLinkTest, TeacherStoresTheUserDatabaseAStudentCannot)
     EXPECT_EQ(server.Read("userdb"), local.Read("userdb"));
     EXPECT_TRUE(Fetch(u"boss", u"new", u"testdb_bla").ok) << "the new database counts at once";
 }
+
+#ifndef _WIN32
+// A teacher's SAVE of a name the databases would be taken for makes no look-alike file, and the
+// databases stay their owner's alone on both machines, whatever the umask.
+TEST_F(ServerLinkTest, LookAlikeDatabaseNamesAreRefusedAndDatabasesStayPrivate)
+{
+    const mode_t previous = ::umask(022);
+    local.Write("upload", "anything");
+    for (const std::u16string name : {u"USERDB", u"userdb.", u"userdb\u00A0", u"user\u00A0db", u"TestDB."}) {
+        const LinkResult refused = StoreFile(endpoint, u"boss", u"secret", local.Path() / "upload", name);
+        EXPECT_FALSE(refused.ok) << ToUtf8(name);
+        EXPECT_EQ(refused.failure, LinkFailure::NoRights) << ToUtf8(name);
+        EXPECT_FALSE(std::filesystem::exists(server.Path() / std::filesystem::u8path(ToUtf8(name))));
+    }
+
+    ASSERT_TRUE(Fetch(u"boss", u"secret", u"userdb").ok);
+    ASSERT_TRUE(StoreFile(endpoint, u"boss", u"secret", local.Path() / "upload", u"testdb").ok);
+    ASSERT_TRUE(Fetch(u"boss", u"secret", u"testdb").ok);
+    ServedFolder(server.Path()).OpenGradebook();
+    const auto permissions = [](const std::filesystem::path& file) {
+        return std::filesystem::status(file).permissions() & std::filesystem::perms::all;
+    };
+    for (const std::filesystem::path& file :
+         {local.Path() / "userdb", local.Path() / "testdb", server.Path() / "userdb",
+          server.Path() / "testdb", server.Path() / "gradebook"})
+        EXPECT_EQ(permissions(file), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+            << file;
+    ::umask(previous);
+}
+#endif
 
 TEST_F(ServerLinkTest, UploadsThatCannotArriveWholeAreNotSent)
 {

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -98,3 +102,26 @@ TEST(ServedFolderTest, RecoveringClearsCutOffWritesAndMakesTheGradebook)
 }
 
 } // namespace
+
+// The operator learns what keeps a database from being read, with its path: the students are told
+// only that the server has no user database.
+TEST(ServedFolderTest, ADatabaseThatCannotBeReadIsSaidWithItsPath)
+{
+    TempFolder folder;
+    const ServedFolder served(folder.Path());
+    const std::string path = PathToUtf8(folder.Path() / "userdb");
+    EXPECT_EQ(served.DatabaseProblem(kUsersFile), "Súbor " + path + " neexistuje.");
+    folder.Write("userdb", "damaged");
+    EXPECT_EQ(served.DatabaseProblem(kUsersFile),
+              "Súbor " + path + " je poškodený; opravte ho alebo ho presuňte inam.");
+    std::filesystem::remove(folder.Path() / "userdb");
+    WriteUsers(served, {{u"jan", u"pw"}});
+    EXPECT_EQ(served.DatabaseProblem(kUsersFile), "");
+#ifndef _WIN32
+    if (::geteuid() != 0) {
+        std::filesystem::permissions(folder.Path() / "userdb", std::filesystem::perms::none);
+        EXPECT_NE(served.DatabaseProblem(kUsersFile).find("sa nedá čítať"), std::string::npos);
+        EXPECT_NE(served.Recover().lines.front().find(path), std::string::npos);
+    }
+#endif
+}

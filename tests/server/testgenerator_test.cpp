@@ -54,15 +54,15 @@ protected:
     CPNTest pool;
 };
 
-TEST_F(GeneratorTest, NoQuestionsAskedGivesEveryStudentAnEmptyTest)
+TEST_F(GeneratorTest, EveryStudentGetsAnOpenTestWithTheTimeLimit)
 {
     AddToPool(0, QUESTION_CHOOSE, 1);
-    const GenerationResult result = Run({45, {}});
+    const GenerationResult result = Run({45, {{QUESTION_CHOOSE, {1}}}});
     ASSERT_EQ(result.status, GenerationResult::Status::Generated);
     ASSERT_EQ(result.tests.size(), 2u);
     std::set<std::u16string> owners;
     for (const CPNTest* test : result.tests) {
-        EXPECT_TRUE(test->IsEmpty());
+        EXPECT_EQ(test->GetCount(), 1);
         EXPECT_TRUE(test->IsOpen());
         EXPECT_EQ(test->GetTimeLimit(), 2700);
         owners.insert(test->GetOwner());
@@ -72,8 +72,9 @@ TEST_F(GeneratorTest, NoQuestionsAskedGivesEveryStudentAnEmptyTest)
 
 TEST_F(GeneratorTest, IdsContinueAcrossRuns)
 {
-    Run({10, {}});
-    Run({10, {}});
+    AddToPool(0, QUESTION_CHOOSE, 1);
+    Run({10, {{QUESTION_CHOOSE, {1}}}});
+    Run({10, {{QUESTION_CHOOSE, {1}}}});
     std::vector<int> ids;
     for (const auto& test : tests.Tests())
         ids.push_back(test->GetID());
@@ -102,9 +103,8 @@ TEST_F(GeneratorTest, ShortageShowsTheFirstKindsMessageAndGeneratesNothing)
     for (const Row& row : rows) {
         const GenerationResult result = Run({10, row.kinds});
         if (row.failingKind < 0) {
-            EXPECT_EQ(result.status, GenerationResult::Status::Generated);
-            for (const CPNTest* test : result.tests)
-                EXPECT_TRUE(test->IsEmpty());
+            EXPECT_EQ(result.status, GenerationResult::Status::NoQuestions);
+            EXPECT_TRUE(result.tests.empty());
             continue;
         }
         EXPECT_EQ(result.status, GenerationResult::Status::Shortage);
@@ -114,7 +114,7 @@ TEST_F(GeneratorTest, ShortageShowsTheFirstKindsMessageAndGeneratesNothing)
     EXPECT_EQ(TestGenerator::ShortageMessage(QUESTION_CHOOSE),
               u"Požadovaný počet otázok 'Vyber správne odpovede' je väčší ako celkový počet týchto otázok. "
               u"Test nie je možné zostaviť.");
-    EXPECT_EQ(tests.Tests().size(), 2u) << "only the row that asked for nothing generated";
+    EXPECT_TRUE(tests.Tests().empty()) << "no row generated, not even the one that asked for nothing";
 }
 
 TEST_F(GeneratorTest, AvailabilityCountsAndPointValues)
@@ -430,12 +430,51 @@ TEST_F(GeneratorTest, AQuestionWhoseRowsCannotMoveSafelyIsHandedOutAsItIs)
 
 TEST_F(GeneratorTest, StudentsKeptGetNoTest)
 {
+    AddToPool(0, QUESTION_CHOOSE, 1);
     TestGenerator generator(users, tests, pool, 1);
-    const GenerationResult result = generator.Generate({10, {}}, u"boss", u"secret", {u"s1", u"nobody"});
+    const GenerationResult result =
+        generator.Generate({10, {{QUESTION_CHOOSE, {1}}}}, u"boss", u"secret", {u"s1", u"nobody"});
     ASSERT_EQ(result.status, GenerationResult::Status::Generated);
     ASSERT_EQ(result.tests.size(), 1u);
     EXPECT_EQ(result.tests.front()->GetOwner(), u"s2");
     EXPECT_EQ(tests.Tests().size(), 1u);
+}
+
+TEST_F(GeneratorTest, AGenerationAskingForNoQuestionsGivesNobodyATest)
+{
+    AddToPool(0, QUESTION_CHOOSE, 1);
+    TestGenerator generator(users, tests, pool, 1);
+    for (const GeneratorSettings& settings :
+         {GeneratorSettings{10, {}}, GeneratorSettings{10, {{QUESTION_CHOOSE, {0}}}}}) {
+        const GenerationResult result = generator.Generate(settings, u"boss", u"secret");
+        EXPECT_EQ(result.status, GenerationResult::Status::NoQuestions);
+        EXPECT_EQ(result.message, TestGenerator::kNoQuestionsMessage);
+    }
+    EXPECT_TRUE(tests.IsEmpty());
+}
+
+// A student holds one open test: a new one closes the one he had not handed in, and a run that
+// cannot finish leaves it open.
+TEST_F(GeneratorTest, ANewTestClosesTheOneItReplaces)
+{
+    AddToPool(0, QUESTION_CHOOSE, 1);
+    TestGenerator generator(users, tests, pool, 1);
+    ASSERT_EQ(generator.Generate({10, {{QUESTION_CHOOSE, {1}}}}, u"boss", u"secret").status,
+              GenerationResult::Status::Generated);
+    const std::vector<const CPNTest*> first = [&] {
+        std::vector<const CPNTest*> all;
+        for (const auto& test : tests.Tests())
+            all.push_back(test.get());
+        return all;
+    }();
+    ASSERT_EQ(generator.Generate({10, {{QUESTION_CHOOSE, {2}}}}, u"boss", u"secret").status,
+              GenerationResult::Status::Shortage);
+    for (const CPNTest* test : first)
+        EXPECT_TRUE(test->IsOpen()) << "a refused run replaces nothing";
+    ASSERT_EQ(generator.Generate({10, {{QUESTION_CHOOSE, {1}}}}, u"boss", u"secret", {u"s2"}).status,
+              GenerationResult::Status::Generated);
+    for (const CPNTest* test : first)
+        EXPECT_EQ(test->IsOpen(), test->GetOwner() == u"s2") << ToUtf8(test->GetOwner());
 }
 
 TEST_F(GeneratorTest, OnlyATeacherGenerates)

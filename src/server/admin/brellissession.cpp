@@ -3,6 +3,7 @@
 #include "generationworkflow.h"
 #include "model/archive.h"
 #include "model/textcodec.h"
+#include "protocol/protocol.h"
 #include "resultstable.h"
 #include "server/extension.h"
 #include "server/servedfiles.h"
@@ -197,6 +198,9 @@ UserView BrellisSession::ShowUser(std::u16string_view login)
 
 ChangeOutcome BrellisSession::ChangeLogin(std::u16string_view oldLogin, std::u16string newLogin)
 {
+    // An account whose login the login line cannot carry could never log in.
+    if (const std::u16string problem = CredentialProblem(newLogin, CredentialPart::Login); !problem.empty())
+        return ChangeOutcome::Refused(problem + u" Prihlasovacie meno sa nezmenilo.");
     const std::u16string shown = newLogin;
     bool own = false;
     ChangeOutcome outcome = ChangeUsers([&] {
@@ -256,6 +260,9 @@ ChangeOutcome BrellisSession::ChangePassword(std::u16string_view login, std::u16
         if (password.empty())
             return ChangeOutcome::Refused(u"Heslo nesmie byť prázdne: s prázdnym heslom sa na server nedá "
                                           u"prihlásiť. Heslo sa nezmenilo.");
+        if (const std::u16string problem = CredentialProblem(password, CredentialPart::Password);
+            !problem.empty())
+            return ChangeOutcome::Refused(problem + u" Heslo sa nezmenilo.");
         own = user->GetLogin() == m_actingLogin && user->GetPassword() == m_actingPassword;
         if (!Users().ChangePassword(login, std::move(password), confirmation, m_actingLogin,
                                     m_actingPassword))

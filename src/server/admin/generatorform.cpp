@@ -151,12 +151,19 @@ GenerateOutcome GeneratorForm::Generate(const GeneratorFields& fields, Prompt& p
     settings.minutes = static_cast<int>(minutes);
     settings.exam = fields.exam;
 
+    long long total = 0;
     for (std::size_t row = 0; row < kGeneratorRows.size(); ++row) {
+        total += settings.kinds[kGeneratorRows[row].kind].requested;
         if (settings.kinds[kGeneratorRows[row].kind].requested > m_available[row]) {
             outcome.action = GenerateOutcome::Action::Stay;
             outcome.message = TestGenerator::ShortageMessage(kGeneratorRows[row].kind);
             return outcome;
         }
+    }
+    if (total == 0) {
+        outcome.action = GenerateOutcome::Action::Stay;
+        outcome.message = std::u16string(TestGenerator::kNoQuestionsMessage);
+        return outcome;
     }
     // Asked before the run, so that the databases' lock is not held while the operator thinks;
     // the run looks again and spares whoever fetched his test after this question.
@@ -184,7 +191,8 @@ GenerateOutcome GeneratorForm::Generate(const GeneratorFields& fields, Prompt& p
         outcome.summary = u"Testy môže generovať iba učiteľ.";
         return outcome;
     }
-    if (report.result.status == GenerationResult::Status::Shortage) {
+    if (report.result.status == GenerationResult::Status::Shortage ||
+        report.result.status == GenerationResult::Status::NoQuestions) {
         outcome.action = GenerateOutcome::Action::Stay;
         outcome.message = report.result.message;
         return outcome;

@@ -90,26 +90,34 @@ std::string FormatTimestamp(std::int64_t seconds)
 }
 
 std::vector<ResultRow> BuildResults(const CPNUserDB& users, const CPNTestDB& tests,
-                                    const std::vector<HandInRecord>& records)
+                                    const std::vector<HandInRecord>& records,
+                                    const std::set<std::pair<std::u16string, int>>& handedOut)
 {
     std::map<std::pair<std::u16string, int>, const HandInRecord*> byTest;
     for (const HandInRecord& record : records)
         byTest.emplace(std::pair(record.login, record.testId), &record);
 
+    std::set<std::u16string> holdsNewer; // owners whose newest test was seen: the list is newest first
     std::vector<ResultRow> rows;
     for (const auto& test : tests.Tests()) {
-        const auto found = byTest.find({test->GetOwner(), test->GetID()});
+        const std::pair<std::u16string, int> key(test->GetOwner(), test->GetID());
+        const auto found = byTest.find(key);
         ResultRow row;
+        const bool traced = found != byTest.end() || handedOut.contains(key);
         if (found != byTest.end()) {
             row = RowOf(*found->second);
             byTest.erase(found);
         }
         row.login = test->GetOwner();
         row.testId = test->GetID();
+        const bool newer = !holdsNewer.insert(row.login).second;
+        row.replaced = !row.handedIn && newer && (test->IsOpen() || traced);
         // A test closed without a record was worked before the server kept a gradebook.
-        row.handedIn = row.handedIn || !test->IsOpen();
+        row.handedIn = row.handedIn || (!test->IsOpen() && !row.replaced);
         if (!row.earned)
             row.maximum = test->Totals().maximum;
+        for (const auto& question : test->Questions())
+            row.assigned.push_back({question->GetKind(), question->GetID(), question->GetTitle()});
         rows.push_back(std::move(row));
     }
     // Records are never dropped from sight, also when "testdb" no longer holds their test.
@@ -139,6 +147,14 @@ std::vector<HandInRecord> ReadGradebook(const ServedFolder& folder)
     return folder.OpenGradebook()->All();
 }
 
+std::set<std::pair<std::u16string, int>> ReadHandOuts(const ServedFolder& folder)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(folder.FilePath(kGradebookName), error))
+        return {};
+    return folder.OpenGradebook()->HandOuts();
+}
+
 ResultsReading ReadResults(const ServedFolder& folder)
 {
     ResultsReading reading;
@@ -151,57 +167,109 @@ ResultsReading ReadResults(const ServedFolder& folder)
     if (testLoad == DatabaseLoad::Damaged || testLoad == DatabaseLoad::Unreadable)
         reading.problems.push_back(u"Súbor testdb sa nepodarilo celý načítať; niektoré testy chýbajú.");
     std::vector<HandInRecord> records;
+    std::set<std::pair<std::u16string, int>> handedOut;
     try {
         records = ReadGradebook(folder);
+        handedOut = ReadHandOuts(folder);
     } catch (const GradebookError& error) {
         reading.problems.push_back(u"Databázu výsledkov gradebook sa nepodarilo načítať: " +
                                    FromUtf8(error.what()));
     }
-    reading.rows = BuildResults(users, tests, records);
+    reading.rows = BuildResults(users, tests, records, handedOut);
+    // Without the pool the columns keep the order they first appear in; that is no problem to
+    // report, as a folder may serve tests without a pool.
+    std::u16string why;
+    const std::unique_ptr<CPNTest> pool = folder.ReadPool(why);
+    reading.columns = ResultColumns(reading.rows, pool.get());
     return reading;
 }
 
-std::size_t QuestionColumns(const std::vector<ResultRow>& rows)
+namespace {
+
+bool SameQuestion(const ResultColumn& column, int kind, int questionId)
 {
-    std::size_t count = 0;
-    for (const ResultRow& row : rows)
-        count = std::max(count, row.questions.size());
-    return count;
+    return column.questionId == questionId && (column.kind == kind || column.kind < 0 || kind < 0);
 }
 
-std::vector<std::u16string> ResultHeaders(const std::vector<ResultRow>& rows)
+// The kind of the row's question at that position of its test, as "testdb" holds the test; a test
+// holds an id once, so a list that no longer matches place by place is searched by id. -1 when
+// unknown.
+int KindIn(const ResultRow& row, std::size_t position)
+{
+    const int questionId = row.questions[position].questionId;
+    if (position < row.assigned.size() && row.assigned[position].questionId == questionId)
+        return row.assigned[position].kind;
+    for (const ResultColumn& question : row.assigned) {
+        if (question.questionId == questionId)
+            return question.kind;
+    }
+    return -1;
+}
+
+} // namespace
+
+std::vector<ResultColumn> ResultColumns(const std::vector<ResultRow>& rows, const CPNTest* pool)
+{
+    std::vector<ResultColumn> seen;
+    const auto add = [&seen](const ResultColumn& question) {
+        for (ResultColumn& column : seen) {
+            if (SameQuestion(column, question.kind, question.questionId)) {
+                if (column.kind < 0)
+                    column.kind = question.kind;
+                if (column.title.empty())
+                    column.title = question.title;
+                return;
+            }
+        }
+        seen.push_back(question);
+    };
+    for (const ResultRow& row : rows) {
+        for (const ResultColumn& question : row.assigned)
+            add(question);
+    }
+    for (const ResultRow& row : rows) {
+        for (std::size_t i = 0; i < row.questions.size(); ++i)
+            add({KindIn(row, i), row.questions[i].questionId, row.questions[i].title});
+    }
+    if (!pool)
+        return seen;
+    std::vector<ResultColumn> columns;
+    std::vector<bool> placed(seen.size(), false);
+    for (const auto& question : pool->Questions()) {
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            if (!placed[i] && SameQuestion(seen[i], question->GetKind(), question->GetID())) {
+                placed[i] = true;
+                columns.push_back({question->GetKind(), question->GetID(), question->GetTitle()});
+                break;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        if (!placed[i])
+            columns.push_back(seen[i]);
+    }
+    return columns;
+}
+
+std::vector<std::u16string> ResultHeaders(const std::vector<ResultColumn>& columns)
 {
     std::vector<std::u16string> headers(kResultColumns.begin(), kResultColumns.end());
-    const std::size_t count = QuestionColumns(rows);
-    for (std::size_t position = 0; position < count; ++position) {
-        std::optional<std::u16string> title;
-        bool agree = true;
-        for (const ResultRow& row : rows) {
-            if (position >= row.questions.size())
-                continue;
-            const std::u16string& own = row.questions[position].title;
-            if (title && *title != own)
-                agree = false;
-            title = own;
-        }
-        std::u16string header = u"Otázka " + Number(static_cast<long long>(position + 1));
-        // Generated tests draw different questions for the same position; a title then would mislead.
-        if (agree && title && !title->empty())
-            header += u": " + *title;
-        headers.push_back(std::move(header));
-    }
+    for (const ResultColumn& column : columns)
+        headers.push_back(column.title.empty() ? u"Otázka " + Number(column.questionId) : column.title);
     return headers;
 }
 
-std::vector<std::u16string> ResultCells(const ResultRow& row, std::size_t questionColumns)
+std::vector<std::u16string> ResultCells(const ResultRow& row, const std::vector<ResultColumn>& columns)
 {
     std::u16string reviewed = row.reviewedBy;
     if (row.reviewedAt)
         reviewed += u" " + FormatDateTime(*row.reviewedAt);
+    const std::u16string_view state =
+        row.handedIn ? u"VYPRACOVANÝ" : (row.replaced ? u"NAHRADENÝ" : u"NA VYPRACOVANIE");
     std::vector<std::u16string> cells = {row.login,
                                          row.name,
                                          Number(row.testId),
-                                         row.handedIn ? u"VYPRACOVANÝ" : u"NA VYPRACOVANIE",
+                                         std::u16string(state),
                                          OptionalTime(row.downloadedAt),
                                          OptionalTime(row.handedInAt),
                                          row.late ? u"áno" : u"",
@@ -211,20 +279,25 @@ std::vector<std::u16string> ResultCells(const ResultRow& row, std::size_t questi
                                          reviewed,
                                          row.extraSeconds > 0 ? u"+" + Number(row.extraSeconds / 60) + u" min"
                                                               : std::u16string()};
-    for (std::size_t position = 0; position < questionColumns; ++position) {
-        if (position >= row.questions.size())
+    for (const ResultColumn& column : columns) {
+        std::optional<int> points;
+        for (std::size_t i = 0; i < row.questions.size() && !points; ++i) {
+            if (SameQuestion(column, KindIn(row, i), row.questions[i].questionId))
+                points = row.questions[i].points;
+        }
+        if (!points)
             cells.emplace_back();
-        else if (row.questions[position].points < 0)
+        else if (*points < 0)
             cells.emplace_back(u"?");
         else
-            cells.push_back(Number(row.questions[position].points));
+            cells.push_back(Number(*points));
     }
     return cells;
 }
 
-std::string ResultsCsv(const std::vector<ResultRow>& rows)
+std::string ResultsCsv(const std::vector<ResultRow>& rows, const std::vector<ResultColumn>& columns)
 {
-    std::string csv;
+    std::string csv = "\xEF\xBB\xBF";
     const auto line = [&csv](const auto& cells) {
         bool first = true;
         for (const auto& cell : cells) {
@@ -233,9 +306,13 @@ std::string ResultsCsv(const std::vector<ResultRow>& rows)
         }
         csv += "\r\n";
     };
-    line(ResultHeaders(rows));
-    const std::size_t questionColumns = QuestionColumns(rows);
+    line(ResultHeaders(columns));
     for (const ResultRow& row : rows)
-        line(ResultCells(row, questionColumns));
+        line(ResultCells(row, columns));
     return csv;
+}
+
+std::string ResultsCsv(const ResultsReading& reading)
+{
+    return ResultsCsv(reading.rows, reading.columns);
 }

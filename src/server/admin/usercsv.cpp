@@ -2,6 +2,7 @@
 
 #include "model/archive.h"
 #include "model/textcodec.h"
+#include "protocol/protocol.h"
 #include "server/servedfiles.h"
 
 #include <algorithm>
@@ -166,6 +167,9 @@ ImportReport ImportStudents(BrellisSession& session, const CsvReading& reading)
                 report.refused.push_back(
                     {student.line, student.login,
                      u"Prihlasovacie meno nemôže byť názvom súboru ani obsahovať medzeru."});
+            } else if (const std::u16string problem = CredentialProblem(student.login, CredentialPart::Login);
+                       !problem.empty()) {
+                report.refused.push_back({student.line, student.login, problem});
             } else if (known.contains(student.login)) {
                 report.refused.push_back(
                     {student.line, student.login, u"Používateľ s týmto menom už existuje."});

@@ -253,13 +253,24 @@ void CBrellisDlg::StartService()
     std::string error;
     if (!m_service->StartServer(&error))
         AddStatus(QStringLiteral("Službu sa nepodarilo zapnúť: %1").arg(QString::fromUtf8(error)));
+    RememberService(m_service->IsRunning());
     ShowServiceState();
 }
 
 void CBrellisDlg::StopService()
 {
     m_service->StopServer();
+    RememberService(false);
     ShowServiceState();
+}
+
+void CBrellisDlg::RememberService(bool running)
+{
+    // Written at once, not only when the window closes: a window that is killed (or a machine
+    // that loses power) never closes, and its next start must still resume the service.
+    QSettings settings;
+    settings.setValue(kServiceRunningKey, running);
+    settings.sync();
 }
 
 void CBrellisDlg::ResumeService()
@@ -276,9 +287,11 @@ void CBrellisDlg::done(int result)
     if (running && !m_prompt.AskYesNo(u"Služba beží. Kým je okno servera zatvorené, študenti sa na server "
                                       u"nemôžu pripojiť ani odovzdať test. Naozaj chcete okno zatvoriť?"))
         return;
-    QSettings().setValue(kServiceRunningKey, running);
-    // Nobody is served by a window that is gone, not even while the program ends.
-    StopService();
+    RememberService(running);
+    // Nobody is served by a window that is gone, not even while the program ends; the next start
+    // resumes what ran.
+    m_service->StopServer();
+    ShowServiceState();
     QDialog::done(result);
 }
 

@@ -16,7 +16,7 @@
 // The server window's keys in its settings (organisation "Orvane", application "Brellis").
 inline constexpr QLatin1String kGeometryKey("geometry");
 inline constexpr QLatin1String kCsvFolderKey("csvFolder");
-// Whether the file service ran when the window was last closed.
+// Whether the file service ran when the window last switched it or was closed.
 inline constexpr QLatin1String kServiceRunningKey("serviceRunning");
 
 class Prompt;
@@ -57,6 +57,7 @@ public:
 
 private:
     void Report(const ChangeOutcome& outcome);
+    void RememberService(bool running);
     void ShowServiceState();
     void ResetQuestionFields();
     void ListQuestions();

@@ -6,6 +6,7 @@
 #include "server/admin/brellissession.h"
 #include "server/admin/resultstable.h"
 #include "server/extension.h"
+#include "server/stillwriting.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -26,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -46,6 +48,16 @@ constexpr int kTestColumn = 2;
 constexpr std::u16string_view kReleaseWarning =
     u"Študenti, ktorí test odovzdali, uvidia vo svojom súbore kľúč so správnymi odpoveďami. "
     u"Zverejnenie sa nedá vrátiť.";
+
+// Classmates who still write a test with the same questions could be shown the key before they
+// hand in: the question names them.
+std::u16string WritingWarning(const std::vector<std::u16string>& writing)
+{
+    if (writing.empty())
+        return {};
+    return u"\n\nTest s rovnakými otázkami ešte píšu: " + LoginList(writing) +
+           u". Kľúč by mohli vidieť skôr, ako ho odovzdajú.";
+}
 
 } // namespace
 
@@ -117,14 +129,13 @@ void CResultsDlg::Refresh()
     m_table->setSortingEnabled(false);
     // The question columns come and go with the tests the gradebook holds.
     QStringList headers;
-    for (const std::u16string& caption : ResultHeaders(reading.rows))
+    for (const std::u16string& caption : ResultHeaders(reading.columns))
         headers << Text(caption);
     m_table->setColumnCount(static_cast<int>(headers.size()));
     m_table->setHorizontalHeaderLabels(headers);
-    const std::size_t questionColumns = QuestionColumns(reading.rows);
     m_table->setRowCount(static_cast<int>(reading.rows.size()));
     for (std::size_t row = 0; row < reading.rows.size(); ++row) {
-        const auto cells = ResultCells(reading.rows[row], questionColumns);
+        const auto cells = ResultCells(reading.rows[row], reading.columns);
         for (std::size_t column = 0; column < cells.size(); ++column) {
             auto* item = new QTableWidgetItem;
             bool number = false;
@@ -148,7 +159,7 @@ void CResultsDlg::Refresh()
 
 bool CResultsDlg::ExportTo(const QString& file)
 {
-    const std::string csv = ResultsCsv(ReadResults(m_session.Served()).rows);
+    const std::string csv = ResultsCsv(ReadResults(m_session.Served()));
     if (!WriteFileBytes(file.toStdString(),
                         std::span(reinterpret_cast<const std::uint8_t*>(csv.data()), csv.size()))) {
         m_note->setText(QStringLiteral("Súbor %1 sa nepodarilo zapísať.").arg(file));
@@ -195,9 +206,14 @@ void CResultsDlg::ReleaseChosen()
     QStringList ids;
     for (const int id : tests)
         ids << QString::number(id);
+    std::set<std::u16string> writing;
+    for (const int id : tests) {
+        for (std::u16string& login : StillWriting(m_session.Served(), id))
+            writing.insert(std::move(login));
+    }
     const QString question =
         QStringLiteral("Naozaj chcete zverejniť riešenia testov %1? ").arg(ids.join(u", ")) +
-        Text(kReleaseWarning);
+        Text(kReleaseWarning) + Text(WritingWarning({writing.begin(), writing.end()}));
     if (!m_prompt.AskYesNo(question.toStdU16String()))
         return;
     m_note->setText(Text(m_session.ReleaseSolutions(tests).reason));
@@ -206,7 +222,8 @@ void CResultsDlg::ReleaseChosen()
 void CResultsDlg::ReleaseAll()
 {
     if (!m_prompt.AskYesNo(u"Naozaj chcete zverejniť riešenia všetkých skúškových testov? " +
-                           std::u16string(kReleaseWarning)))
+                           std::u16string(kReleaseWarning) +
+                           WritingWarning(StillWriting(m_session.Served(), std::nullopt))))
         return;
     m_note->setText(Text(m_session.ReleaseAllSolutions().reason));
 }

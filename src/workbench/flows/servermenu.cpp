@@ -3,6 +3,7 @@
 #include "model/archive.h"
 #include "model/textcodec.h"
 #include "questions/testdocument.h"
+#include "testclock.h"
 
 #include <chrono>
 #include <fstream>
@@ -52,6 +53,9 @@ public:
         for (int number = 0; number < 1000; ++number) {
             std::filesystem::path candidate = folder / (".orvane-stahovanie-" + std::to_string(number));
             if (std::filesystem::create_directory(candidate, error)) {
+                // In a shared temporary folder the student's test is nobody else's to read.
+                std::filesystem::permissions(candidate, std::filesystem::perms::owner_all,
+                                             std::filesystem::perm_options::replace, error);
                 m_path = std::move(candidate);
                 return;
             }
@@ -190,6 +194,58 @@ LinkResult ServerMenu::Store(const std::u16string& caption, const ServerEndpoint
     return RunTransfer(caption, [&](LinkControl& control) {
         return StoreFile(server, login, password, file, name, &control, kind);
     });
+}
+
+std::optional<std::int64_t> ServerMenu::AskTimeLeft(const CPNTest& test, const ServerEndpoint& server,
+                                                    bool onRequest)
+{
+    if (!test.IsOpen() || test.GetOwner().empty() || test.GetTimeLimit() <= 0)
+        return std::nullopt;
+    if (onRequest ? !EnsureCredentials() : !HasCredentials())
+        return std::nullopt;
+    const auto tell = [&](const std::u16string& text) {
+        if (onRequest)
+            m_prompt.Tell(text);
+    };
+    // The server keeps the test as the file of its owner's login; another login gets another file.
+    if (m_login != test.GetOwner()) {
+        tell(u"Čas testu zistí iba jeho vlastník; ste prihlásený ako " + m_login + u".");
+        return std::nullopt;
+    }
+    std::error_code error;
+    const ScratchFolder scratch(std::filesystem::temp_directory_path(error));
+    if (scratch.Path().empty()) {
+        tell(u"Dočasný priečinok sa nedá vytvoriť; čas testu sa nedá zistiť.");
+        return std::nullopt;
+    }
+    const std::u16string login = m_login;
+    const std::u16string password = m_password;
+    const std::filesystem::path into = scratch.Path();
+    const std::int64_t fetchedAt = Now();
+    LinkResult result = RunTransfer(u"Zisťujem zostávajúci čas testu…", [&](LinkControl& control) {
+        return TransferFile(LinkDirection::Download, server, login, password, login, into, &control);
+    });
+    if (!result.ok) {
+        if (result.failure == LinkFailure::WrongLogin) {
+            m_login.clear();
+            m_password.clear();
+        }
+        if (onRequest)
+            Conclude(result);
+        return std::nullopt;
+    }
+    const std::unique_ptr<CPNTest> served =
+        ReadTestFile(into / std::filesystem::u8path(ToUtf8(LocalNameFor(login))));
+    if (!served || served->GetOwner() != test.GetOwner() || served->GetID() != test.GetID() ||
+        !served->IsOpen() || served->GetTimeLimit() <= 0) {
+        tell(u"Server tento test už nemá otvorený; čas sa nezmenil.");
+        return std::nullopt;
+    }
+    const std::int64_t deadline = fetchedAt + served->GetTimeLimit();
+    if (m_deadlines)
+        KeepFetchedDeadline(*m_deadlines, server.host, *served, fetchedAt);
+    tell(u"Zostávajúci čas podľa servera: " + ClockText(deadline - Now()) + u".");
+    return deadline;
 }
 
 void ServerMenu::Conclude(const LinkResult& result)

@@ -18,6 +18,8 @@
 #include <optional>
 #include <string>
 
+class CPNTest;
+
 class CredentialsDialog
 {
 public:
@@ -88,6 +90,16 @@ public:
     // be fetched he is told how to fetch it later.
     std::optional<Outcome> HandInExam(const std::filesystem::path& savedAnswers, std::u16string_view owner,
                                       int testId, const ServerEndpoint& server);
+
+    // Asks the server for the time left of the student's open test without touching his answers:
+    // the file of his login is fetched into a scratch folder in the system's temporary folder and
+    // read there, never into the working folder. When the server serves the same test still open,
+    // its time limit is the time it has left: the deadline (the moment the fetch began plus that
+    // limit) is kept in the deadline store and returned. onRequest: the student asked, so the
+    // login dialog may be shown and the answer is told; otherwise (the clock's own checks) nothing
+    // is asked or told, and without stored credentials nothing is fetched.
+    std::optional<std::int64_t> AskTimeLeft(const CPNTest& test, const ServerEndpoint& server,
+                                            bool onRequest);
 
     // Whether the server has decided on the test for good: it took it, or it has none of the
     // student's open to take, so handing the same test in again cannot help.

@@ -34,11 +34,20 @@ void TestClock::Follow(const CPNTest* test, std::int64_t now, const std::string&
         return;
     }
     Key key{test->GetOwner(), test->GetID()};
-    m_starts.try_emplace(key, Start{now, false});
+    Start& start = m_starts.try_emplace(key, Start{now}).first->second;
     m_current = std::move(key);
     m_limit = test->GetTimeLimit();
     // Asked each time: a fetch in the meantime keeps a newer deadline for the same test.
     m_deadline = m_deadlines ? m_deadlines->Find({server, test->GetOwner(), test->GetID()}) : std::nullopt;
+    // Extra time (whole minutes) moves the end: its warning and its checks with the server come
+    // again. A server past the end still serves a second left, which must not start them again.
+    if (m_deadline && start.deadline && *m_deadline >= *start.deadline + kLeastExtension) {
+        start.warned = false;
+        start.checkedBeforeEnd = false;
+        start.checkedAtEnd = false;
+    }
+    if (m_deadline)
+        start.deadline = m_deadline;
 }
 
 std::optional<std::int64_t> TestClock::Remaining(std::int64_t now) const
@@ -71,4 +80,22 @@ bool TestClock::TakeWarning(std::int64_t now)
         return false;
     start.warned = true;
     return true;
+}
+
+bool TestClock::TakeServerCheck(std::int64_t now)
+{
+    const std::optional<std::int64_t> left = Remaining(now);
+    if (!left)
+        return false;
+    Start& start = m_starts.at(*m_current);
+    if (*left <= 0 && !start.checkedAtEnd) {
+        start.checkedAtEnd = true;
+        start.checkedBeforeEnd = true;
+        return true;
+    }
+    if (*left <= kWarningSeconds && m_limit > kWarningSeconds && !start.checkedBeforeEnd) {
+        start.checkedBeforeEnd = true;
+        return true;
+    }
+    return false;
 }

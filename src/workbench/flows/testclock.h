@@ -22,6 +22,8 @@ class TestClock
 public:
     // Five minutes before the end the student is warned, once per test.
     static constexpr std::int64_t kWarningSeconds = 300;
+    // The least extra time a teacher gives: a deadline that moves by less is the server's rounding.
+    static constexpr std::int64_t kLeastExtension = 60;
 
     // The deadlines of fetched tests come from the store, when there is one; it must outlive
     // the clock.
@@ -41,12 +43,20 @@ public:
     // True once for a followed test when its last five minutes have begun.
     bool TakeWarning(std::int64_t now);
 
+    // True once for a followed test when its last five minutes have begun, and once more at its
+    // end: the moments to ask the server for the time it has left, as the teacher may have given
+    // extra time. A deadline that moves later (the server's answer) starts both again.
+    bool TakeServerCheck(std::int64_t now);
+
 private:
     using Key = std::pair<std::u16string, int>;
     struct Start
     {
         std::int64_t at = 0;
         bool warned = false;
+        bool checkedBeforeEnd = false;
+        bool checkedAtEnd = false;
+        std::optional<std::int64_t> deadline; // the one the flags above belong to
     };
     const DeadlineStore* m_deadlines;
     std::map<Key, Start> m_starts;

@@ -198,7 +198,15 @@ void DrawPairs(Canvas& canvas, const CPNQuestion& question, const QuestionLayout
         if (mode.editMode) {
             canvas.SetColor(PageColors::Blue);
             canvas.DrawText(RemoveLeft, b, u"Odstrániť", PageFont::Underlined);
+            // A teacher reviewing a graded test edits the key (thick, blue) and sees the student's
+            // lines (thin, black) beside it.
+            canvas.SetLineWidth(graded ? 3 : 1);
             DrawPairLine(canvas, layout, i, question.GetKeyPair(item));
+            if (graded) {
+                canvas.SetColor(PageColors::Black);
+                canvas.SetLineWidth(1);
+                DrawPairLine(canvas, layout, i, question.GetAnswerPair(item));
+            }
         } else {
             if (graded) {
                 canvas.SetColor(PageColors::LightBlue);

@@ -295,6 +295,7 @@ void CMainFrame::CreateStatusBar()
         statusBar()->addPermanentWidget(label);
     }
     m_timeIndicator = std::make_unique<CTestTimeIndicator>(statusBar(), m_workspace.document);
+    m_timeIndicator->SetServerCheck([this](bool onRequest) { m_serverMenu->CheckTimeLeft(onRequest); });
     m_zoomIndicator = new QLabel(this);
     const auto showZoom = [this](int percent) {
         m_zoomIndicator->setText(QString::fromUtf8("Priblíženie: %1 %").arg(percent));

@@ -230,6 +230,13 @@ bool CServerMenuCommands::HandInExam()
     return outcome->result.ok;
 }
 
+void CServerMenuCommands::CheckTimeLeft(bool onRequest)
+{
+    const CPNTest* test = m_document.GetTest();
+    if (test && !m_document.GetSubmission().IsHandedIn())
+        m_menu.AskTimeLeft(*test, Endpoint(), onRequest);
+}
+
 void CServerMenuCommands::FetchStudentTest()
 {
     QString login;

@@ -47,6 +47,10 @@ public:
     // on its results page.
     bool HandInTest();
 
+    // Asks the server for the time left of the open test (see ServerMenu::AskTimeLeft); the
+    // deadline it gives is kept in the settings, where the time indicator reads it.
+    void CheckTimeLeft(bool onRequest);
+
     // Tests ask for the address and the student's login here instead of a dialog.
     void SetAddressQuestion(AddressQuestion ask) { m_askAddress = std::move(ask); }
     void SetStudentQuestion(StudentQuestion ask) { m_askStudent = std::move(ask); }

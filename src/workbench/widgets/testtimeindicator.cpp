@@ -3,6 +3,7 @@
 #include "serveraddress.h"
 
 #include <QDateTime>
+#include <QEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QSettings>
@@ -14,6 +15,9 @@ CTestTimeIndicator::CTestTimeIndicator(QStatusBar* bar, WorkbenchDocument& docum
 {
     bar->addPermanentWidget(m_label);
     m_label->hide();
+    m_label->setToolTip(QStringLiteral("Kliknite a zostávajúci čas sa overí na serveri."));
+    m_label->setCursor(Qt::PointingHandCursor);
+    m_label->installEventFilter(this);
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, this, &CTestTimeIndicator::Tick);
     m_document.AddListener(*this);
@@ -34,6 +38,12 @@ void CTestTimeIndicator::DocumentChanged(unsigned changes)
 {
     if (!(changes & (DocumentChange::Test | DocumentChange::Commands | DocumentChange::Page)))
         return;
+    Follow();
+    Tick();
+}
+
+void CTestTimeIndicator::Follow()
+{
     // The deadline belongs to the server tests are fetched from now.
     const QSettings settings(QStringLiteral("Orvane"), QStringLiteral("Orvane"));
     m_testClock.Follow(m_document.GetTest(), Now(), ServerAddress(settings).toStdString());
@@ -43,11 +53,35 @@ void CTestTimeIndicator::DocumentChanged(unsigned changes)
     } else {
         m_timer->stop();
     }
+}
+
+void CTestTimeIndicator::AskServer()
+{
+    if (!m_check || !m_testClock.Remaining(Now()))
+        return;
+    m_check(true);
+    Follow();
     Tick();
+}
+
+bool CTestTimeIndicator::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_label && event->type() == QEvent::MouseButtonRelease) {
+        AskServer();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void CTestTimeIndicator::Tick()
 {
+    // Before the warning and at the end the server may know of extra time: its answer decides
+    // what is shown. The check may run a transfer with its own event loop, where this timer ticks
+    // again; the clock takes each check once, so none runs twice.
+    if (m_check && m_testClock.TakeServerCheck(Now())) {
+        m_check(false);
+        Follow();
+    }
     const std::int64_t now = Now();
     const QString text = QString::fromStdU16String(m_testClock.StatusText(now));
     m_label->setText(text);

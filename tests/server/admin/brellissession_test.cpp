@@ -172,9 +172,37 @@ TEST(BrellisSessionTest, ARenameToALoginThatCannotNameAFileIsMadeWithAWarning)
     TempFolder folder;
     auto session = TeacherSession(folder.Path());
     AddStudent(*session, u"jana", u"h");
-    const ChangeOutcome outcome = session->ChangeLogin(u"jana", u"jana novak");
+    const ChangeOutcome outcome = session->ChangeLogin(u"jana", u"jana/novak");
     EXPECT_TRUE(outcome.done);
     EXPECT_NE(outcome.reason.find(u"nebude možné doručiť"), std::u16string::npos);
+}
+
+// The user list makes no account that cannot log in: the login line splits at blanks and carries
+// only code page 1250.
+TEST(BrellisSessionTest, ALoginOrPasswordTheLoginLineCannotCarryIsRefused)
+{
+    TempFolder folder;
+    auto session = TeacherSession(folder.Path());
+    AddStudent(*session, u"jana", u"stare");
+    const struct
+    {
+        bool login;
+        std::u16string text;
+        std::u16string_view reason;
+    } rows[] = {
+        {true, u"jana novak", u"medzeru"}, {true, u"日本", u"znak „日“"},  {true, u"Ŝimon", u"znak „Ŝ“"},
+        {false, u"dve slová", u"medzeru"}, {false, u"ŝifra", u"znak „ŝ“"},
+    };
+    for (const auto& row : rows) {
+        const ChangeOutcome outcome = row.login ? session->ChangeLogin(u"jana", row.text)
+                                                : session->ChangePassword(u"jana", row.text, row.text);
+        EXPECT_FALSE(outcome.done) << ToUtf8(row.text);
+        EXPECT_NE(outcome.reason.find(row.reason), std::u16string::npos) << ToUtf8(outcome.reason);
+    }
+    const auto stored = Reopen(folder.Path());
+    ASSERT_TRUE(stored->Users().FindUser(u"jana"));
+    EXPECT_EQ(stored->Users().FindUser(u"jana")->GetPassword(), u"stare");
+    EXPECT_TRUE(session->ChangeLogin(u"jana", u"Šárka").done) << "Slovak letters travel";
 }
 
 TEST(BrellisSessionTest, TheOwnAccountAndAnEmptyFieldCannotBeRemoved)

@@ -128,6 +128,16 @@ TEST_F(GeneratorFormTest, AFieldWithoutANumberKeepsTheDialogOpenOnThatField)
     EXPECT_TRUE(session->Tests().IsEmpty());
 }
 
+// A slip with every count left at 0 would hand every student who has not fetched yet an empty test.
+TEST_F(GeneratorFormTest, AGenerationAskingForNoQuestionsIsRefused)
+{
+    GeneratorForm form(*session, 1);
+    const GenerateOutcome outcome = form.Generate(Empty(), prompt);
+    EXPECT_EQ(outcome.action, GenerateOutcome::Action::Stay);
+    EXPECT_EQ(outcome.message, TestGenerator::kNoQuestionsMessage);
+    EXPECT_TRUE(session->Tests().IsEmpty());
+}
+
 TEST_F(GeneratorFormTest, GeneratedTestsAreKeptInTheTestDatabaseAndWrittenForEveryStudent)
 {
     GeneratorForm form(*session, 7);

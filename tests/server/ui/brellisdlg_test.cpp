@@ -287,6 +287,31 @@ TEST_F(CBrellisDlgTest, AfterARestartTheServiceRunsAgainIfItRanWhenTheWindowClos
     }
 }
 
+// A window killed while the service runs never closes: its next start resumes the service all
+// the same; one switched off by hand stays off.
+TEST_F(CBrellisDlgTest, AfterTheWindowWasKilledTheServiceRunsAgainIfItRan)
+{
+    for (const bool switchedOff : {false, true}) {
+        SCOPED_TRACE(switchedOff ? "switched off" : "running");
+        QSettings().remove(kServiceRunningKey);
+        Open(TeacherSession(folder.Path()));
+        dialog->StartService();
+        ASSERT_TRUE(dialog->Service().IsRunning());
+        if (switchedOff)
+            dialog->StopService();
+        // What the settings hold on the disk now is all a killed window leaves behind.
+        EXPECT_EQ(QSettings().value(kServiceRunningKey).toBool(), !switchedOff);
+        dialog->Service().StopServer();
+        dialog.reset();
+
+        Open(TeacherSession(folder.Path()));
+        dialog->ResumeService();
+        EXPECT_EQ(dialog->Service().IsRunning(), !switchedOff);
+        dialog->Service().StopServer();
+        dialog.reset();
+    }
+}
+
 TEST_F(CBrellisDlgTest, TestLinesSortAsTextAndChoosingAQuestionShowsIt)
 {
     Open(TeacherSession(folder.Path()));

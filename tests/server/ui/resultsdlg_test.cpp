@@ -55,7 +55,7 @@ TEST(CResultsDlgTest, ShowsARowPerTestSortsAndExports)
     EXPECT_EQ(table->item(1, 7)->text(), QStringLiteral("7"));
     EXPECT_EQ(table->item(0, 3)->text(), QStringLiteral("NA VYPRACOVANIE"));
     ASSERT_EQ(table->columnCount(), static_cast<int>(kResultColumns.size()) + 1);
-    EXPECT_EQ(table->horizontalHeaderItem(12)->text(), QStringLiteral("Otázka 1: Vyber"));
+    EXPECT_EQ(table->horizontalHeaderItem(12)->text(), QStringLiteral("Vyber"));
     EXPECT_EQ(table->item(1, 12)->text(), QStringLiteral("7"));
     EXPECT_EQ(table->item(0, 12)->text(), QString()) << "eva has not handed in";
 
@@ -67,7 +67,7 @@ TEST(CResultsDlgTest, ShowsARowPerTestSortsAndExports)
     ASSERT_TRUE(dialog.ExportTo(QString::fromStdString(file.string())));
     const std::vector<std::uint8_t> written = ReadFileBytes(file.string());
     EXPECT_EQ(std::string(written.begin(), written.end()),
-              ResultsCsv(ReadResults(ServedFolder(folder.Path())).rows));
+              ResultsCsv(ReadResults(ServedFolder(folder.Path()))));
     EXPECT_FALSE(dialog.ExportTo(QString::fromStdString((folder.Path() / "missing" / "x.csv").string())));
     EXPECT_FALSE(dialog.findChild<QLabel*>(QStringLiteral("note"))->text().isEmpty());
 }
@@ -84,7 +84,9 @@ TEST(CResultsDlgTest, ReleasesTheChosenRowsTestsOrAllOnlyAfterAYes)
         test->SetID(id);
         return test;
     };
-    const std::pair<const char16_t*, int> given[] = {{u"jana", 3}, {u"eva", 12}};
+    AddStudent(*session, u"ivo", u"h3");
+    // ivo still writes his test with the same question.
+    const std::pair<const char16_t*, int> given[] = {{u"jana", 3}, {u"eva", 12}, {u"ivo", 20}};
     ASSERT_TRUE(session
                     ->Change(FolderPart::Tests,
                              [&](FolderDatabases& databases) {
@@ -95,7 +97,8 @@ TEST(CResultsDlgTest, ReleasesTheChosenRowsTestsOrAllOnlyAfterAYes)
                     .Done());
     for (const auto& [owner, id] : given) {
         ASSERT_FALSE(session->Served().HandOutTest(*exam(owner, id), true));
-        MarkHandedIn(session->Served(), owner, id);
+        if (id != 20)
+            MarkHandedIn(session->Served(), owner, id);
     }
     const auto released = [&](std::u16string_view login, int id) {
         const std::optional<HandOut> handOut = session->Served().OpenGradebook()->FindHandOut(login, id);
@@ -120,6 +123,8 @@ TEST(CResultsDlgTest, ReleasesTheChosenRowsTestsOrAllOnlyAfterAYes)
     ASSERT_EQ(prompt.asked.size(), 1u);
     EXPECT_NE(prompt.asked[0].find(u"kľúč"), std::u16string::npos)
         << "the teacher is told what students will see";
+    EXPECT_NE(prompt.asked[0].find(u"Test s rovnakými otázkami ešte píšu: ivo."), std::u16string::npos)
+        << ToUtf8(prompt.asked[0]);
     EXPECT_FALSE(released(u"jana", 3)) << "No releases nothing";
 
     chosen->click();
@@ -129,7 +134,9 @@ TEST(CResultsDlgTest, ReleasesTheChosenRowsTestsOrAllOnlyAfterAYes)
 
     all->click();
     EXPECT_EQ(prompt.asked.size(), 3u);
+    EXPECT_NE(prompt.asked[2].find(u"ivo"), std::u16string::npos);
     EXPECT_TRUE(released(u"eva", 12));
+    EXPECT_FALSE(released(u"ivo", 20));
 }
 
 TEST(CResultsDlgTest, ExtendsTheChosenStudentsTimeAndRegradesAfterAKeyIsCorrected)

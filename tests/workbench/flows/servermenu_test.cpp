@@ -3,6 +3,7 @@
 #include "model/archive.h"
 #include "model/textcodec.h"
 #include "questions/testkey.h"
+#include "server/extension.h"
 #include "server/fileservice.h"
 #include "server/userdb.h"
 #include "support/rawclient.h"
@@ -536,4 +537,38 @@ TEST(ExamHandInTest, AFetchedTestKeepsItsDeadline)
     const auto fetched = road.menu.Run(CommandId::FetchTest, road.endpoint, road.local.Path());
     ASSERT_TRUE(fetched);
     EXPECT_EQ(road.kept.entries.size(), 1u);
+}
+
+// Extra time the teacher gave reaches the open test: the link fetches the served test to a
+// scratch place, takes the server's time left as the new deadline and leaves the answers alone.
+TEST(ExamHandInTest, TheTimeLeftAfterAnExtensionIsReadWithoutTouchingTheAnswers)
+{
+    ExamRoad road;
+    road.FetchAndAnswer();
+    const std::string answers = road.local.Read("jan.Ovnt");
+    const std::unique_ptr<CPNTest> test = ReadLocalTest(road.local, "jan.Ovnt");
+    ASSERT_TRUE(test);
+    const std::int64_t before = road.kept.entries.back().second;
+
+    const ExtensionOutcome granted = GrantExtraTime(
+        ServedFolder(road.server.Path()), {u"jan", 5, 10, u"Porucha počítača", u"boss", std::time(nullptr)});
+    ASSERT_EQ(granted.status, ExtensionOutcome::Status::Granted);
+    const std::optional<std::int64_t> deadline = road.menu.AskTimeLeft(*test, road.endpoint, true);
+    ASSERT_TRUE(deadline);
+    // The server counts from the real download a moment ago; the menu's clock stands at 7000.
+    EXPECT_GE(*deadline, before + 600 - 5);
+    EXPECT_LE(*deadline, before + 600);
+    EXPECT_EQ(road.kept.entries.back().second, *deadline);
+    EXPECT_EQ(road.local.Read("jan.Ovnt"), answers) << "the student's answers stay as they are";
+    for (const auto& entry : std::filesystem::directory_iterator(road.local.Path()))
+        EXPECT_EQ(entry.path().filename(), "jan.Ovnt") << "nothing else lands in his folder";
+    ASSERT_EQ(road.prompt.told.size(), 1u);
+    EXPECT_TRUE(road.prompt.told.front().starts_with(u"Zostávajúci čas podľa servera: "));
+
+    // The clock's own check asks nothing and tells nothing; a test the server no longer holds
+    // open keeps its time.
+    ASSERT_TRUE(road.HandIn());
+    road.prompt.told.clear();
+    EXPECT_FALSE(road.menu.AskTimeLeft(*test, road.endpoint, false));
+    EXPECT_TRUE(road.prompt.told.empty());
 }

@@ -162,3 +162,35 @@ TEST(TestClockTest, AFetchedTestCountsFromTheFetchAcrossSessions)
     EXPECT_EQ(again.Remaining(1800), 900);
     EXPECT_EQ(again.StatusText(2700), u"Čas na test vypršal.");
 }
+
+// The server is asked for the time left at the warning and at the end; extra time it reports
+// moves the deadline, and the warning and both checks come again before the new end.
+TEST(TestClockTest, AsksTheServerAtTheWarningAndAtTheEndAgainAfterExtraTime)
+{
+    KeptDeadlines kept;
+    const auto test = MakeTest(u"jan", 3, 1200);
+    kept.Keep({"srv", u"jan", 3}, 2200);
+    TestClock clock(&kept);
+    clock.Follow(test.get(), 1000, "srv");
+    EXPECT_FALSE(clock.TakeServerCheck(1000));
+    EXPECT_TRUE(clock.TakeServerCheck(1900));
+    EXPECT_TRUE(clock.TakeWarning(1900));
+    EXPECT_FALSE(clock.TakeServerCheck(1950));
+    EXPECT_TRUE(clock.TakeServerCheck(2200));
+    EXPECT_FALSE(clock.TakeServerCheck(2300));
+    EXPECT_EQ(clock.StatusText(2300), u"Čas na test vypršal.");
+
+    // The server answered with ten more minutes.
+    kept.Keep({"srv", u"jan", 3}, 2800);
+    clock.Follow(test.get(), 2300, "srv");
+    EXPECT_EQ(clock.StatusText(2300), u"Zostávajúci čas: 8:20");
+    EXPECT_FALSE(clock.TakeServerCheck(2300));
+    EXPECT_TRUE(clock.TakeServerCheck(2500));
+    EXPECT_TRUE(clock.TakeWarning(2500));
+    EXPECT_TRUE(clock.TakeServerCheck(2800));
+
+    // Past the end the server still serves a second left: that starts no further checks.
+    kept.Keep({"srv", u"jan", 3}, 2801);
+    clock.Follow(test.get(), 2800, "srv");
+    EXPECT_FALSE(clock.TakeServerCheck(2801));
+}

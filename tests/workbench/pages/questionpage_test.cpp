@@ -221,6 +221,16 @@ TEST(QuestionPageDrawTest, PairLinesJoinTheDotsOfTheirRows)
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0].points[0], (PagePoint{290, 108}));
     EXPECT_EQ(answers[0].points[1], (PagePoint{350, 148}));
+
+    // A teacher reviewing the graded test in edit mode sees the key he edits and the student's
+    // lines beside it.
+    RecordingCanvas review;
+    QuestionPage().Draw(review, *question, PageMode{true, false, false});
+    ASSERT_EQ(review.Segments(PageColors::Blue, 3).size(), 1u);
+    EXPECT_EQ(review.Segments(PageColors::Blue, 3)[0].points[0], (PagePoint{290, 88}));
+    const auto reviewed = review.Segments(PageColors::Black, 1);
+    ASSERT_EQ(reviewed.size(), 1u);
+    EXPECT_EQ(reviewed[0].points[0], (PagePoint{290, 108}));
 }
 
 TEST(QuestionPageDrawTest, RequirementsShowEveryRowInEditModeAndOnlyRequiredOnesWhenAnswering)

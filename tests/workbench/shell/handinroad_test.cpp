@@ -14,8 +14,10 @@
 #include "questions/testkey.h"
 #include "server/admin/generationworkflow.h"
 #include "server/admin/resultstable.h"
+#include "server/extension.h"
 #include "support/servedfolder.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -340,6 +342,7 @@ TEST_F(HandInRoadTest, TheClockCountsFromTheFetchAfterTheWorkbenchStartsAgain)
 {
     constexpr std::int64_t fetchedAt = 1'000'000;
     frame->ServerCommands().SetClock([] { return fetchedAt; });
+    frame->TimeIndicator().SetClock([] { return fetchedAt; });
     const CPNTest* test = FetchAndAnswer();
     ASSERT_NE(test, nullptr);
     const std::int64_t served = test->GetTimeLimit();
@@ -352,6 +355,45 @@ TEST_F(HandInRoadTest, TheClockCountsFromTheFetchAfterTheWorkbenchStartsAgain)
     ASSERT_TRUE(frame->OpenDocumentFile(QString::fromStdString(local.File("jan.Ovnt"))));
     EXPECT_EQ(frame->TimeIndicator().Label()->text(),
               QStringLiteral("Zostávajúci čas: ") + QString::fromStdU16String(ClockText(served - 600)));
+}
+
+// Extra time given during the test reaches the open workbench without fetching the test again: the
+// clock asks the server at the five-minute mark, and the student may ask by clicking the time.
+TEST_F(HandInRoadTest, AnExtensionDuringAnOpenTestChangesTheClock)
+{
+    const std::int64_t start = QDateTime::currentSecsSinceEpoch();
+    const CPNTest* test = FetchAndAnswer();
+    ASSERT_NE(test, nullptr);
+    const std::string answers = PathToUtf8(local.Path() / "jan.Ovnt");
+    ASSERT_TRUE(frame->OnFileSave());
+    const std::vector<std::uint8_t> saved = ReadFileBytes(answers);
+    const auto shown = [this] { return frame->TimeIndicator().Label()->text().toStdString(); };
+    const auto minutesShown = [&shown] {
+        return std::stoi(shown().substr(std::string("Zostávajúci čas: ").size()));
+    };
+
+    ASSERT_EQ(
+        GrantExtraTime(ServedFolder(server.Path()), {u"jan", test->GetID(), 10, u"Výpadok", u"boss", start})
+            .status,
+        ExtensionOutcome::Status::Granted);
+    // Twenty-six minutes on, the last five have begun by the old deadline: the server is asked
+    // and its ten more minutes show.
+    frame->TimeIndicator().SetClock([start] { return QDateTime::currentSecsSinceEpoch() + 26 * 60; });
+    frame->TimeIndicator().Tick();
+    EXPECT_GE(minutesShown(), 13) << shown();
+    EXPECT_TRUE(prompt.told.empty() || prompt.told.back() == u"File has been saved")
+        << "an automatic check tells nothing";
+
+    ASSERT_EQ(
+        GrantExtraTime(ServedFolder(server.Path()), {u"jan", test->GetID(), 5, u"Výpadok", u"boss", start})
+            .status,
+        ExtensionOutcome::Status::Granted);
+    frame->TimeIndicator().AskServer();
+    EXPECT_GE(minutesShown(), 18) << shown();
+    ASSERT_FALSE(prompt.told.empty());
+    EXPECT_TRUE(prompt.told.back().starts_with(u"Zostávajúci čas podľa servera: "));
+    EXPECT_EQ(ReadFileBytes(answers), saved) << "the answers stay as they were";
+    EXPECT_TRUE(frame->Document().GetTest()->IsOpen());
 }
 
 // The fetched test is a test file in the current folder: the Open dialog shows it under the test
