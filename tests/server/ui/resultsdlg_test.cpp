@@ -55,7 +55,8 @@ TEST(CResultsDlgTest, ShowsARowPerTestSortsAndExports)
     EXPECT_EQ(table->item(1, 7)->text(), QStringLiteral("7"));
     EXPECT_EQ(table->item(0, 3)->text(), QStringLiteral("NA VYPRACOVANIE"));
     ASSERT_EQ(table->columnCount(), static_cast<int>(kResultColumns.size()) + 1);
-    EXPECT_EQ(table->horizontalHeaderItem(12)->text(), QStringLiteral("Vyber"));
+    // Titled as the question is in the student's test (no pool here), not as the record kept it.
+    EXPECT_EQ(table->horizontalHeaderItem(12)->text(), QStringLiteral("Otázka B"));
     EXPECT_EQ(table->item(1, 12)->text(), QStringLiteral("7"));
     EXPECT_EQ(table->item(0, 12)->text(), QString()) << "eva has not handed in";
 
