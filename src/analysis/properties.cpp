@@ -504,9 +504,13 @@ std::int64_t Explorer::SearchCoveredAncestor(std::size_t state, int transition, 
             return -1;
         const std::uint32_t ancestor = m_queue[i];
         m_store->Decode(ancestor, m_ancestor.data());
+        // A place with a limit that grew stops the sequence from being repeated for ever, so such
+        // an ancestor proves no growth.
         bool covers = true;
-        for (int t = 0; t < m_places && covers; ++t)
-            covers = marking[t] >= m_ancestor[static_cast<std::size_t>(t)];
+        for (int t = 0; t < m_places && covers; ++t) {
+            const std::int32_t before = m_ancestor[static_cast<std::size_t>(t)];
+            covers = marking[t] >= before && (m_capacity[static_cast<std::size_t>(t)] == -1 || marking[t] == before);
+        }
         if (covers) {
             std::vector<int> grown;
             for (int t : m_growable) {

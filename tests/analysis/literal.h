@@ -67,7 +67,9 @@ inline Exploration Explore(const std::vector<std::vector<int>>& pre, const std::
                     const Marking& a = x.states[static_cast<std::size_t>(ancestors[i])];
                     bool covers = true;
                     for (int t = 0; t < places; ++t)
-                        if (o[static_cast<std::size_t>(t)] < a[static_cast<std::size_t>(t)])
+                        if (o[static_cast<std::size_t>(t)] < a[static_cast<std::size_t>(t)] ||
+                            (k[static_cast<std::size_t>(t)] != -1 &&
+                             o[static_cast<std::size_t>(t)] > a[static_cast<std::size_t>(t)]))
                             covers = false;
                     if (covers) {
                         for (int t = 0; t < places; ++t)
