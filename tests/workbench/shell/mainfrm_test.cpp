@@ -1,13 +1,13 @@
 #include "workbench/shell/mainfrm.h"
 
 #include "../testapplication.h"
+#include "workbench/pages/pagegeometry.h"
 #include "workbench/shell/applicationlook.h"
 #include "workbench/shell/orvaneapp.h"
 #include "workbench/shell/orvaneview.h"
 #include "workbench/shell/propertiespane.h"
 #include "workbench/shell/questionlistpane.h"
 #include "workbench/widgets/helpwindow.h"
-#include "workbench/pages/pagegeometry.h"
 #include "workbench/widgets/settingskeys.h"
 
 #include "model/archive.h"
@@ -19,8 +19,8 @@
 #include <QDockWidget>
 #include <QDropEvent>
 #include <QFile>
-#include <QLabel>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -37,7 +37,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -711,12 +713,18 @@ TEST_F(MainFrameTest, WhyOnTheResultsPageReplaysTheDeadlockWithALineInTheStatusB
     frame->resize(900, 700);
     frame->show();
     const PagePoint offset = frame->View()->Scroller().Offset();
-    const QPoint client(ResultsGeometry::WhyLeft + 5 + offset.x, ResultsGeometry::RowBaseline(0) - 5 + offset.y);
+    const QPoint client(ResultsGeometry::WhyLeft + 5 + offset.x,
+                        ResultsGeometry::RowBaseline(0) - 5 + offset.y);
     QWidget* viewport = frame->View()->viewport();
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
         QMouseEvent event(type, QPointF(client), viewport->mapToGlobal(QPointF(client)), Qt::LeftButton,
                           type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(viewport, &event);
+    }
+    // The check runs beside the window; the replay starts once it has finished.
+    for (int wait = 0; wait < 500 && !doc.IsReplayOn(); ++wait) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_TRUE(doc.IsReplayOn());
     EXPECT_TRUE(frame->statusBar()->currentMessage().startsWith(QStringLiteral("Krok 0 z 3: ďalej horí ")));
@@ -747,6 +755,11 @@ TEST_F(MainFrameTest, WhyOnTheResultsPageReplaysTheDeadlockWithALineInTheStatusB
     closer.start(10);
     ASSERT_TRUE(frame->Action(CommandId::NetProperties)->isEnabled());
     frame->Action(CommandId::NetProperties)->trigger();
+    // The check runs beside the window; its dialog comes up once it has finished.
+    for (int wait = 0; wait < 500 && deadlockFree.isEmpty(); ++wait) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     closer.stop();
     EXPECT_EQ(deadlockFree, QStringLiteral("Neobsahuje DEADLOCK: nie"));
 }
