@@ -251,7 +251,7 @@ private:
             return buffer.Bytes();
         Notify(std::string(ReceiveOutcomeText(outcome)) + " (" + ToUtf8(name) + ")");
         if (outcome == ReceiveOutcome::WriteError)
-            refusal = UploadOutcome{Reply::TooLarge, {}, false};
+            refusal = UploadOutcome{Reply::TooLarge, {}, false, {}};
         return std::nullopt;
     }
 
@@ -264,7 +264,7 @@ private:
             // again at once.
             const GradingClaim claim(m_state->pool, login);
             if (!claim.Held())
-                outcome = UploadOutcome{Reply::HandInRunning, {}, false};
+                outcome = UploadOutcome{Reply::HandInRunning, {}, false, {}};
             else
                 outcome = CheckHandIn(m_state->folder, login);
             if (outcome) {
