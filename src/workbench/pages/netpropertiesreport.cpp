@@ -74,7 +74,8 @@ std::u16string LimitText(ExplorationEnd end)
 
 } // namespace
 
-NetPropertiesReport DescribeNetCheck(const CPNPetriNet& net, const NetCheck& check)
+NetPropertiesReport DescribeNetCheck(const CPNPetriNet& net, const NetCheck& check,
+                                     const std::u16string& stoppedWhy)
 {
     NetPropertiesReport report;
     const bool complete = check.end == ExplorationEnd::Complete;
@@ -101,7 +102,7 @@ NetPropertiesReport DescribeNetCheck(const CPNPetriNet& net, const NetCheck& che
             {name, i < check.levels.size() ? LevelText(check.levels[i], bound) : u"neurčený"});
     }
     if (!complete)
-        report.note = u"Výsledok je neúplný: " + LimitText(check.end) +
+        report.note = u"Výsledok je neúplný: " + (stoppedWhy.empty() ? LimitText(check.end) : stoppedWhy) +
                       u". Uvedené je len to, čo už nájdené stavy rozhodli.";
     return report;
 }

@@ -29,4 +29,7 @@ struct NetPropertiesReport
     std::u16string note;
 };
 
-NetPropertiesReport DescribeNetCheck(const CPNPetriNet& net, const NetCheck& check);
+// stoppedWhy, when given, says what ended an incomplete search in the words of the check that ran it
+// (its budgets, or "Zrušiť"); otherwise the note names the limit alone.
+NetPropertiesReport DescribeNetCheck(const CPNPetriNet& net, const NetCheck& check,
+                                     const std::u16string& stoppedWhy = {});

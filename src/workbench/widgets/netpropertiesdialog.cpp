@@ -38,8 +38,7 @@ QTableWidget* Table(QWidget* parent, const QStringList& headers, const std::vect
 
 } // namespace
 
-void ShowNetPropertiesDialog(QWidget* parent, const NetPropertiesReport& report,
-                             const std::u16string& stoppedWhy)
+void ShowNetPropertiesDialog(QWidget* parent, const NetPropertiesReport& report)
 {
     QDialog dialog(parent);
     dialog.setWindowTitle(QStringLiteral("Vlastnosti siete"));
@@ -49,11 +48,8 @@ void ShowNetPropertiesDialog(QWidget* parent, const NetPropertiesReport& report,
     if (!report.transitions.empty())
         layout->addWidget(Table(&dialog, {QStringLiteral("Prechod"), QStringLiteral("Stupeň živosti")},
                                 report.transitions));
-    std::u16string note = report.note;
-    if (!stoppedWhy.empty())
-        note += (note.empty() ? u"" : u" ") + (u"Hľadanie sa zastavilo, pretože " + stoppedWhy + u".");
-    if (!note.empty()) {
-        auto* label = new QLabel(QString::fromStdU16String(note), &dialog);
+    if (!report.note.empty()) {
+        auto* label = new QLabel(QString::fromStdU16String(report.note), &dialog);
         label->setWordWrap(true);
         layout->addWidget(label);
     }
@@ -76,8 +72,8 @@ void RegisterNetPropertiesCommand(CommandRegistry& registry, WorkbenchDocument& 
             runCheck(std::move(job), [&document, parent](const NetCheckJob& finished) {
                 // The job finished on the net the page still shows, unchanged.
                 if (const CPNPetriNet* net = document.NetOnPage())
-                    ShowNetPropertiesDialog(parent, DescribeNetCheck(*net, finished.Result()),
-                                            finished.StoppedWhy());
+                    ShowNetPropertiesDialog(parent,
+                                            DescribeNetCheck(*net, finished.Result(), finished.StoppedWhy()));
             });
         },
         [&document] {

@@ -10,9 +10,8 @@
 
 class QWidget;
 
-// Shows the report in a modal dialog; stoppedWhy (StoppedText) says what ended a search early.
-void ShowNetPropertiesDialog(QWidget* parent, const NetPropertiesReport& report,
-                             const std::u16string& stoppedWhy = {});
+// Shows the report in a modal dialog.
+void ShowNetPropertiesDialog(QWidget* parent, const NetPropertiesReport& report);
 
 // The command: enabled while the page shows a net with objects; it checks the net from its
 // starting marking through runCheck (beside the window, with "Zrušiť") and shows the dialog once

@@ -2,6 +2,7 @@
 
 #include "analysis/netbuilder.h"
 #include "model/petrinet.h"
+#include "model/textcodec.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,12 @@ TEST(NetPropertiesReportTest, ALimitSaysTheResultIsIncomplete)
     EXPECT_EQ(report.note.rfind(u"Výsledok je neúplný: hľadanie zastavil limit počtu stavov", 0), 0u);
     for (const NetPropertiesLine& line : report.transitions)
         EXPECT_EQ(line.value, u"neurčený") << std::string(line.name.begin(), line.name.end());
+
+    // The check that ran says what stopped it in its own words, once.
+    const std::u16string cancelled = u"kontrolu zrušil používateľ";
+    const std::u16string note = DescribeNetCheck(net, CheckNet(net, 1, options), cancelled).note;
+    EXPECT_EQ(note.rfind(u"Výsledok je neúplný: " + cancelled + u".", 0), 0u) << ToUtf8(note);
+    EXPECT_EQ(note.find(u"limit"), std::u16string::npos);
 }
 
 // On an unbounded net each level is what the coverability graph proves, exact or a range, and a
